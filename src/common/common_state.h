@@ -1,0 +1,9 @@
+// The notify box and the shared about and how-to dialog.
+#pragma once
+
+namespace kiv {
+
+struct CommonState {
+};
+
+}  // namespace kiv

@@ -1,0 +1,47 @@
+// The program object: the platform services Kiv runs on and the shared state of every
+// subsystem. One object per run (and per test), so nothing leaks from one to the next.
+#pragma once
+
+#include "app/app_state.h"
+#include "common/common_state.h"
+#include "events/events_state.h"
+#include "print/print_state.h"
+#include "settings/settings_state.h"
+#include "store/store_state.h"
+#include "ticklers/tickler_state.h"
+#include "timelog/timelog_state.h"
+
+namespace kiv {
+
+class Files;
+class Profile;
+class Clock;
+class Ui;
+
+struct Platform {
+    Files* files = nullptr;           // record files, relative to the working directory
+    Profile* privateProfile = nullptr; // kiv.ini
+    Profile* desktopProfile = nullptr; // [intl] and [windows] of the desktop
+    Clock* clock = nullptr;
+    Ui* ui = nullptr;
+};
+
+struct Program {
+    Platform platform;
+    StoreState store;
+    SettingsState settings;
+    AppState app;
+    EventsState events;
+    TicklerState ticklers;
+    TimeLogState timelog;
+    PrintState print;
+    CommonState common;
+
+    Files& files() const { return *platform.files; }
+    Profile& privateProfile() const { return *platform.privateProfile; }
+    Profile& desktopProfile() const { return *platform.desktopProfile; }
+    Clock& clock() const { return *platform.clock; }
+    Ui& ui() const { return *platform.ui; }
+};
+
+}  // namespace kiv

@@ -1,0 +1,45 @@
+// Record-file access by handle, as Kiv's stores use it: open, create, seek, read, write,
+// close, delete and rename, on files named relative to the working directory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kiv {
+
+using FileHandle = int;
+inline constexpr FileHandle kFileError = -1;
+
+enum class OpenMode { Read, ReadWrite };
+enum class SeekFrom { Start, Current, End };
+
+class Files {
+public:
+    virtual ~Files() = default;
+    // Opens an existing file; never creates one. kFileError when it cannot.
+    virtual FileHandle Open(const std::string& name, OpenMode mode) = 0;
+    // Creates a file, or truncates an existing one, open for reading and writing.
+    virtual FileHandle Create(const std::string& name) = 0;
+    // The new position from the start of the file, or -1.
+    virtual std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) = 0;
+    // The number of bytes read (0 at the end), or -1.
+    virtual std::int64_t Read(FileHandle file, void* buffer, std::size_t count) = 0;
+    // The number of bytes written; fewer than asked when the disk is full, -1 on error.
+    virtual std::int64_t Write(FileHandle file, const void* buffer, std::size_t count) = 0;
+    // Forces what was written to the disk. False when that failed.
+    virtual bool Flush(FileHandle file) = 0;
+    virtual bool Close(FileHandle file) = 0;
+    virtual bool Remove(const std::string& name) = 0;
+    // Renames a file; fails when the new name exists already.
+    virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // Renames a file over an existing one in one step (for whole-file replacement).
+    virtual bool Replace(const std::string& from, const std::string& to) = 0;
+    virtual bool Exists(const std::string& name) = 0;
+};
+
+// Files in the given folder (names are taken relative to it; "" is the working directory).
+std::unique_ptr<Files> MakePosixFiles(std::string folder = "");
+
+}  // namespace kiv

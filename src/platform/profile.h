@@ -1,0 +1,31 @@
+// Profiles: INI files of sections and keys, read and written as the old desktop's
+// private profiles were (case-blind names, other lines kept, CRLF or LF).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace kiv {
+
+class Profile {
+public:
+    virtual ~Profile() = default;
+    // The key's value with surrounding blanks dropped, or the default when missing;
+    // cut to bufferSize - 1 characters, as a caller's buffer of that size would hold.
+    virtual std::string GetString(const std::string& section, const std::string& key,
+                                  const std::string& defaultValue, std::size_t bufferSize) = 0;
+    // The key's value read as a decimal number, or the default when missing.
+    virtual int GetInt(const std::string& section, const std::string& key, int defaultValue) = 0;
+    // Writes the key, creating the file and section when missing. False when it failed.
+    virtual bool WriteString(const std::string& section, const std::string& key,
+                             const std::string& value) = 0;
+};
+
+// The private profile kiv.ini: KIV_INI when set, else $XDG_CONFIG_HOME/kiv/kiv.ini.
+std::string PrivateProfilePath();
+// A profile kept in the INI file at path; writes replace the file in one step.
+std::unique_ptr<Profile> MakeIniProfile(std::string path);
+// The desktop profile: KIV_DESKTOP's file when set, else [intl] from the LC_TIME locale.
+std::unique_ptr<Profile> MakeDesktopProfile();
+
+}  // namespace kiv

@@ -1,0 +1,9 @@
+// The print job in progress.
+#pragma once
+
+namespace kiv {
+
+struct PrintState {
+};
+
+}  // namespace kiv

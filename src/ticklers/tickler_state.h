@@ -1,0 +1,9 @@
+// The tickler buffer.
+#pragma once
+
+namespace kiv {
+
+struct TicklerState {
+};
+
+}  // namespace kiv
