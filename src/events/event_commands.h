@@ -1,0 +1,17 @@
+// The event commands of the events menu: add, edit, delete and view old events.
+#pragma once
+
+#include "common/program.h"
+#include "platform/ui/ui.h"
+
+namespace kiv {
+
+// Add Event: adds events one after another until a dialog is cancelled.
+void AddEvents(Program& kiv, WindowHandle mainWindow);
+// Edit Event and Delete Event: the search scope (when Search is on), then the event list.
+void EditEventCommand(Program& kiv, WindowHandle mainWindow);
+void DeleteEventCommand(Program& kiv, WindowHandle mainWindow);
+// View Old Events: the list of the old-event file.
+void ViewOldEventsCommand(Program& kiv, WindowHandle mainWindow);
+
+}  // namespace kiv
