@@ -1,0 +1,70 @@
+#include "store/calendar.h"
+
+#include <algorithm>
+
+#include "common/program.h"
+#include "platform/clock.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr std::array<int, 12> kDaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+}  // namespace
+
+void InitCalendarTables(Program& kiv) {
+    kiv.store.YearTypeTable = MakeYearTypeTable();
+    kiv.store.YearIndex = MakeYearIndex();
+}
+
+YearType YearInfo(Program& kiv, int year) {
+    int clamped = std::clamp(year, kFirstCalendarYear, kLastCalendarYear);
+    std::uint8_t entry = kiv.store.YearIndex[static_cast<std::size_t>(clamped - kFirstCalendarYear)];
+    return kiv.store.YearTypeTable[entry % kiv.store.YearTypeTable.size()];
+}
+
+int FirstWeekdayOfMonth(Program& kiv, int month, int year, YearType& info) {
+    month = std::clamp(month, 1, 12);
+    info = YearInfo(kiv, year);
+    int days = kDaysBeforeMonth[static_cast<std::size_t>(month - 1)];
+    if (month >= 3 && info.leap == 1) ++days;
+    return (info.weekday + days) % 7;
+}
+
+int MonthLength(int month, const YearType& info) {
+    switch (month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
+    case 4: case 6: case 9: case 11: return 30;
+    case 2: return info.leap == 1 ? 29 : 28;
+    default: return 5;
+    }
+}
+
+int PlainMonthLength(int month) {
+    switch (month) {
+    case 2: return 28;
+    case 4: case 6: case 9: case 11: return 30;
+    default: return 31;
+    }
+}
+
+int DayNumber(int day, int month, int flag) {
+    int before = (month >= 2 && month <= 12) ? kDaysBeforeMonth[static_cast<std::size_t>(month - 1)] : 0;
+    return day + before - (flag != 0 ? 1 : 0);
+}
+
+std::int64_t DateKey(const Date& date, const TimeOfDay& time) {
+    return (static_cast<std::int64_t>(date.year) - 1970) * 31536000 +
+           (static_cast<std::int64_t>(date.month) - 1) * 2592000 +
+           (static_cast<std::int64_t>(date.day) - 1) * 86400 +
+           static_cast<std::int64_t>(time.hour) * 3600 + static_cast<std::int64_t>(time.minute) * 60;
+}
+
+Date ReadToday(Program& kiv) {
+    LocalTime now = kiv.clock().Now();
+    return Date{static_cast<std::int16_t>(now.year), static_cast<std::int8_t>(now.month),
+                static_cast<std::int8_t>(now.day)};
+}
+
+}  // namespace kiv

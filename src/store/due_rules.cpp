@@ -1,0 +1,87 @@
+#include "store/due_rules.h"
+
+#include <algorithm>
+
+#include "common/program.h"
+
+namespace kiv {
+
+namespace {
+
+struct ResolvedDate {
+    int month;
+    int day;
+    int year;
+};
+
+// Whether today is already past day d of this month: then the event stands for day d of
+// the next month.
+bool DayIsPast(int d, const Date& today) { return today.day > d; }
+
+ResolvedDate Resolve(int m, int d, int y, const Date& today) {
+    const int tm = today.month, td = today.day, ty = today.year;
+    const bool month = m >= 1, day = d >= 1, year = y >= 1;
+    const int nextYearIfJanuary = (tm == 12 && m == 1) ? ty + 1 : ty;
+
+    if (!month && !day && !year) return {0, td, ty};
+    if (year && !month && !day) return {y == ty ? tm : 1, y == ty ? td : 1, y};
+    if (month && !day && !year) return {m, m == tm ? td : 1, nextYearIfJanuary};
+    if (day && !month && !year) {
+        if (!DayIsPast(d, today)) return {tm, d, ty};
+        return tm + 1 > 12 ? ResolvedDate{1, d, ty + 1} : ResolvedDate{tm + 1, d, ty};
+    }
+    if (month && day && !year) return {m, d, nextYearIfJanuary};
+    if (day && year && !month) {
+        // The year is the event's own: it does not move when the month rolls over.
+        if (!DayIsPast(d, today)) return {tm, d, y};
+        return {tm + 1 > 12 ? 1 : tm + 1, d, y};
+    }
+    if (month && year && !day) return {m, m == tm ? td : 1, y};
+    return {m, d, y};
+}
+
+Date MakeDate(int month, int day, int year) {
+    return Date{static_cast<std::int16_t>(year), static_cast<std::int8_t>(month), static_cast<std::int8_t>(day)};
+}
+
+}  // namespace
+
+void BuildNoticeWindowOn(StoreState& store, int month, int day, int year, int count, const Date& today) {
+    store.NoticeWindow.fill(Date{0, 0, 0});
+    if (month < 1) month = today.month;
+    if (day < 1) day = today.day;
+    if (year < 1) year = today.year;
+    store.NoticeWindow[0] = MakeDate(month, day, year);
+    count = std::min(count, kNoticeWindowSize);
+    for (int i = 0; i < count; ++i) {
+        store.NoticeWindow[static_cast<std::size_t>(i)] = MakeDate(month, day, year);
+        if (--day >= 1) continue;
+        if (--month < 1) {
+            month = 12;
+            if (--year < 1) year = 0;
+        }
+        day = PlainMonthLength(month);
+    }
+}
+
+void BuildNoticeWindow(Program& kiv, int month, int day, int year, int count) {
+    BuildNoticeWindowOn(kiv.store, month, day, year, count, ReadToday(kiv));
+}
+
+int CheckEventDueOn(StoreState& store, const EventRecord& record, const Date& today) {
+    store.EventDateKey = 0;
+    if (record.inUse == 0) return kNotDue;
+    ResolvedDate date = Resolve(record.month, record.day, record.year, today);
+    BuildNoticeWindowOn(store, date.month, date.day, date.year, record.earlyDays, today);
+    store.EventDateKey = DateKey(store.NoticeWindow[0], TimeOfDay{0, 0});
+    for (std::size_t i = 0; i < store.NoticeWindow.size(); ++i) {
+        if (store.NoticeWindow[i] == today) return i == 0 ? kDueToday : kPending;
+    }
+    return kNotDue;
+}
+
+int CheckEventDue(Program& kiv, const EventRecord& record) {
+    return CheckEventDueOn(kiv.store, record, ReadToday(kiv));
+}
+
+}  // namespace kiv

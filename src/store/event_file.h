@@ -1,0 +1,78 @@
+// The event file "kiv.d8a" and the old-event file "kiv.sav": 61-byte records addressed by
+// number (record n at byte 61 * n), record 0 a header holding the format version "7".
+//
+// Every operation opens its file, does its work through CurrentEvent and closes the file
+// again; no file stays open between operations, and none of them creates a file.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "store/event_record.h"
+
+namespace kiv {
+
+struct Program;
+
+enum class EventFileKind { Events, Saved };
+
+inline constexpr const char* kEventFileName = "kiv.d8a";
+inline constexpr const char* kSavedEventFileName = "kiv.sav";
+inline constexpr const char* kEventFileVersion = "7";
+
+const char* EventFileName(EventFileKind which);
+
+// Reads record n of "kiv.d8a" into CurrentEvent. 1 when the whole record was read; 0 when
+// the file did not open, n is out of reach or fewer than 61 bytes arrived. At or past the
+// end CurrentEvent stays as it was; a partial last record overwrites its first bytes.
+int ReadEvent(Program& kiv, std::int32_t n);
+// The same on "kiv.sav".
+int ReadSavedEvent(Program& kiv, std::int32_t n);
+
+// Writes CurrentEvent as record n (n != 0), or for n = 0 into the first free record after
+// the header, else after the last whole record. Sets CurrentEvent's recordNumber to the
+// number written. True when all 61 bytes reached the file; false (and nothing written)
+// when the file did not open or the position could not be reached, or when the write
+// came up short.
+bool WriteEvent(Program& kiv, std::int32_t n);
+
+// Writes CurrentEvent unchanged after the last whole record of "kiv.d8a" (a damaged
+// partial tail is overwritten; the header is never). True when all 61 bytes were written.
+bool AppendEvent(Program& kiv);
+// The same on "kiv.sav".
+bool AppendSavedEvent(Program& kiv);
+
+// A scan of an event file that reads the file once. The constructor reads the whole file
+// and closes it at once; Next(n) then does what ReadEvent(n) (or ReadSavedEvent(n)) would
+// do for n = first, first + 1, ... against the file as it was read: it fills CurrentEvent
+// and answers true for a whole record, and answers false at the end, where a partial last
+// record overwrites the first bytes of CurrentEvent just as ReadEvent does. n is set to
+// the number of the record tried. After the first false every further call answers false
+// and leaves CurrentEvent alone. A file that cannot be opened gives false at once.
+//
+//     EventScan scan(kiv, EventFileKind::Events);
+//     for (std::int32_t n; scan.Next(n);) {
+//         if (kiv.store.CurrentEvent.inUse == 0) continue;
+//         ...
+//     }
+//
+// Records written while a scan is running are not seen by it. A file too large to hold in
+// memory is read record by record instead, with the same results.
+class EventScan {
+public:
+    EventScan(Program& kiv, EventFileKind which, std::int32_t first = 1);
+    bool Next(std::int32_t& n);
+
+private:
+    bool NextFromFile(std::int32_t n);
+    bool NextFromBuffer(std::int32_t n);
+
+    Program& kiv_;
+    EventFileKind which_;
+    std::vector<std::uint8_t> bytes_;
+    std::int32_t next_;
+    bool ended_ = false;
+    bool recordByRecord_ = false;
+};
+
+}  // namespace kiv

@@ -1,0 +1,69 @@
+// The selection list of events (EventList) and the queue of printout lines (PrintLines).
+//
+// A selection is built in two passes: ResetEventList; for each record read, if it is
+// wanted, AddToEventList(n, EventDateKey), stopping when an add returns 0; then
+// NextListedEvent until -1, reading and showing each record; finally FreeEventList.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui.h"
+
+namespace kiv {
+
+struct Program;
+
+struct EventListEntry {
+    std::int32_t recordNumber = 0;
+    std::int64_t sortKey = 0;  // EventDateKey when added
+};
+
+inline constexpr std::size_t kNoCursor = std::numeric_limits<std::size_t>::max();
+
+struct EventListState {
+    std::vector<EventListEntry> entries;  // in list order
+    std::size_t cursor = kNoCursor;       // index of the entry NextListedEvent hands out next
+    bool ascending = true;                // keys never decrease from first to last
+    // How many entries the local heap holds room for; tests lower it to reach the
+    // out-of-memory path.
+    std::size_t capacity = std::numeric_limits<std::size_t>::max();
+};
+
+struct PrintLinesState {
+    std::deque<std::string> lines;  // the first line at the front
+    // How many lines the local heap holds room for (see EventListState::capacity).
+    std::size_t capacity = std::numeric_limits<std::size_t>::max();
+};
+
+// Makes the list empty; a new scan starts with it.
+void ResetEventList(Program& kiv);
+
+// Adds an entry by Options.SortByDate: off, at the end; on, before the first entry after
+// the first one whose key is greater than or equal to the key, or at the end. So equal
+// keys added as 1, 2, 3, 4 come out 1, 4, 3, 2. 1 when added; 0 when there is no room,
+// after telling the user, with the list unchanged.
+int AddToEventList(Program& kiv, std::int32_t recordNumber, std::int64_t sortKey);
+
+// The record number of the cursor entry, moving the cursor on; -1 past the last entry.
+std::int32_t NextListedEvent(Program& kiv);
+
+// Releases every entry and makes the list empty.
+void FreeEventList(Program& kiv);
+
+// Appends a copy of the text to PrintLines and counts it in PrintLineCount. 1 when added;
+// 0 when there is no room, after telling the user in a box owned by `owner`.
+int AddPrintLine(Program& kiv, WindowHandle owner, const std::string& text);
+
+// Releases every line; PrintLineCount stays as it is.
+void FreePrintLines(Program& kiv);
+
+// For the print job, which consumes the lines from the front: moves the first line into
+// `text` and releases it. False when no line is left.
+bool TakeFirstPrintLine(Program& kiv, std::string& text);
+
+}  // namespace kiv

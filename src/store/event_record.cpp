@@ -1,0 +1,99 @@
+#include "store/event_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kiv {
+
+namespace {
+
+void PutInt16(std::uint8_t* at, std::uint16_t value) {
+    at[0] = static_cast<std::uint8_t>(value & 0xFF);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutInt32(std::uint8_t* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint16_t GetUInt16(const std::uint8_t* at) {
+    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+}
+
+std::uint32_t GetUInt32(const std::uint8_t* at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | at[i];
+    return value;
+}
+
+void Encode(const EventRecord& record, std::size_t maxNoticeLength, EventBytes& bytes) {
+    bytes.fill(0);
+    std::size_t length = std::min(record.notice.size(), maxNoticeLength);
+    std::memcpy(bytes.data() + kNoticeOffset, record.notice.data(), length);
+    PutInt16(bytes.data() + kInUseOffset, static_cast<std::uint16_t>(record.inUse));
+    bytes[kMonthOffset] = static_cast<std::uint8_t>(record.month);
+    bytes[kDayOffset] = static_cast<std::uint8_t>(record.day);
+    PutInt16(bytes.data() + kYearOffset, static_cast<std::uint16_t>(record.year));
+    bytes[kEarlyDaysOffset] = static_cast<std::uint8_t>(record.earlyDays);
+    std::copy(record.reserved.begin(), record.reserved.end(), bytes.begin() + kReservedOffset);
+    PutInt32(bytes.data() + kRecordNumberOffset, static_cast<std::uint32_t>(record.recordNumber));
+    PutInt16(bytes.data() + kCategoryOffset, record.category);
+    PutInt16(bytes.data() + kPriorityOffset, static_cast<std::uint16_t>(record.priority));
+}
+
+}  // namespace
+
+void ClearEvent(EventRecord& record) {
+    record.notice.clear();
+    record.inUse = 0;
+    record.month = 0;
+    record.day = 0;
+    record.year = -1;
+    record.earlyDays = 0;
+    record.reserved = {0, 0, 0};
+    record.recordNumber = 0;
+    record.category = 0;
+    record.priority = 0;
+}
+
+void EncodeEvent(const EventRecord& record, EventBytes& bytes) {
+    Encode(record, kNoticeMaxLength, bytes);
+}
+
+EventBytes EncodeEvent(const EventRecord& record) {
+    EventBytes bytes;
+    EncodeEvent(record, bytes);
+    return bytes;
+}
+
+void DecodeEvent(const std::uint8_t* bytes, EventRecord& record) {
+    const std::uint8_t* notice = bytes + kNoticeOffset;
+    const std::uint8_t* end = std::find(notice, notice + kNoticeFieldSize, 0);
+    record.notice.assign(reinterpret_cast<const char*>(notice), static_cast<std::size_t>(end - notice));
+    record.inUse = static_cast<std::int16_t>(GetUInt16(bytes + kInUseOffset));
+    record.month = static_cast<std::int8_t>(bytes[kMonthOffset]);
+    record.day = static_cast<std::int8_t>(bytes[kDayOffset]);
+    record.year = static_cast<std::int16_t>(GetUInt16(bytes + kYearOffset));
+    record.earlyDays = static_cast<std::int8_t>(bytes[kEarlyDaysOffset]);
+    std::copy(bytes + kReservedOffset, bytes + kReservedOffset + 3, record.reserved.begin());
+    record.recordNumber = static_cast<std::int32_t>(GetUInt32(bytes + kRecordNumberOffset));
+    record.category = GetUInt16(bytes + kCategoryOffset);
+    record.priority = static_cast<std::int16_t>(GetUInt16(bytes + kPriorityOffset));
+}
+
+EventRecord DecodeEvent(const EventBytes& bytes) {
+    EventRecord record;
+    DecodeEvent(bytes.data(), record);
+    return record;
+}
+
+void OverlayEventBytes(EventRecord& record, const std::uint8_t* bytes, std::size_t count) {
+    // The whole field is kept here, so that a notice that filled its field without a zero
+    // keeps its last character under a partial overwrite.
+    EventBytes merged;
+    Encode(record, kNoticeFieldSize, merged);
+    std::memcpy(merged.data(), bytes, std::min(count, kEventRecordSize));
+    DecodeEvent(merged.data(), record);
+}
+
+}  // namespace kiv
