@@ -1,0 +1,94 @@
+// A test seam: Files that pass every call on to other Files, except the calls a test
+// chose to make fail or come up short. With it the failure paths of a store can be
+// reached on any machine, as root, without a full disk.
+//
+//     auto disk = MakePosixFiles(dir);
+//     FaultyFiles files(*disk);
+//     files.FailOpen("kiv.d8a");            // every Open of kiv.d8a is refused
+//     files.ShortRead(20, 2);               // the 2nd Read from now returns at most 20 bytes
+//     files.DiskFull(100);                  // 100 more bytes fit, then writes fail
+//     files.FailOn(FileOp::Rename, 1);      // the next Rename fails
+//
+// A fault's nthCall counts the calls it applies to from the moment it is set: 1 is the
+// next such call, 2 the one after it; 0 means every such call. Faults stay set until
+// Clear(). How a failed call answers:
+//   Open, Create        kFileError, nothing opened or created
+//   Seek, Read, Write   -1, nothing moved, read or written
+//   Flush               false
+//   Close               false, but the file is closed all the same (as close(2) does)
+//   Remove, Rename,     false, no file touched
+//   Replace, Exists
+#pragma once
+
+#include "platform/files.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kiv {
+
+enum class FileOp { Open, Create, Seek, Read, Write, Flush, Close, Remove, Rename, Replace, Exists };
+inline constexpr std::size_t kFileOpCount = 11;
+
+class FaultyFiles : public Files {
+public:
+    explicit FaultyFiles(Files& inner) : inner_(inner) {}
+
+    // The operation fails (see the table above), on every call or on the nth one.
+    void FailOn(FileOp op, int nthCall = 0);
+    // Open of the named file is refused ("" names every file).
+    void FailOpen(const std::string& name = "", int nthCall = 0);
+    // Create of the named file fails ("" names every file).
+    void FailCreate(const std::string& name = "", int nthCall = 0);
+    // Read returns at most bytes bytes.
+    void ShortRead(std::size_t bytes, int nthCall = 0);
+    // Write stores at most bytes bytes and reports how many it stored.
+    void ShortWrite(std::size_t bytes, int nthCall = 0);
+    // Only roomBytes more bytes fit on the disk: a write stores what still fits and
+    // reports that count; a write that finds no room left reports -1.
+    void DiskFull(std::size_t roomBytes);
+    // Removes every fault; the call counts stay.
+    void Clear();
+    // How many calls of the operation reached these Files since they were made.
+    int Calls(FileOp op) const { return calls_[Index(op)]; }
+
+    FileHandle Open(const std::string& name, OpenMode mode) override;
+    FileHandle Create(const std::string& name) override;
+    std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override;
+    std::int64_t Read(FileHandle file, void* buffer, std::size_t count) override;
+    std::int64_t Write(FileHandle file, const void* buffer, std::size_t count) override;
+    bool Flush(FileHandle file) override;
+    bool Close(FileHandle file) override;
+    bool Remove(const std::string& name) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Replace(const std::string& from, const std::string& to) override;
+    bool Exists(const std::string& name) override;
+
+private:
+    enum class Effect { Fail, Short };
+    struct Fault {
+        FileOp op;
+        Effect effect;
+        std::string name;      // only calls on this file name; "" for any
+        int nthCall;           // 0: every call
+        std::size_t bytes = 0; // the limit of a short read or write
+        int seen = 0;          // matching calls since the fault was set
+    };
+
+    static std::size_t Index(FileOp op) { return static_cast<std::size_t>(op); }
+    void Add(FileOp op, Effect effect, const std::string& name, int nthCall, std::size_t bytes);
+    // Counts the call and returns the fault that applies to it, or nullptr.
+    const Fault* Strike(FileOp op, const std::string& name = "");
+    std::size_t WriteLimit(std::size_t count, const Fault* fault) const;
+
+    Files& inner_;
+    std::vector<Fault> faults_;
+    std::array<int, kFileOpCount> calls_{};
+    bool diskLimited_ = false;
+    std::size_t diskRoom_ = 0;
+};
+
+}  // namespace kiv

@@ -1,0 +1,153 @@
+// Record files on POSIX: small integer handles over file descriptors, names taken
+// relative to one folder.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <limits>
+#include <map>
+#include <utility>
+
+namespace kiv {
+namespace {
+
+// Retries a system call that a signal interrupted before it did anything.
+template <typename Call>
+auto RetryOnSignal(Call call) {
+    auto result = call();
+    while (result == -1 && errno == EINTR) result = call();
+    return result;
+}
+
+int OpenFlags(OpenMode mode) {
+    return (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+}
+
+int Whence(SeekFrom from) {
+    switch (from) {
+    case SeekFrom::Start: return SEEK_SET;
+    case SeekFrom::Current: return SEEK_CUR;
+    case SeekFrom::End: return SEEK_END;
+    }
+    return SEEK_SET;
+}
+
+// Moves from to to, failing when to exists. The kernel's no-replace rename is atomic;
+// where a file system lacks it, a hard link fails on an existing name just the same.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    if (unlink(from.c_str()) != 0) {
+        unlink(to.c_str());
+        return false;
+    }
+    return true;
+}
+
+class PosixFiles : public Files {
+public:
+    explicit PosixFiles(std::string folder) : folder_(std::move(folder)) {}
+    ~PosixFiles() override {
+        for (auto& [handle, fd] : open_) close(fd);
+    }
+
+    FileHandle Open(const std::string& name, OpenMode mode) override {
+        return Adopt(RetryOnSignal([&] { return open(Path(name).c_str(), OpenFlags(mode)); }));
+    }
+
+    FileHandle Create(const std::string& name) override {
+        return Adopt(RetryOnSignal(
+            [&] { return open(Path(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }));
+    }
+
+    std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override {
+        int fd = Descriptor(file);
+        if (fd < 0) return -1;
+        off_t position = lseek(fd, static_cast<off_t>(offset), Whence(from));
+        return position < 0 ? -1 : static_cast<std::int64_t>(position);
+    }
+
+    std::int64_t Read(FileHandle file, void* buffer, std::size_t count) override {
+        int fd = Descriptor(file);
+        if (fd < 0) return -1;
+        return RetryOnSignal([&] { return read(fd, buffer, count); });
+    }
+
+    std::int64_t Write(FileHandle file, const void* buffer, std::size_t count) override {
+        int fd = Descriptor(file);
+        if (fd < 0) return -1;
+        return RetryOnSignal([&] { return write(fd, buffer, count); });
+    }
+
+    bool Flush(FileHandle file) override {
+        int fd = Descriptor(file);
+        return fd >= 0 && RetryOnSignal([&] { return fsync(fd); }) == 0;
+    }
+
+    bool Close(FileHandle file) override {
+        auto found = open_.find(file);
+        if (found == open_.end()) return false;
+        int fd = found->second;
+        open_.erase(found);
+        // The descriptor is gone after close() even when it reports EINTR: never retry.
+        return close(fd) == 0 || errno == EINTR;
+    }
+
+    bool Remove(const std::string& name) override { return unlink(Path(name).c_str()) == 0; }
+
+    bool Rename(const std::string& from, const std::string& to) override {
+        return RenameNoReplace(Path(from), Path(to));
+    }
+
+    bool Replace(const std::string& from, const std::string& to) override {
+        return rename(Path(from).c_str(), Path(to).c_str()) == 0;
+    }
+
+    bool Exists(const std::string& name) override {
+        struct stat info {};
+        return stat(Path(name).c_str(), &info) == 0;
+    }
+
+private:
+    std::string Path(const std::string& name) const {
+        if (folder_.empty() || (!name.empty() && name.front() == '/')) return name;
+        return folder_.back() == '/' ? folder_ + name : folder_ + "/" + name;
+    }
+
+    FileHandle Adopt(int fd) {
+        if (fd < 0) return kFileError;
+        // Handles are not reused soon, so a stale handle fails instead of reaching another file.
+        while (open_.count(next_) != 0) Step();
+        FileHandle handle = next_;
+        Step();
+        open_[handle] = fd;
+        return handle;
+    }
+
+    void Step() { next_ = next_ == std::numeric_limits<FileHandle>::max() ? 1 : next_ + 1;
+    }
+
+    int Descriptor(FileHandle file) const {
+        auto found = open_.find(file);
+        return found == open_.end() ? -1 : found->second;
+    }
+
+    std::string folder_;
+    std::map<FileHandle, int> open_;
+    FileHandle next_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<Files> MakePosixFiles(std::string folder) {
+    return std::make_unique<PosixFiles>(std::move(folder));
+}
+
+}  // namespace kiv
