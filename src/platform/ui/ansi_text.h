@@ -1,0 +1,18 @@
+// Text at the boundary of the UI: Kiv keeps Windows-1252 ("ANSI") bytes in its records and
+// profiles; the desktop, scripts and transcripts speak UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kiv {
+
+// Every Windows-1252 byte as UTF-8. The five bytes that code page leaves undefined (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) become U+FFFD.
+std::string AnsiToUtf8(std::string_view ansi);
+
+// UTF-8 as Windows-1252. A character that Windows-1252 cannot hold, and a byte that is not
+// valid UTF-8, is left out; rejected counts them when given.
+std::string Utf8ToAnsi(std::string_view utf8, int* rejected = nullptr);
+
+}  // namespace kiv
