@@ -2,10 +2,13 @@
 // private profiles were (case-blind names, other lines kept, CRLF or LF).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 namespace kiv {
+
+class Files;
 
 class Profile {
 public:
@@ -14,7 +17,8 @@ public:
     // cut to bufferSize - 1 characters, as a caller's buffer of that size would hold.
     virtual std::string GetString(const std::string& section, const std::string& key,
                                   const std::string& defaultValue, std::size_t bufferSize) = 0;
-    // The key's value read as a decimal number, or the default when missing.
+    // The key's value read as a decimal number, as atol reads it (so an empty or
+    // non-numeric value gives 0), or the default when the key is missing.
     virtual int GetInt(const std::string& section, const std::string& key, int defaultValue) = 0;
     // Writes the key, creating the file and section when missing. False when it failed.
     virtual bool WriteString(const std::string& section, const std::string& key,
@@ -25,6 +29,9 @@ public:
 std::string PrivateProfilePath();
 // A profile kept in the INI file at path; writes replace the file in one step.
 std::unique_ptr<Profile> MakeIniProfile(std::string path);
+// The same on the given Files (a test passes a FaultyFiles to make writes fail); the
+// path is handed to them as it is.
+std::unique_ptr<Profile> MakeIniProfile(std::string path, Files& files);
 // The desktop profile: KIV_DESKTOP's file when set, else [intl] from the LC_TIME locale.
 std::unique_ptr<Profile> MakeDesktopProfile();
 
