@@ -38,6 +38,7 @@ enum ControlFlag : std::uint32_t {
     CF_AUTOHSCROLL = 1u << 9,
     CF_UPPERCASE = 1u << 10, // edit field turns letters to upper case
     CF_NUMBER = 1u << 11,    // edit field takes digits only
+    CF_NOWORDWRAP = 1u << 12, // static text kept on one line and cut at the control's edge
 };
 
 // Positions and sizes are in dialog units (x: a quarter of the dialog font's average
