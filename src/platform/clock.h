@@ -22,7 +22,8 @@ public:
     virtual ~Clock() = default;
     // Read afresh on every call: nothing caches today.
     virtual LocalTime Now() = 0;
-    // Sets the system date, keeping the time of day. False when refused.
+    // Sets the system date, keeping the time of day. False when refused or when the date
+    // does not exist (2023-02-29).
     virtual bool SetDate(int year, int month, int day) = 0;
 };
 
@@ -41,9 +42,13 @@ private:
 };
 
 std::unique_ptr<Clock> MakeRealClock();
-// Parses "YYYY-MM-DD HH:MM" (KIV_CLOCK); false when the text is not such a time.
+// Parses "YYYY-MM-DD HH:MM" (KIV_CLOCK), exactly so: years 0001 to 9999, a day that exists
+// in its month, hours 00 to 23, minutes 00 to 59. Fills in the weekday; the seconds are 0.
+// False, with out untouched, when the text is not such a time.
 bool ParseClockText(const std::string& text, LocalTime& out);
-// KIV_CLOCK's fake clock when set, else the real clock.
+// KIV_CLOCK's fake clock when set, else the real clock. When KIV_CLOCK is set but not a
+// valid time, says so on standard error and returns nullptr: the program must refuse to
+// start rather than run on a clock the user did not ask for.
 std::unique_ptr<Clock> MakeClockFromEnvironment();
 
 }  // namespace kiv
