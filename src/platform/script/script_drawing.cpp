@@ -1,0 +1,396 @@
+#include "platform/script/script_drawing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "platform/script/script_parser.h"
+#include "platform/ui/ansi_text.h"
+
+namespace kiv::script {
+namespace {
+
+constexpr std::uint32_t kPenBlack = 1, kPenWhite = 2, kPenNull = 3;
+constexpr std::uint32_t kBrushWhite = 4, kBrushLightGray = 5, kBrushGray = 6, kBrushDarkGray = 7,
+                        kBrushBlack = 8, kBrushHollow = 9;
+constexpr std::uint32_t kFontSystem = 10, kFontSystemFixed = 11, kFontAnsiFixed = 12;
+
+std::string Hex(Colour c) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return buffer;
+}
+
+std::string Corners(const Rect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool Meets(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+std::string WithoutPrefixes(std::string_view text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size()) shown += text[++i];
+            continue;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+TextMetrics MetricsOf(const FontInfo& font) {
+    TextMetrics m;
+    switch (font.kind) {
+    case FontInfo::Kind::Fixed:
+        m.height = 12, m.ascent = 10, m.aveCharWidth = 8, m.maxCharWidth = 8;
+        break;
+    case FontInfo::Kind::System:
+        m.height = 16, m.ascent = 13, m.aveCharWidth = 7, m.maxCharWidth = 14;
+        break;
+    case FontInfo::Kind::Created: {
+        int h = std::max(1, font.height < 0 ? -font.height : font.height);
+        m.height = h, m.ascent = h * 4 / 5, m.aveCharWidth = (h + 1) / 2, m.maxCharWidth = h;
+        break;
+    }
+    }
+    m.descent = m.height - m.ascent;
+    return m;
+}
+
+std::string DescribeFont(const FontInfo& font) {
+    switch (font.kind) {
+    case FontInfo::Kind::Fixed: return "fixed";
+    case FontInfo::Kind::System: return "system";
+    case FontInfo::Kind::Created: break;
+    }
+    return QuoteText(AnsiToUtf8(font.face)) + " " + std::to_string(font.height) + " " + std::to_string(font.weight);
+}
+
+GdiObjects::GdiObjects() {
+    pens_[kPenBlack] = {false, 1, Rgb(0, 0, 0)};
+    pens_[kPenWhite] = {false, 1, Rgb(255, 255, 255)};
+    pens_[kPenNull] = {true, 1, Rgb(0, 0, 0)};
+    brushes_[kBrushWhite] = {false, Rgb(255, 255, 255)};
+    brushes_[kBrushLightGray] = {false, Rgb(192, 192, 192)};
+    brushes_[kBrushGray] = {false, Rgb(128, 128, 128)};
+    brushes_[kBrushDarkGray] = {false, Rgb(64, 64, 64)};
+    brushes_[kBrushBlack] = {false, Rgb(0, 0, 0)};
+    brushes_[kBrushHollow] = {true, Rgb(0, 0, 0)};
+    fonts_[kFontSystem] = {FontInfo::Kind::System, 16, FW_BOLD, ""};
+    fonts_[kFontSystemFixed] = {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""};
+    fonts_[kFontAnsiFixed] = {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""};
+}
+
+PenHandle GdiObjects::StockPen(kiv::StockPen pen) const {
+    switch (pen) {
+    case kiv::StockPen::Black: return {kPenBlack};
+    case kiv::StockPen::White: return {kPenWhite};
+    case kiv::StockPen::Null: return {kPenNull};
+    }
+    return {kPenBlack};
+}
+
+BrushHandle GdiObjects::StockBrush(kiv::StockBrush brush) const {
+    switch (brush) {
+    case kiv::StockBrush::White: return {kBrushWhite};
+    case kiv::StockBrush::LightGray: return {kBrushLightGray};
+    case kiv::StockBrush::Gray: return {kBrushGray};
+    case kiv::StockBrush::DarkGray: return {kBrushDarkGray};
+    case kiv::StockBrush::Black: return {kBrushBlack};
+    case kiv::StockBrush::Hollow: return {kBrushHollow};
+    }
+    return {kBrushWhite};
+}
+
+FontHandle GdiObjects::StockFont(kiv::StockFont font) const {
+    switch (font) {
+    case kiv::StockFont::System: return {kFontSystem};
+    case kiv::StockFont::SystemFixed: return {kFontSystemFixed};
+    case kiv::StockFont::AnsiFixed: return {kFontAnsiFixed};
+    }
+    return {kFontSystem};
+}
+
+PenHandle GdiObjects::AddPen(const PenInfo& pen) {
+    pens_[next_] = pen;
+    return {next_++};
+}
+BrushHandle GdiObjects::AddBrush(const BrushInfo& brush) {
+    brushes_[next_] = brush;
+    return {next_++};
+}
+FontHandle GdiObjects::AddFont(const FontInfo& font) {
+    fonts_[next_] = font;
+    return {next_++};
+}
+
+bool GdiObjects::Delete(std::uint32_t handle) {
+    if (IsStock(handle)) return false;
+    return pens_.erase(handle) + brushes_.erase(handle) + fonts_.erase(handle) > 0;
+}
+
+const PenInfo& GdiObjects::Pen(PenHandle pen) const {
+    auto found = pens_.find(pen.value);
+    return found != pens_.end() ? found->second : pens_.at(kPenBlack);
+}
+const BrushInfo& GdiObjects::Brush(BrushHandle brush) const {
+    auto found = brushes_.find(brush.value);
+    return found != brushes_.end() ? found->second : brushes_.at(kBrushWhite);
+}
+const FontInfo& GdiObjects::Font(FontHandle font) const {
+    auto found = fonts_.find(font.value);
+    return found != fonts_.end() ? found->second : fonts_.at(kFontSystem);
+}
+
+Rect DrawOp::Bounds() const {
+    switch (kind) {
+    case Kind::Line:
+        return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right) + 1,
+                std::max(rect.top, rect.bottom) + 1};
+    case Kind::Icon: return {rect.left, rect.top, rect.left + 32, rect.top + 32};
+    default: return rect;
+    }
+}
+
+std::string DescribeOp(const DrawOp& op) {
+    switch (op.kind) {
+    case DrawOp::Kind::Line:
+        return "line " + Corners(op.rect) + " " + (op.nullPen ? "none" : Hex(op.pen));
+    case DrawOp::Kind::Rectangle:
+        return "rect " + Corners(op.rect) + " pen " + (op.nullPen ? "none" : Hex(op.pen)) + " brush " +
+               (op.hollowBrush ? "none" : Hex(op.brush));
+    case DrawOp::Kind::Fill: return "fill " + Corners(op.rect) + " " + Hex(op.brush);
+    case DrawOp::Kind::Icon:
+        return "icon (" + std::to_string(op.rect.left) + "," + std::to_string(op.rect.top) + ") " + op.text;
+    case DrawOp::Kind::Text: break;
+    }
+    std::string shown = (op.format & DT_NOPREFIX) ? op.text : WithoutPrefixes(op.text);
+    std::string line = "text " + Corners(op.rect) + " " + QuoteText(AnsiToUtf8(shown)) + " " + op.font + " " +
+                       Hex(op.textColour) + (op.opaque ? " on " + Hex(op.backColour) : std::string(" transparent"));
+    if (op.fromDrawText) {
+        if (op.format & DT_CENTER) line += " center";
+        if (op.format & DT_RIGHT) line += " right";
+        if (op.format & DT_VCENTER) line += " vcenter";
+        if (op.format & DT_SINGLELINE) line += " singleline";
+        if (op.format & DT_NOCLIP) line += " noclip";
+        if (op.format & DT_WORDBREAK) line += " wordbreak";
+    }
+    return line;
+}
+
+void DisplayList::Paint(const Rect& region, const std::vector<DrawOp>& ops) {
+    std::erase_if(ops_, [&](const DrawOp& op) { return Inside(op.Bounds(), region); });
+    for (const DrawOp& op : ops)
+        if (Meets(op.Bounds(), region)) ops_.push_back(op);
+}
+
+void DisplayList::Replace(const std::vector<DrawOp>& ops) {
+    if (!ops.empty()) ops_ = ops;
+}
+
+template <typename Base>
+RecordingDcOf<Base>::RecordingDcOf(GdiObjects& objects, FontHandle font,
+                                   std::function<void(std::vector<DrawOp>&)> onRelease)
+    : objects_(objects), font_(font), pen_(objects.StockPen(kiv::StockPen::Black)),
+      brush_(objects.StockBrush(kiv::StockBrush::White)), onRelease_(std::move(onRelease)) {}
+
+template <typename Base>
+RecordingDcOf<Base>::~RecordingDcOf() {
+    if (onRelease_) onRelease_(ops_);
+}
+
+template <typename Base>
+PenHandle RecordingDcOf<Base>::SelectPen(PenHandle pen) {
+    PenHandle before = pen_;
+    if (objects_.IsPen(pen)) pen_ = pen;
+    return before;
+}
+template <typename Base>
+BrushHandle RecordingDcOf<Base>::SelectBrush(BrushHandle brush) {
+    BrushHandle before = brush_;
+    if (objects_.IsBrush(brush)) brush_ = brush;
+    return before;
+}
+template <typename Base>
+FontHandle RecordingDcOf<Base>::SelectFont(FontHandle font) {
+    FontHandle before = font_;
+    if (objects_.IsFont(font)) font_ = font;
+    return before;
+}
+template <typename Base>
+TextMetrics RecordingDcOf<Base>::GetTextMetrics() {
+    return MetricsOf(objects_.Font(font_));
+}
+template <typename Base>
+Size RecordingDcOf<Base>::GetTextExtent(std::string_view text) {
+    TextMetrics m = GetTextMetrics();
+    return {static_cast<int>(text.size()) * m.aveCharWidth, m.height};
+}
+template <typename Base>
+int RecordingDcOf<Base>::GetDeviceCaps(DeviceCap cap) {
+    switch (cap) {
+    case DeviceCap::HorzRes: return width_;
+    case DeviceCap::VertRes: return height_;
+    case DeviceCap::LogPixelsX:
+    case DeviceCap::LogPixelsY: return 96;
+    }
+    return 0;
+}
+template <typename Base>
+Colour RecordingDcOf<Base>::SetTextColor(Colour colour) {
+    return std::exchange(textColour_, colour);
+}
+template <typename Base>
+Colour RecordingDcOf<Base>::SetBkColor(Colour colour) {
+    return std::exchange(backColour_, colour);
+}
+template <typename Base>
+BackgroundMode RecordingDcOf<Base>::SetBkMode(BackgroundMode mode) {
+    return std::exchange(mode_, mode);
+}
+template <typename Base>
+Point RecordingDcOf<Base>::MoveTo(int x, int y) {
+    return std::exchange(position_, Point{x, y});
+}
+
+template <typename Base>
+DrawOp RecordingDcOf<Base>::Styled(DrawOp::Kind kind) const {
+    DrawOp op;
+    op.kind = kind;
+    const PenInfo& pen = objects_.Pen(pen_);
+    op.pen = pen.colour;
+    op.nullPen = pen.null;
+    const BrushInfo& brush = objects_.Brush(brush_);
+    op.brush = brush.colour;
+    op.hollowBrush = brush.hollow;
+    op.font = DescribeFont(objects_.Font(font_));
+    op.textColour = textColour_;
+    op.backColour = backColour_;
+    op.opaque = mode_ == BackgroundMode::Opaque;
+    return op;
+}
+
+template <typename Base>
+void RecordingDcOf<Base>::LineTo(int x, int y) {
+    DrawOp op = Styled(DrawOp::Kind::Line);
+    op.rect = {position_.x, position_.y, x, y};
+    if (!op.nullPen && !(x == position_.x && y == position_.y)) ops_.push_back(op);
+    position_ = {x, y};
+}
+template <typename Base>
+void RecordingDcOf<Base>::Rectangle(int left, int top, int right, int bottom) {
+    DrawOp op = Styled(DrawOp::Kind::Rectangle);
+    op.rect = {left, top, right, bottom};
+    if (!op.rect.IsEmpty()) ops_.push_back(op);
+}
+template <typename Base>
+void RecordingDcOf<Base>::FillRect(const Rect& rect, BrushHandle brush) {
+    DrawOp op = Styled(DrawOp::Kind::Fill);
+    op.rect = rect;
+    op.brush = objects_.Brush(brush).colour;
+    if (!rect.IsEmpty() && !objects_.Brush(brush).hollow) ops_.push_back(op);
+}
+template <typename Base>
+void RecordingDcOf<Base>::TextOut(int x, int y, std::string_view text) {
+    DrawOp op = Styled(DrawOp::Kind::Text);
+    Size extent = GetTextExtent(text);
+    op.rect = {x, y, x + extent.cx, y + extent.cy};
+    op.text = std::string(text);
+    op.format = DT_NOPREFIX | DT_NOCLIP;
+    ops_.push_back(op);
+}
+template <typename Base>
+int RecordingDcOf<Base>::DrawText(std::string_view text, const Rect& rect, unsigned format) {
+    DrawOp op = Styled(DrawOp::Kind::Text);
+    op.rect = rect;
+    op.text = std::string(text);
+    op.format = format;
+    op.fromDrawText = true;
+    ops_.push_back(op);
+    int lines = 1;
+    if (!(format & DT_SINGLELINE)) lines += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    return lines * GetTextMetrics().height;
+}
+template <typename Base>
+bool RecordingDcOf<Base>::DrawIcon(int x, int y, std::string_view iconName) {
+    if (iconExists && !iconExists(iconName)) return false;
+    DrawOp op = Styled(DrawOp::Kind::Icon);
+    op.rect = {x, y, x + 32, y + 32};
+    op.text = std::string(iconName);
+    ops_.push_back(op);
+    return true;
+}
+
+template class RecordingDcOf<DeviceContext>;
+template class RecordingDcOf<PrinterContext>;
+
+CapturePrinter::CapturePrinter(GdiObjects& objects, PrinterHost& host)
+    : RecordingDcOf<PrinterContext>(objects, objects.StockFont(kiv::StockFont::SystemFixed), nullptr), host_(host) {
+    SetExtent(80 * 8, host.PrinterRows() * 12);
+}
+
+CapturePrinter::~CapturePrinter() {
+    if (started_ && !ended_) host_.PrintAbandoned(pages_);
+}
+
+int CapturePrinter::EscapeSetAbortProc(AbortProc abortProc) {
+    if (auto failure = host_.PrinterFailure("setabortproc")) return *failure;
+    abortProc_ = std::move(abortProc);
+    return 1;
+}
+
+int CapturePrinter::EscapeStartDoc(const std::string& documentName) {
+    if (auto failure = host_.PrinterFailure("startdoc")) return *failure;
+    started_ = true;
+    host_.PrintStarted(documentName);
+    return 1;
+}
+
+void CapturePrinter::SendPage() {
+    int lineHeight = MetricsOf(objects_.Font(objects_.StockFont(kiv::StockFont::SystemFixed))).height;
+    std::vector<std::pair<int, std::string>> rows;
+    for (const DrawOp& op : ops_) {
+        if (op.kind != DrawOp::Kind::Text) continue;
+        std::string text = op.text;
+        if (op.rect.left > 0) text = std::string(static_cast<std::size_t>(op.rect.left / 8), ' ') + text;
+        rows.emplace_back(op.rect.top / lineHeight, text);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ops_.clear();
+    host_.PrintPage(++pages_, rows);
+}
+
+int CapturePrinter::EscapeNewFrame() {
+    if (!started_ || ended_) return SP_ERROR;
+    if (auto failure = host_.PrinterFailure("newframe")) return *failure;
+    SendPage();
+    if (abortProc_ && !abortProc_(0)) {
+        // The job is abandoned: the pages sent so far stay printed, nothing more follows.
+        ended_ = true;
+        host_.PrintAbandoned(pages_);
+        return SP_APPABORT;
+    }
+    return 1;
+}
+
+int CapturePrinter::EscapeEndDoc() {
+    if (!started_ || ended_) return SP_ERROR;
+    if (auto failure = host_.PrinterFailure("enddoc")) return *failure;
+    if (!ops_.empty()) SendPage();
+    ended_ = true;
+    host_.PrintEnded(pages_);
+    return 1;
+}
+
+}  // namespace kiv::script

@@ -1,0 +1,192 @@
+// Drawing on the script backend: drawing objects with fixed metrics, device contexts that
+// record what is drawn (for the `screen` step), and the capture printer.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/drawing.h"
+#include "platform/ui/printer.h"
+
+namespace kiv::script {
+
+// The text as shown: "&&" is one "&", a single "&" (the access key's mark) is not shown.
+std::string WithoutPrefixes(std::string_view text);
+
+// Fixed metrics so that transcripts are the same on every machine: the stock fixed-pitch
+// font is 8 x 12 pixels, the system font 7 x 16; a created font of height h is h high and
+// (h + 1) / 2 wide; every font is treated as fixed-pitch when measuring.
+struct FontInfo {
+    enum class Kind { System, Fixed, Created } kind = Kind::System;
+    int height = 16;
+    int weight = FW_NORMAL;
+    std::string face;
+};
+TextMetrics MetricsOf(const FontInfo& font);
+std::string DescribeFont(const FontInfo& font);
+
+struct PenInfo {
+    bool null = false;
+    int width = 1;
+    Colour colour;
+};
+struct BrushInfo {
+    bool hollow = false;
+    Colour colour;
+};
+
+// The drawing objects of one Ui. Handles 1..15 are stock objects.
+class GdiObjects {
+public:
+    GdiObjects();
+    PenHandle StockPen(kiv::StockPen pen) const;
+    BrushHandle StockBrush(kiv::StockBrush brush) const;
+    FontHandle StockFont(kiv::StockFont font) const;
+    PenHandle AddPen(const PenInfo& pen);
+    BrushHandle AddBrush(const BrushInfo& brush);
+    FontHandle AddFont(const FontInfo& font);
+    bool Delete(std::uint32_t handle);
+    bool IsStock(std::uint32_t handle) const { return handle < kFirstCreated; }
+
+    const PenInfo& Pen(PenHandle pen) const;
+    const BrushInfo& Brush(BrushHandle brush) const;
+    const FontInfo& Font(FontHandle font) const;
+    bool IsPen(PenHandle pen) const { return pens_.count(pen.value) != 0; }
+    bool IsBrush(BrushHandle brush) const { return brushes_.count(brush.value) != 0; }
+    bool IsFont(FontHandle font) const { return fonts_.count(font.value) != 0; }
+
+private:
+    static constexpr std::uint32_t kFirstCreated = 16;
+    std::map<std::uint32_t, PenInfo> pens_;
+    std::map<std::uint32_t, BrushInfo> brushes_;
+    std::map<std::uint32_t, FontInfo> fonts_;
+    std::uint32_t next_ = kFirstCreated;
+};
+
+// One thing drawn, as the `screen` step writes it.
+struct DrawOp {
+    enum class Kind { Line, Rectangle, Fill, Text, Icon } kind = Kind::Line;
+    Rect rect;               // line: from (left, top) to (right, bottom)
+    Colour pen;
+    bool nullPen = false;
+    Colour brush;
+    bool hollowBrush = false;
+    std::string text;        // Windows-1252 as drawn; icon: its name
+    std::string font;
+    Colour textColour;
+    Colour backColour;
+    bool opaque = true;
+    unsigned format = 0;     // DrawText format; TextOut: DT_NOPREFIX | DT_NOCLIP
+    bool fromDrawText = false;
+
+    // The pixels it may touch.
+    Rect Bounds() const;
+};
+std::string DescribeOp(const DrawOp& op);
+
+// What a window (or an owner-drawn control) shows: the last thing drawn in each place.
+// A paint with region U drops earlier drawing that lies wholly inside U and keeps the new
+// drawing that meets U.
+class DisplayList {
+public:
+    void Paint(const Rect& region, const std::vector<DrawOp>& ops);
+    // An owner-drawn control's draw request: a request that drew something replaces the
+    // control's look; one that drew nothing leaves it as it was.
+    void Replace(const std::vector<DrawOp>& ops);
+    const std::vector<DrawOp>& Ops() const { return ops_; }
+    void Clear() { ops_.clear(); }
+
+private:
+    std::vector<DrawOp> ops_;
+};
+
+// What the printer escapes report to the Ui that made the capture printer.
+class PrinterHost {
+public:
+    virtual ~PrinterHost() = default;
+    virtual void PrintStarted(const std::string& documentName) = 0;
+    // Rows of a page: row number, text; in the order drawn.
+    virtual void PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) = 0;
+    virtual void PrintEnded(int pages) = 0;
+    virtual void PrintAbandoned(int pages) = 0;
+    // A result that `printer fail` set for the escape, if any.
+    virtual std::optional<int> PrinterFailure(const std::string& escape) = 0;
+    virtual int PrinterRows() = 0;
+};
+
+// A recording device context. Draws go to ops; released, it hands them to onRelease.
+template <typename Base>
+class RecordingDcOf : public Base {
+public:
+    RecordingDcOf(GdiObjects& objects, FontHandle font, std::function<void(std::vector<DrawOp>&)> onRelease);
+    ~RecordingDcOf() override;
+
+    PenHandle SelectPen(PenHandle pen) override;
+    BrushHandle SelectBrush(BrushHandle brush) override;
+    FontHandle SelectFont(FontHandle font) override;
+    TextMetrics GetTextMetrics() override;
+    Size GetTextExtent(std::string_view text) override;
+    int GetDeviceCaps(DeviceCap cap) override;
+    Colour SetTextColor(Colour colour) override;
+    Colour SetBkColor(Colour colour) override;
+    BackgroundMode SetBkMode(BackgroundMode mode) override;
+    Point MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Rectangle(int left, int top, int right, int bottom) override;
+    void FillRect(const Rect& rect, BrushHandle brush) override;
+    void TextOut(int x, int y, std::string_view text) override;
+    int DrawText(std::string_view text, const Rect& rect, unsigned format) override;
+    bool DrawIcon(int x, int y, std::string_view iconName) override;
+
+    // Width and height of the page or window, for GetDeviceCaps.
+    void SetExtent(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    std::function<bool(std::string_view)> iconExists;
+
+protected:
+    std::vector<DrawOp> ops_;
+    GdiObjects& objects_;
+
+private:
+    DrawOp Styled(DrawOp::Kind kind) const;
+    FontHandle font_;
+    PenHandle pen_;
+    BrushHandle brush_;
+    Colour textColour_ = Rgb(0, 0, 0);
+    Colour backColour_ = Rgb(255, 255, 255);
+    BackgroundMode mode_ = BackgroundMode::Opaque;
+    Point position_;
+    int width_ = 640;
+    int height_ = 480;
+    std::function<void(std::vector<DrawOp>&)> onRelease_;
+};
+
+using RecordingDc = RecordingDcOf<DeviceContext>;
+
+// The capture printer ("Capture,capture,LPT1:"): a page of PrinterRows() rows of the
+// 8 x 12 fixed-pitch font, 80 columns wide; each row's text goes to the transcript.
+class CapturePrinter : public RecordingDcOf<PrinterContext> {
+public:
+    CapturePrinter(GdiObjects& objects, PrinterHost& host);
+    ~CapturePrinter() override;
+
+    int EscapeSetAbortProc(AbortProc abortProc) override;
+    int EscapeStartDoc(const std::string& documentName) override;
+    int EscapeNewFrame() override;
+    int EscapeEndDoc() override;
+
+private:
+    void SendPage();
+    PrinterHost& host_;
+    AbortProc abortProc_;
+    bool started_ = false;
+    bool ended_ = false;
+    int pages_ = 0;
+};
+
+}  // namespace kiv::script

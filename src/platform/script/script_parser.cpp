@@ -1,0 +1,309 @@
+#include "platform/script/script_parser.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+
+namespace kiv::script {
+namespace {
+
+struct Token {
+    std::string value;
+    bool quoted = false;
+};
+
+// A step that cannot be read; the parser turns it into ParseResult's error.
+struct BadStep : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+char Unescape(char c) {
+    switch (c) {
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case '"': return '"';
+    case '\\': return '\\';
+    default: throw BadStep(std::string("unknown escape \\") + c);
+    }
+}
+
+// Splits a line into words and quoted strings; "#" outside a string ends the line.
+std::vector<Token> Tokenize(const std::string& line, std::string& source) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    std::size_t end = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        Token token;
+        if (c == '"') {
+            token.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\') {
+                    if (i >= line.size()) break;
+                    token.value += Unescape(line[i++]);
+                } else {
+                    token.value += d;
+                }
+            }
+            if (!closed) throw BadStep("a string is not closed");
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"' &&
+                   line[i] != '#')
+                token.value += line[i++];
+        }
+        end = i;
+        tokens.push_back(std::move(token));
+    }
+    source = line.substr(0, end);
+    std::size_t first = source.find_first_not_of(" \t");
+    source = first == std::string::npos ? "" : source.substr(first);
+    return tokens;
+}
+
+class StepReader {
+public:
+    explicit StepReader(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+
+    bool AtEnd() const { return pos_ >= tokens_.size(); }
+    std::string Word(const char* what) {
+        if (AtEnd() || tokens_[pos_].quoted) throw BadStep(std::string("expected ") + what);
+        return tokens_[pos_++].value;
+    }
+    std::string Text(const char* what) {
+        if (AtEnd() || !tokens_[pos_].quoted) throw BadStep(std::string("expected ") + what + " in double quotes");
+        return tokens_[pos_++].value;
+    }
+    bool NextIsText() const { return !AtEnd() && tokens_[pos_].quoted; }
+    std::string Peek() const { return AtEnd() || tokens_[pos_].quoted ? "" : tokens_[pos_].value; }
+    long Number(const char* what) { return ParseNumber(Word(what), what); }
+    ControlName Control() {
+        std::string word = Word("a control id");
+        ControlName name;
+        std::size_t at = word.find('@');
+        name.id = static_cast<int>(ParseNumber(word.substr(0, at), "a control id"));
+        if (at != std::string::npos) {
+            long ordinal = ParseNumber(word.substr(at + 1), "a control number after @");
+            if (ordinal < 1) throw BadStep("controls after @ count from 1");
+            name.ordinal = static_cast<int>(ordinal);
+        }
+        return name;
+    }
+    void End() {
+        if (!AtEnd()) throw BadStep("unexpected \"" + tokens_[pos_].value + "\" at the end");
+    }
+
+    static long ParseNumber(const std::string& word, const char* what) {
+        if (word.empty()) throw BadStep(std::string("expected ") + what);
+        char* end = nullptr;
+        long value = std::strtol(word.c_str(), &end, 10);
+        if (*end != '\0') throw BadStep(std::string("expected ") + what + ", found \"" + word + "\"");
+        return value;
+    }
+
+private:
+    std::vector<Token> tokens_;
+    std::size_t pos_ = 0;
+};
+
+// "15s", "5m", "2h" or "1d" in milliseconds.
+long ParseDuration(const std::string& word) {
+    if (word.size() < 2) throw BadStep("expected a duration like 15s, 5m, 2h or 1d");
+    static const std::map<char, long> kUnits = {{'s', 1000L}, {'m', 60000L}, {'h', 3600000L}, {'d', 86400000L}};
+    auto unit = kUnits.find(word.back());
+    if (unit == kUnits.end()) throw BadStep("a duration ends in s, m, h or d: \"" + word + "\"");
+    long count = StepReader::ParseNumber(word.substr(0, word.size() - 1), "a duration like 15s, 5m, 2h or 1d");
+    if (count < 0) throw BadStep("a duration cannot be negative");
+    return count * unit->second;
+}
+
+void RequireOneOf(const std::string& word, std::initializer_list<const char*> allowed, const char* what) {
+    for (const char* a : allowed)
+        if (word == a) return;
+    std::string list;
+    for (const char* a : allowed) list += std::string(list.empty() ? "" : "|") + a;
+    throw BadStep(std::string(what) + " must be " + list + ", not \"" + word + "\"");
+}
+
+void ReadMessage(StepReader& in, Step& step) {
+    step.text = in.Text("the caption");
+    step.text2 = in.Text("the text");
+    while (!in.AtEnd()) {
+        std::string option = in.Word("icon or buttons");
+        if (option == "icon") {
+            step.word = in.Word("an icon");
+            RequireOneOf(step.word, {"information", "exclamation", "question", "stop", "none"}, "the icon");
+        } else if (option == "buttons") {
+            step.buttons = in.Word("the buttons");
+            RequireOneOf(step.buttons, {"ok", "okcancel", "yesno", "retrycancel"}, "the buttons");
+        } else {
+            throw BadStep("after the message's text come only icon and buttons, not \"" + option + "\"");
+        }
+    }
+}
+
+void ReadExpect(StepReader& in, Step& step) {
+    if (in.Peek() == "caption") {
+        in.Word("caption");
+        step.expect = ExpectKind::Caption;
+        step.text = in.Text("the caption");
+        return;
+    }
+    step.control = in.Control();
+    if (in.NextIsText()) {
+        step.expect = ExpectKind::Text;
+        step.text = in.Text("the text");
+        return;
+    }
+    static const std::map<std::string, ExpectKind> kMarks = {
+        {"checked", ExpectKind::Checked}, {"unchecked", ExpectKind::Unchecked}, {"enabled", ExpectKind::Enabled},
+        {"disabled", ExpectKind::Disabled}, {"visible", ExpectKind::Visible}, {"hidden", ExpectKind::Hidden}};
+    std::string what = in.Word("a text, a mark, lines, line or selected");
+    if (auto mark = kMarks.find(what); mark != kMarks.end()) {
+        step.expect = mark->second;
+    } else if (what == "lines") {
+        step.expect = ExpectKind::Lines;
+        step.number = in.Number("the number of lines");
+    } else if (what == "line") {
+        step.expect = ExpectKind::Line;
+        step.number = in.Number("the line number");
+        step.text = in.Text("the line's text");
+    } else if (what == "selected") {
+        step.expect = ExpectKind::Selected;
+        std::string k = in.Word("the selected line or none");
+        step.number = k == "none" ? -1 : StepReader::ParseNumber(k, "the selected line or none");
+    } else {
+        throw BadStep("expect ID takes a text, checked, unchecked, enabled, disabled, visible, hidden, lines, line "
+                      "or selected, not \"" + what + "\"");
+    }
+}
+
+void ReadPrinter(StepReader& in, Step& step) {
+    std::string what = in.Word("rows or fail");
+    if (what == "rows") {
+        step.kind = StepKind::PrinterRows;
+        step.number = in.Number("the number of rows");
+        if (step.number < 1) throw BadStep("a page holds at least 1 row");
+    } else if (what == "fail") {
+        step.kind = StepKind::PrinterFail;
+        step.word = in.Word("the escape");
+        RequireOneOf(step.word, {"setabortproc", "startdoc", "newframe", "enddoc"}, "the escape");
+        step.number = in.Number("the result");
+    } else {
+        throw BadStep("printer takes rows or fail, not \"" + what + "\"");
+    }
+}
+
+void ReadStep(StepReader& in, Step& step) {
+    std::string verb = in.Word("a step");
+    if (verb == "dialog") {
+        step.kind = StepKind::Dialog;
+        step.word = in.Word("a template name");
+    } else if (verb == "message") {
+        step.kind = StepKind::Message;
+        ReadMessage(in, step);
+    } else if (verb == "answer") {
+        step.kind = StepKind::Answer;
+        step.word = in.Word("an answer");
+        RequireOneOf(step.word, {"ok", "cancel", "yes", "no", "retry"}, "the answer");
+    } else if (verb == "expect") {
+        step.kind = StepKind::Expect;
+        ReadExpect(in, step);
+    } else if (verb == "type") {
+        step.kind = StepKind::Type;
+        step.control = in.Control();
+        step.text = in.Text("the text to type");
+    } else if (verb == "click" || verb == "press") {
+        step.kind = verb == "click" ? StepKind::Click : StepKind::Press;
+        step.control = in.Control();
+    } else if (verb == "select") {
+        step.kind = StepKind::Select;
+        step.control = in.Control();
+        step.number = in.Number("the line number");
+    } else if (verb == "key") {
+        step.kind = StepKind::Key;
+        step.word = in.Word("a key");
+        RequireOneOf(step.word, {"enter", "escape", "tab", "up", "down"}, "the key");
+    } else if (verb == "command") {
+        step.kind = StepKind::Command;
+        step.number = in.Number("a command number");
+    } else if (verb == "menu" || verb == "screen" || verb == "close" || verb == "endsession") {
+        step.kind = verb == "menu" ? StepKind::Menu : verb == "screen" ? StepKind::Screen
+                  : verb == "close" ? StepKind::Close : StepKind::EndSession;
+    } else if (verb == "wait") {
+        step.kind = StepKind::Wait;
+        step.number = ParseDuration(in.Word("a duration"));
+    } else if (verb == "printer") {
+        ReadPrinter(in, step);
+    } else if (verb == "listbox") {
+        std::string what = in.Word("capacity");
+        if (what != "capacity") throw BadStep("listbox takes capacity, not \"" + what + "\"");
+        step.kind = StepKind::ListCapacity;
+        step.number = in.Number("the number of lines");
+        if (step.number < 0) throw BadStep("a capacity cannot be negative");
+    } else {
+        throw BadStep("unknown step \"" + verb + "\"");
+    }
+    in.End();
+}
+
+}  // namespace
+
+ParseResult ParseScript(const std::string& text) {
+    ParseResult result;
+    std::size_t start = 0;
+    int lineNumber = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        ++lineNumber;
+        start = end + 1;
+        Step step;
+        step.line = lineNumber;
+        try {
+            std::vector<Token> tokens = Tokenize(line, step.source);
+            if (tokens.empty()) continue;
+            StepReader reader(std::move(tokens));
+            ReadStep(reader, step);
+        } catch (const BadStep& bad) {
+            result.errorLine = lineNumber;
+            result.errorSource = step.source.empty() ? line : step.source;
+            result.error = bad.what();
+            return result;
+        }
+        result.steps.push_back(std::move(step));
+        if (end == text.size()) break;
+    }
+    return result;
+}
+
+std::string QuoteText(const std::string& utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace kiv::script

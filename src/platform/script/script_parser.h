@@ -1,0 +1,67 @@
+// The script of the script backend: one step a line, parsed before the program starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiv::script {
+
+enum class StepKind {
+    Dialog,       // dialog NAME
+    Message,      // message "CAPTION" "TEXT" [icon ICON] [buttons BUTTONS]
+    Answer,       // answer ok|cancel|yes|no|retry
+    Expect,       // expect caption "TEXT" | expect ID ...
+    Type,         // type ID "TEXT"
+    Click,        // click ID
+    Select,       // select ID K
+    Press,        // press ID
+    Key,          // key enter|escape|tab|up|down
+    Command,      // command N
+    Menu,         // menu
+    Screen,       // screen
+    Wait,         // wait DURATION
+    Close,        // close
+    EndSession,   // endsession
+    PrinterRows,  // printer rows N
+    PrinterFail,  // printer fail ESCAPE CODE
+    ListCapacity, // listbox capacity N
+};
+
+// What an `expect` step checks.
+enum class ExpectKind { Caption, Text, Checked, Unchecked, Enabled, Disabled, Visible, Hidden, Lines, Line, Selected };
+
+// A control as a script names it: ID, or ID@N for the N-th control with that id (from 1).
+struct ControlName {
+    int id = 0;
+    int ordinal = 0;  // 0: chosen by the step (see docs/automation.md)
+};
+
+struct Step {
+    int line = 0;        // line number in the script, from 1
+    std::string source;  // the step as written, without comment and surrounding blanks
+    StepKind kind = StepKind::Menu;
+    std::string word;    // NAME, the answer, the key, the icon, the escape
+    std::string text;    // the quoted text (UTF-8), the message box's caption
+    std::string text2;   // the message box's text
+    std::string buttons; // message: the buttons word, empty when not given
+    ControlName control;
+    ExpectKind expect = ExpectKind::Text;
+    long number = 0;     // N, K, the code; wait: milliseconds
+};
+
+struct ParseResult {
+    std::vector<Step> steps;
+    // When the script is wrong: the line and why; steps then holds the steps before it.
+    std::optional<int> errorLine;
+    std::string errorSource;
+    std::string error;
+};
+
+ParseResult ParseScript(const std::string& text);
+
+// Quotes text as scripts and transcripts write strings: "..." with \" \\ \r \n \t.
+std::string QuoteText(const std::string& utf8);
+
+}  // namespace kiv::script

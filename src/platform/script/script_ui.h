@@ -1,0 +1,291 @@
+// The script backend: a Ui without a display. Windows, dialogs, controls and menus are
+// plain data here; whenever the program waits for the user, the next steps of the script
+// act on the window that waits, and every thing the user would have seen goes to the
+// transcript. docs/automation.md is the reference of the steps and the transcript.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/script/script_drawing.h"
+#include "platform/script/script_parser.h"
+#include "platform/script/transcript.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/ui.h"
+
+namespace kiv::script {
+
+struct ScriptUiOptions {
+    std::vector<Step> steps;
+    Clock* clock = nullptr;             // a FakeClock makes `wait` possible
+    ResourceLookup resources;
+    std::string desktopProfilePath;     // KIV_DESKTOP; empty: the backend's own defaults
+    // How a stopped run ends: the process exits with the code (the program), or
+    // ScriptStopped is thrown (in-process tests, script_session.h).
+    bool exitOnStop = false;
+};
+
+class ScriptUi : public Ui, private PrinterHost {
+public:
+    ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript);
+    ~ScriptUi() override;
+
+    const Transcript& transcript() const { return *transcript_; }
+    // The first top-level window the program made: the one `command`, `close` and
+    // `screen` act on.
+    WindowHandle MainWindow() const { return main_; }
+    // What the window shows, as the `screen` step writes it.
+    std::vector<std::string> Screen(WindowHandle window);
+    // Writes the stop line and ends the run with exit code 70 (see ScriptUiOptions).
+    [[noreturn]] void StopRun(const std::string& why);
+
+    // ---- Ui ----
+    int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
+                   MbButtons buttons, int defaultButton = 1, bool systemModal = false) override;
+    void Beep() override;
+    void SetCursor(CursorKind cursor) override;
+    bool RegisterClass(const WindowClass& windowClass) override;
+    WindowHandle CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
+                              int y, int cx, int cy, WindowHandle owner = kNoWindow) override;
+    bool DestroyWindow(WindowHandle window) override;
+    bool IsWindow(WindowHandle window) override;
+    bool ShowWindow(WindowHandle window, ShowCommand command) override;
+    ShowState GetShowState(WindowHandle window) override;
+    void UpdateWindow(WindowHandle window) override;
+    void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
+    bool SetWindowSize(WindowHandle window, int cx, int cy) override;
+    Rect GetWindowRect(WindowHandle window) override;
+    Rect GetClientRect(WindowHandle window) override;
+    void SetWindowText(WindowHandle window, const std::string& text) override;
+    std::string GetWindowText(WindowHandle window) override;
+    bool EnableWindow(WindowHandle window, bool enable) override;
+    bool IsWindowEnabled(WindowHandle window) override;
+    int GetSystemMetrics(SystemMetric metric) override;
+    Colour GetSysColor(SysColour colour) override;
+    LResult DefWindowProc(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
+    LResult SendMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
+    bool PostMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
+    void PostQuitMessage(int exitCode) override;
+    int RunMessageLoop() override;
+    bool PeekAndDispatchMessage() override;
+    bool SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) override;
+    bool KillTimer(WindowHandle window, unsigned id) override;
+    int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam = 0) override;
+    WindowHandle CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
+                              LParam initParam = 0) override;
+    bool EndDialog(WindowHandle dialog, int result) override;
+    const ControlTemplate* GetControlTemplate(WindowHandle dialog, int controlIndex) override;
+    void SetDlgItemText(WindowHandle dialog, ControlRef control, const std::string& text) override;
+    std::string GetDlgItemText(WindowHandle dialog, ControlRef control, std::size_t maxChars) override;
+    void CheckDlgButton(WindowHandle dialog, ControlRef control, bool checked) override;
+    bool IsDlgButtonChecked(WindowHandle dialog, ControlRef control) override;
+    void EnableDlgItem(WindowHandle dialog, ControlRef control, bool enable) override;
+    bool IsDlgItemEnabled(WindowHandle dialog, ControlRef control) override;
+    void ShowDlgItem(WindowHandle dialog, ControlRef control, bool show) override;
+    void SetDlgItemFocus(WindowHandle dialog, ControlRef control) override;
+    void LimitDlgItemText(WindowHandle dialog, ControlRef control, int maxChars) override;
+    void SetDlgItemFont(WindowHandle dialog, ControlRef control, FontHandle font) override;
+    void SetDlgItemRedraw(WindowHandle dialog, ControlRef control, bool redraw) override;
+    void InvalidateDlgItem(WindowHandle dialog, ControlRef control) override;
+    int ListAddString(WindowHandle dialog, ControlRef list, const std::string& text) override;
+    int ListInsertString(WindowHandle dialog, ControlRef list, int index, const std::string& text) override;
+    int ListDeleteString(WindowHandle dialog, ControlRef list, int index) override;
+    int ListGetCount(WindowHandle dialog, ControlRef list) override;
+    std::string ListGetText(WindowHandle dialog, ControlRef list, int index) override;
+    int ListSetItemData(WindowHandle dialog, ControlRef list, int index, std::int32_t data) override;
+    std::int32_t ListGetItemData(WindowHandle dialog, ControlRef list, int index) override;
+    int ListGetCurSel(WindowHandle dialog, ControlRef list) override;
+    int ListSetCurSel(WindowHandle dialog, ControlRef list, int index) override;
+    void ListResetContent(WindowHandle dialog, ControlRef list) override;
+    MenuHandle LoadMenu(std::string_view name) override;
+    bool SetMenu(WindowHandle window, MenuHandle menu) override;
+    MenuHandle GetMenu(WindowHandle window) override;
+    void DrawMenuBar(WindowHandle window) override;
+    bool CheckMenuItem(MenuHandle menu, int id, bool checked) override;
+    bool EnableMenuItem(MenuHandle menu, int id, bool enable) override;
+    bool DeleteSystemMenuItem(WindowHandle window, SystemCommand command) override;
+    bool EnableSystemMenuItem(WindowHandle window, SystemCommand command, bool enable) override;
+    std::unique_ptr<DeviceContext> BeginPaint(WindowHandle window, Rect* invalid = nullptr) override;
+    std::unique_ptr<DeviceContext> GetDC(WindowHandle window) override;
+    PenHandle GetStockPen(StockPen pen) override;
+    BrushHandle GetStockBrush(StockBrush brush) override;
+    FontHandle GetStockFont(StockFont font) override;
+    PenHandle CreatePen(PenStyle style, int width, Colour colour) override;
+    BrushHandle CreateSolidBrush(Colour colour) override;
+    FontHandle CreateFont(int height, int weight, const std::string& face) override;
+    bool DeletePen(PenHandle pen) override;
+    bool DeleteBrush(BrushHandle brush) override;
+    bool DeleteFont(FontHandle font) override;
+    std::unique_ptr<PrinterContext> CreatePrinterDC(const std::string& driver, const std::string& device,
+                                                    const std::string& port) override;
+    bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
+    std::unique_ptr<Profile> OpenDesktopProfile() override;
+    int EndProgram(int exitCode) override;
+
+private:
+    struct ListLine {
+        std::string text;
+        std::int32_t data = 0;
+    };
+    struct Control {
+        const ControlTemplate* tmpl = nullptr;
+        int index = 0;
+        std::string text;  // Windows-1252, as set (a button's or static's "&" marks kept)
+        bool checked = false;
+        bool enabled = true;
+        bool visible = true;
+        int limit = 30000;
+        std::vector<ListLine> lines;
+        int selected = LB_ERR;
+        int capacity = 0;
+        bool redraw = true;
+        Rect pixels;        // in the dialog's client area
+        DisplayList drawing;
+    };
+    struct MenuItem {
+        std::string text;
+        int id = 0;
+        std::uint32_t flags = MF_NONE;
+        std::vector<MenuItem> items;
+    };
+    struct Menu {
+        std::string name;
+        std::vector<MenuItem> items;
+    };
+    struct Window {
+        WindowHandle handle = kNoWindow;
+        bool alive = true;
+        bool dialog = false;
+        WindowProc proc;
+        std::string iconName;
+        DialogProc dialogProc;
+        const DialogTemplate* tmpl = nullptr;
+        std::vector<Control> controls;
+        bool modal = false;
+        bool ended = false;
+        int result = 0;
+        int focus = -1;
+        bool shown = false;  // a dialog: made visible to the user
+        std::string title;
+        std::uint32_t style = 0;
+        WindowHandle owner = kNoWindow;
+        Rect outer;
+        ShowState show = ShowState::Hidden;
+        bool enabled = true;
+        MenuHandle menu = kNoMenu;
+        Rect invalid;
+        DisplayList screen;
+        std::set<SystemCommand> systemDeleted;
+        std::set<SystemCommand> systemGrayed;
+    };
+    struct Timer {
+        WindowHandle window;
+        unsigned id;
+        long long interval;
+        long long due;
+    };
+    struct Queued {
+        WindowHandle window;
+        Msg message;
+        WParam wParam;
+        LParam lParam;
+    };
+    struct Box {
+        std::string caption;
+        std::string text;
+        MbIcon icon;
+        MbButtons buttons;
+        int answer = 0;
+    };
+    // What a step acts on: the window that waits, or a modeless dialog a `dialog` step named.
+    struct Target {
+        enum class Kind { Main, Dialog, Box } kind = Kind::Main;
+        WindowHandle window = kNoWindow;
+        Box* box = nullptr;
+    };
+    enum class Purpose { Expect, Click, Press, Type, Select };
+
+    // Windows and messages (script_windows.cpp).
+    Window* Find(WindowHandle window);
+    Window& Make(bool dialog);
+    bool DispatchQueued();
+    bool DispatchPaint();
+    void Paint(Window& window);
+    Rect ClientOf(const Window& window) const;
+    void SendSize(Window& window);
+    void LogShow(const Window& window);
+    Control* Resolve(WindowHandle dialog, ControlRef control);
+    Control* ResolveList(WindowHandle dialog, ControlRef control);
+    void MakeControls(Window& dialog);
+    void RunInit(Window& dialog, LParam initParam);
+    void ShowDialog(Window& dialog);
+    void DrawControl(Window& dialog, int index, unsigned action, unsigned state);
+    void MoveFocus(Window& dialog, int index);
+    int FirstFocusable(const Window& dialog) const;
+    void SendCommand(Window& dialog, int index, std::uint16_t code);
+    MenuItem* FindItem(std::vector<MenuItem>& items, int id, std::vector<MenuItem*>* path = nullptr);
+    void FireTimersUntil(long long until);
+
+    // Steps (script_steps.cpp).
+    void TakeSteps(Target target);
+    bool Execute(const Step& step, Target& target);
+    [[noreturn]] void Fail(const Step& step, const std::string& found);
+    std::string Describe(const Target& target);
+    Window& DialogOf(const Step& step, Target& target);
+    Control& ControlFor(const Step& step, Window& dialog, Purpose purpose);
+    void RequireUsable(const Step& step, Window& dialog, Control& control);
+    void StepExpect(const Step& step, Target& target);
+    void StepCommand(const Step& step);
+    void StepKey(const Step& step, Window& dialog);
+    void StepArrow(Window& dialog, int direction);
+    void StepPress(Window& dialog, Control& control);
+    void StepWait(const Step& step);
+    void StepEndSession();
+    bool ApplySetting(const Step& step);
+    void LogDialogOpen(Window& dialog);
+    void LogMenu(const Window& window);
+    std::string ControlName(const Window& dialog, const Control& control) const;
+    std::string ShownText(const Control& control) const;
+    [[noreturn]] void EndRun(int exitCode);
+
+    // PrinterHost.
+    void PrintStarted(const std::string& documentName) override;
+    void PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) override;
+    void PrintEnded(int pages) override;
+    void PrintAbandoned(int pages) override;
+    std::optional<int> PrinterFailure(const std::string& escape) override;
+    int PrinterRows() override { return printerRows_; }
+
+    ScriptUiOptions options_;
+    std::unique_ptr<Transcript> transcript_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+
+    std::map<WindowHandle, std::unique_ptr<Window>> windows_;
+    WindowHandle nextWindow_ = 1;
+    WindowHandle main_ = kNoWindow;
+    std::map<std::string, WindowClass> classes_;  // by lower-case name
+    std::deque<Queued> queue_;
+    bool quitRequested_ = false;
+    int quitCode_ = 0;
+    std::vector<Timer> timers_;
+    long long elapsedMs_ = 0;     // time moved by `wait` steps
+    long long clockMsMoved_ = 0;  // of it, what the clock has been moved by
+    std::map<MenuHandle, Menu> menus_;
+    MenuHandle nextMenu_ = 1;
+    GdiObjects objects_;
+
+    int printerRows_ = 66;
+    int listCapacity_ = 32767;
+    std::map<std::string, int> printerFailures_;
+    std::string printing_;
+    bool ended_ = false;
+};
+
+}  // namespace kiv::script

@@ -1,0 +1,923 @@
+// The script backend's window and dialog model: windows, messages and loops, timers,
+// dialogs and their controls, menus, drawing objects and the printer.
+#include <algorithm>
+#include <cctype>
+
+#include "platform/profile.h"
+#include "platform/script/script_ui.h"
+#include "platform/ui/ansi_text.h"
+
+namespace kiv::script {
+namespace {
+
+// The desktop the script backend stands on: fixed sizes, so that transcripts are stable.
+constexpr int kBorder = 1;
+constexpr int kCaption = 20;
+constexpr int kMenuBar = 18;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+// Dialog units convert by the system font's 7 x 16: x * 7 / 4, y * 16 / 8.
+constexpr int kDialogCharWidth = 7;
+constexpr int kDialogCharHeight = 16;
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+bool TakesInput(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+    case ControlKind::Edit:
+    case ControlKind::ListBox:
+    case ControlKind::OwnerDraw: return true;
+    default: return false;
+    }
+}
+
+// The desktop profile of the script backend when KIV_DESKTOP names none.
+class FixedDesktopProfile : public Profile {
+public:
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t bufferSize) override {
+        std::string value = defaultValue;
+        for (const auto& entry : kEntries) {
+            if (ResourceNameEquals(section, entry.section) && ResourceNameEquals(key, entry.key)) value = entry.value;
+        }
+        if (bufferSize == 0) return "";
+        return value.substr(0, bufferSize - 1);
+    }
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
+        std::string value = GetString(section, key, "", 64);
+        if (value.empty()) return defaultValue;
+        return std::atoi(value.c_str());
+    }
+    // The desktop profile is the desktop's: Kiv only reads it.
+    bool WriteString(const std::string&, const std::string&, const std::string&) override { return false; }
+
+private:
+    struct Entry {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    static constexpr Entry kEntries[] = {
+        {"intl", "sShortDate", "M/d/yyyy"}, {"intl", "sDate", "/"},   {"intl", "iTime", "0"},
+        {"intl", "sTime", ":"},             {"windows", "device", "Capture,capture,LPT1:"},
+    };
+};
+
+}  // namespace
+
+ScriptUi::ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript)
+    : options_(std::move(options)), transcript_(std::move(transcript)), steps_(std::move(options_.steps)) {
+    // Settings at the top of the script take effect before the program starts.
+    while (next_ < steps_.size() && ApplySetting(steps_[next_])) ++next_;
+}
+
+ScriptUi::~ScriptUi() = default;
+
+// ---- Windows ---------------------------------------------------------------------------
+
+ScriptUi::Window* ScriptUi::Find(WindowHandle window) {
+    auto found = windows_.find(window);
+    return found != windows_.end() && found->second->alive ? found->second.get() : nullptr;
+}
+
+ScriptUi::Window& ScriptUi::Make(bool dialog) {
+    if (nextWindow_ == kBroadcastWindow) ++nextWindow_;
+    auto window = std::make_unique<Window>();
+    window->handle = nextWindow_++;
+    window->dialog = dialog;
+    Window& made = *window;
+    windows_[made.handle] = std::move(window);
+    return made;
+}
+
+Rect ScriptUi::ClientOf(const Window& window) const {
+    if (window.dialog) return {0, 0, window.outer.Width(), window.outer.Height()};
+    int width = window.outer.Width() - 2 * kBorder;
+    int height = window.outer.Height() - kCaption - (window.menu != kNoMenu ? kMenuBar : 0) - 2 * kBorder;
+    return {0, 0, std::max(0, width), std::max(0, height)};
+}
+
+bool ScriptUi::RegisterClass(const WindowClass& windowClass) {
+    std::string key = Lower(windowClass.name);
+    if (classes_.count(key)) return false;
+    classes_[key] = windowClass;
+    return true;
+}
+
+WindowHandle ScriptUi::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style,
+                                    int x, int y, int cx, int cy, WindowHandle owner) {
+    auto found = classes_.find(Lower(className));
+    if (found == classes_.end()) return kNoWindow;
+    Window& window = Make(false);
+    window.proc = found->second.proc;
+    window.iconName = found->second.iconName;
+    window.title = title;
+    window.style = style;
+    window.owner = owner;
+    window.outer = {x, y, x + cx, y + cy};
+    WindowHandle handle = window.handle;
+    if (main_ == kNoWindow && owner == kNoWindow) main_ = handle;
+    if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
+        DestroyWindow(handle);
+        return kNoWindow;
+    }
+    return Find(handle) ? handle : kNoWindow;
+}
+
+bool ScriptUi::DestroyWindow(WindowHandle handle) {
+    Window* window = Find(handle);
+    if (!window) return false;
+    if (window->dialog && !window->modal && window->tmpl)
+        transcript_->Line("dialog " + std::string(window->tmpl->name) + " closed");
+    else if (!window->dialog && window->show != ShowState::Hidden)
+        transcript_->Line("window " + QuoteText(AnsiToUtf8(window->title)) + " closed");
+    window->show = ShowState::Hidden;
+    SendMessage(handle, WM_DESTROY, 0, 0);
+    if (Window* still = Find(handle)) still->alive = false;
+    std::erase_if(timers_, [&](const Timer& t) { return t.window == handle; });
+    // Windows are kept (dead) until the Ui ends: a procedure may be running for it now.
+    return true;
+}
+
+bool ScriptUi::IsWindow(WindowHandle window) { return Find(window) != nullptr; }
+
+void ScriptUi::LogShow(const Window& window) {
+    if (window.dialog) return;
+    const char* state = window.show == ShowState::Normal ? "normal"
+                      : window.show == ShowState::Minimized ? "minimized" : "hidden";
+    transcript_->Line("window " + QuoteText(AnsiToUtf8(window.title)) + " " + state);
+}
+
+void ScriptUi::SendSize(Window& window) {
+    Rect client = ClientOf(window);
+    WParam type = window.show == ShowState::Minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
+    LParam size = type == SIZE_MINIMIZED ? 0
+                                         : MakeLong(static_cast<std::uint16_t>(client.Width()),
+                                                    static_cast<std::uint16_t>(client.Height()));
+    SendMessage(window.handle, WM_SIZE, type, size);
+}
+
+bool ScriptUi::ShowWindow(WindowHandle handle, ShowCommand command) {
+    Window* window = Find(handle);
+    if (!window) return false;
+    ShowState before = window->show;
+    ShowState after = before;
+    switch (command) {
+    case ShowCommand::Hide: after = ShowState::Hidden; break;
+    case ShowCommand::Show: after = before == ShowState::Minimized ? before : ShowState::Normal; break;
+    case ShowCommand::ShowNormal:
+    case ShowCommand::Restore: after = ShowState::Normal; break;
+    case ShowCommand::ShowMinNoActive:
+    case ShowCommand::Minimize: after = ShowState::Minimized; break;
+    }
+    if (after == before) return before != ShowState::Hidden;
+    window->show = after;
+    LogShow(*window);
+    if (after == ShowState::Normal) window->invalid = ClientOf(*window);
+    if (after != ShowState::Hidden) SendSize(*window);
+    return before != ShowState::Hidden;
+}
+
+ShowState ScriptUi::GetShowState(WindowHandle handle) {
+    Window* window = Find(handle);
+    return window ? window->show : ShowState::Hidden;
+}
+
+void ScriptUi::UpdateWindow(WindowHandle handle) {
+    if (Window* window = Find(handle)) Paint(*window);
+}
+
+void ScriptUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool /*erase*/) {
+    Window* window = Find(handle);
+    if (!window) return;
+    window->invalid = UnionRect(window->invalid, rect ? *rect : ClientOf(*window));
+}
+
+bool ScriptUi::SetWindowSize(WindowHandle handle, int cx, int cy) {
+    Window* window = Find(handle);
+    if (!window) return false;
+    if (window->outer.Width() == cx && window->outer.Height() == cy) return true;
+    window->outer.right = window->outer.left + cx;
+    window->outer.bottom = window->outer.top + cy;
+    if (window->show == ShowState::Normal) {
+        window->invalid = ClientOf(*window);
+        SendSize(*window);
+    }
+    return true;
+}
+
+Rect ScriptUi::GetWindowRect(WindowHandle handle) {
+    Window* window = Find(handle);
+    if (!window) return {};
+    return window->outer;
+}
+
+Rect ScriptUi::GetClientRect(WindowHandle handle) {
+    Window* window = Find(handle);
+    return window ? ClientOf(*window) : Rect{};
+}
+
+void ScriptUi::SetWindowText(WindowHandle handle, const std::string& text) {
+    if (Window* window = Find(handle)) window->title = text;
+}
+
+std::string ScriptUi::GetWindowText(WindowHandle handle) {
+    Window* window = Find(handle);
+    return window ? window->title : "";
+}
+
+bool ScriptUi::EnableWindow(WindowHandle handle, bool enable) {
+    Window* window = Find(handle);
+    if (!window) return false;
+    bool wasDisabled = !window->enabled;
+    window->enabled = enable;
+    return wasDisabled;
+}
+
+bool ScriptUi::IsWindowEnabled(WindowHandle handle) {
+    Window* window = Find(handle);
+    return window && window->enabled;
+}
+
+int ScriptUi::GetSystemMetrics(SystemMetric metric) {
+    switch (metric) {
+    case SystemMetric::CxBorder:
+    case SystemMetric::CyBorder: return kBorder;
+    case SystemMetric::CyCaption: return kCaption;
+    case SystemMetric::CyMenu: return kMenuBar;
+    case SystemMetric::CxIcon:
+    case SystemMetric::CyIcon: return 32;
+    case SystemMetric::CxScreen: return kScreenWidth;
+    case SystemMetric::CyScreen: return kScreenHeight;
+    }
+    return 0;
+}
+
+Colour ScriptUi::GetSysColor(SysColour colour) {
+    switch (colour) {
+    case SysColour::Window: return Rgb(255, 255, 255);
+    case SysColour::WindowText:
+    case SysColour::ButtonText: return Rgb(0, 0, 0);
+    case SysColour::ButtonFace:
+    case SysColour::ScrollBar: return Rgb(192, 192, 192);
+    case SysColour::ButtonShadow:
+    case SysColour::GrayText: return Rgb(128, 128, 128);
+    }
+    return Rgb(0, 0, 0);
+}
+
+LResult ScriptUi::DefWindowProc(WindowHandle window, Msg message, WParam, LParam) {
+    switch (message) {
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_QUERYENDSESSION: return 1;
+    default: return 0;
+    }
+}
+
+// ---- Messages and loops ------------------------------------------------------------------
+
+LResult ScriptUi::SendMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
+    if (handle == kBroadcastWindow) {
+        std::vector<WindowHandle> all;
+        for (const auto& [h, window] : windows_)
+            if (window->alive && window->owner == kNoWindow) all.push_back(h);
+        for (WindowHandle h : all) SendMessage(h, message, wParam, lParam);
+        return 0;
+    }
+    Window* window = Find(handle);
+    if (!window) return 0;
+    if (window->dialog) {
+        if (!window->dialogProc) return 0;
+        DialogProc& proc = window->dialogProc;
+        return proc(handle, message, wParam, lParam) ? 1 : 0;
+    }
+    if (!window->proc) return DefWindowProc(handle, message, wParam, lParam);
+    WindowProc& proc = window->proc;
+    return proc(handle, message, wParam, lParam);
+}
+
+bool ScriptUi::PostMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
+    if (handle != kBroadcastWindow && !Find(handle)) return false;
+    queue_.push_back({handle, message, wParam, lParam});
+    return true;
+}
+
+void ScriptUi::PostQuitMessage(int exitCode) {
+    quitRequested_ = true;
+    quitCode_ = exitCode;
+}
+
+bool ScriptUi::DispatchQueued() {
+    if (queue_.empty()) return false;
+    Queued message = queue_.front();
+    queue_.pop_front();
+    SendMessage(message.window, message.message, message.wParam, message.lParam);
+    return true;
+}
+
+void ScriptUi::Paint(Window& window) {
+    Rect region = IntersectRect(window.invalid, ClientOf(window));
+    if (window.show != ShowState::Normal || region.IsEmpty()) return;
+    SendMessage(window.handle, WM_PAINT, 0, 0);
+    // A procedure that did not paint leaves nothing to repaint either (as the default would).
+    if (Window* still = Find(window.handle)) still->invalid = {};
+}
+
+bool ScriptUi::DispatchPaint() {
+    for (auto& [handle, window] : windows_) {
+        if (!window->alive) continue;
+        if (window->show != ShowState::Normal || IntersectRect(window->invalid, ClientOf(*window)).IsEmpty()) {
+            if (window->show == ShowState::Normal) window->invalid = {};
+            continue;
+        }
+        Paint(*window);
+        return true;
+    }
+    return false;
+}
+
+int ScriptUi::RunMessageLoop() {
+    while (true) {
+        if (DispatchQueued()) continue;
+        if (quitRequested_) {
+            quitRequested_ = false;
+            return quitCode_;
+        }
+        if (DispatchPaint()) continue;
+        TakeSteps({Target::Kind::Main, main_, nullptr});
+    }
+}
+
+bool ScriptUi::PeekAndDispatchMessage() {
+    if (DispatchQueued() || DispatchPaint()) return true;
+    // The user may act on a modeless dialog (the printing dialog's "Cancel") while the
+    // program pumps: when the next step names one, the steps act on it now.
+    if (next_ < steps_.size() && steps_[next_].kind == StepKind::Dialog) {
+        for (auto& [handle, window] : windows_) {
+            if (window->alive && window->dialog && !window->modal && window->tmpl &&
+                ResourceNameEquals(window->tmpl->name, steps_[next_].word)) {
+                TakeSteps({Target::Kind::Dialog, handle, nullptr});
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// ---- Timers ------------------------------------------------------------------------------
+
+bool ScriptUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
+    if (!Find(window)) return false;
+    KillTimer(window, id);
+    long long interval = std::max(1u, intervalMs);
+    timers_.push_back({window, id, interval, elapsedMs_ + interval});
+    return true;
+}
+
+bool ScriptUi::KillTimer(WindowHandle window, unsigned id) {
+    return std::erase_if(timers_, [&](const Timer& t) { return t.window == window && t.id == id; }) > 0;
+}
+
+void ScriptUi::FireTimersUntil(long long until) {
+    auto* fake = dynamic_cast<FakeClock*>(options_.clock);
+    auto moveClockTo = [&](long long ms) {
+        elapsedMs_ = ms;
+        long long seconds = (elapsedMs_ - clockMsMoved_) / 1000;
+        if (fake && seconds > 0) fake->Advance(seconds);
+        clockMsMoved_ += seconds * 1000;
+    };
+    while (true) {
+        auto next = std::min_element(timers_.begin(), timers_.end(),
+                                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
+        if (next == timers_.end() || next->due > until) break;
+        moveClockTo(next->due);
+        next->due += next->interval;
+        WindowHandle window = next->window;
+        unsigned id = next->id;
+        SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0);
+        while (DispatchQueued() || DispatchPaint()) {
+        }
+    }
+    moveClockTo(until);
+}
+
+// ---- Dialogs -----------------------------------------------------------------------------
+
+void ScriptUi::MakeControls(Window& dialog) {
+    const DialogTemplate& tmpl = *dialog.tmpl;
+    dialog.outer = {tmpl.x * kDialogCharWidth / 4, tmpl.y * kDialogCharHeight / 8,
+                    (tmpl.x + tmpl.cx) * kDialogCharWidth / 4, (tmpl.y + tmpl.cy) * kDialogCharHeight / 8};
+    dialog.title = std::string(tmpl.caption);
+    for (std::size_t i = 0; i < tmpl.controls.size(); ++i) {
+        const ControlTemplate& ct = tmpl.controls[i];
+        Control control;
+        control.tmpl = &ct;
+        control.index = static_cast<int>(i);
+        control.text = std::string(ct.text);
+        control.enabled = !(ct.flags & CF_DISABLED);
+        control.visible = !(ct.flags & CF_HIDDEN);
+        control.capacity = listCapacity_;
+        control.pixels = {ct.x * kDialogCharWidth / 4, ct.y * kDialogCharHeight / 8,
+                          (ct.x + ct.cx) * kDialogCharWidth / 4, (ct.y + ct.cy) * kDialogCharHeight / 8};
+        dialog.controls.push_back(std::move(control));
+    }
+}
+
+int ScriptUi::FirstFocusable(const Window& dialog) const {
+    int fallback = -1;
+    for (const Control& c : dialog.controls) {
+        if (!TakesInput(c.tmpl->kind) || !c.enabled || !c.visible) continue;
+        if (c.tmpl->flags & CF_TABSTOP) return c.index;
+        if (fallback < 0) fallback = c.index;
+    }
+    return fallback;
+}
+
+void ScriptUi::RunInit(Window& dialog, LParam initParam) {
+    WindowHandle handle = dialog.handle;
+    bool setFocus = SendMessage(handle, WM_INITDIALOG, 0, initParam) != 0;
+    Window* still = Find(handle);
+    if (!still) return;
+    if (setFocus && still->focus < 0) still->focus = FirstFocusable(*still);
+    LogDialogOpen(*still);
+}
+
+void ScriptUi::ShowDialog(Window& dialog) {
+    dialog.shown = true;
+    dialog.show = ShowState::Normal;
+    dialog.invalid = ClientOf(dialog);
+    WindowHandle handle = dialog.handle;
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+        Window* still = Find(handle);
+        if (!still || still->ended) return;
+        const Control& c = still->controls[i];
+        if (c.tmpl->kind != ControlKind::OwnerDraw || !c.visible) continue;
+        unsigned state = (c.index == still->focus ? ODS_FOCUS : 0u) | (c.enabled ? 0u : ODS_DISABLED);
+        DrawControl(*still, c.index, ODA_DRAWENTIRE, state);
+    }
+}
+
+void ScriptUi::DrawControl(Window& dialog, int index, unsigned action, unsigned state) {
+    Control& control = dialog.controls[static_cast<std::size_t>(index)];
+    WindowHandle handle = dialog.handle;
+    DrawItem item;
+    item.controlId = control.tmpl->id;
+    item.controlIndex = index;
+    item.action = action;
+    item.state = state;
+    item.rect = {0, 0, control.pixels.Width(), control.pixels.Height()};
+    auto dc = std::make_unique<RecordingDc>(objects_, objects_.StockFont(StockFont::System),
+                                            [this, handle, index](std::vector<DrawOp>& ops) {
+                                                if (Window* w = Find(handle))
+                                                    w->controls[static_cast<std::size_t>(index)].drawing.Replace(ops);
+                                            });
+    dc->iconExists = [this](std::string_view name) {
+        return !options_.resources.findIcon || options_.resources.findIcon(name) != nullptr;
+    };
+    dc->SetExtent(item.rect.Width(), item.rect.Height());
+    item.dc = dc.get();
+    SendMessage(handle, WM_DRAWITEM, static_cast<WParam>(item.controlId), DrawItemParam(item));
+}
+
+void ScriptUi::MoveFocus(Window& dialog, int index) {
+    if (dialog.focus == index) return;
+    int before = dialog.focus;
+    dialog.focus = index;
+    if (!dialog.shown) return;
+    WindowHandle handle = dialog.handle;
+    auto isOwnerDrawn = [](const Control& c) { return c.tmpl->kind == ControlKind::OwnerDraw && c.visible; };
+    if (before >= 0 && isOwnerDrawn(dialog.controls[static_cast<std::size_t>(before)]))
+        DrawControl(dialog, before, ODA_FOCUS, 0);
+    Window* still = Find(handle);
+    if (still && index >= 0 && isOwnerDrawn(still->controls[static_cast<std::size_t>(index)]))
+        DrawControl(*still, index, ODA_FOCUS, ODS_FOCUS);
+}
+
+void ScriptUi::SendCommand(Window& dialog, int index, std::uint16_t code) {
+    int id = index >= 0 ? dialog.controls[static_cast<std::size_t>(index)].tmpl->id : IDOK;
+    SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
+}
+
+int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
+    const DialogTemplate* tmpl = options_.resources.findDialog ? options_.resources.findDialog(templateName) : nullptr;
+    if (!tmpl) return kDialogFailed;
+    Window& made = Make(true);
+    made.tmpl = tmpl;
+    made.dialogProc = std::move(proc);
+    made.owner = owner;
+    made.modal = true;
+    MakeControls(made);
+    WindowHandle handle = made.handle;
+    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, false);
+
+    RunInit(made, initParam);
+    if (Window* dialog = Find(handle); dialog && !dialog->ended) ShowDialog(*dialog);
+    while (true) {
+        Window* dialog = Find(handle);
+        if (!dialog || dialog->ended) break;
+        if (DispatchQueued() || DispatchPaint()) continue;
+        TakeSteps({Target::Kind::Dialog, handle, nullptr});
+    }
+    Window& dialog = *windows_.at(handle);
+    int result = dialog.result;
+    if (ownerWasEnabled) EnableWindow(owner, true);
+    if (dialog.alive) {
+        dialog.show = ShowState::Hidden;
+        SendMessage(handle, WM_DESTROY, 0, 0);
+        dialog.alive = false;
+    }
+    transcript_->Line("dialog " + std::string(tmpl->name) + " closed " + std::to_string(result));
+    return result;
+}
+
+WindowHandle ScriptUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
+                                    LParam initParam) {
+    const DialogTemplate* tmpl = options_.resources.findDialog ? options_.resources.findDialog(templateName) : nullptr;
+    if (!tmpl) return kNoWindow;
+    Window& made = Make(true);
+    made.tmpl = tmpl;
+    made.dialogProc = std::move(proc);
+    made.owner = owner;
+    MakeControls(made);
+    WindowHandle handle = made.handle;
+    RunInit(made, initParam);
+    if (Window* dialog = Find(handle)) ShowDialog(*dialog);
+    return Find(handle) ? handle : kNoWindow;
+}
+
+bool ScriptUi::EndDialog(WindowHandle handle, int result) {
+    Window* dialog = Find(handle);
+    if (!dialog || !dialog->dialog || !dialog->modal) return false;
+    dialog->ended = true;
+    dialog->result = result;
+    return true;
+}
+
+const ControlTemplate* ScriptUi::GetControlTemplate(WindowHandle handle, int controlIndex) {
+    Window* dialog = Find(handle);
+    if (!dialog || !dialog->dialog || controlIndex < 0 || controlIndex >= static_cast<int>(dialog->controls.size()))
+        return nullptr;
+    return dialog->controls[static_cast<std::size_t>(controlIndex)].tmpl;
+}
+
+// ---- Controls ----------------------------------------------------------------------------
+
+ScriptUi::Control* ScriptUi::Resolve(WindowHandle handle, ControlRef ref) {
+    Window* dialog = Find(handle);
+    if (!dialog || !dialog->dialog) return nullptr;
+    if (ref.index >= 0)
+        return ref.index < static_cast<int>(dialog->controls.size()) ? &dialog->controls[static_cast<std::size_t>(ref.index)]
+                                                                     : nullptr;
+    Control* first = nullptr;
+    for (Control& c : dialog->controls) {
+        if (c.tmpl->id != ref.id) continue;
+        if (TakesInput(c.tmpl->kind)) return &c;
+        if (!first) first = &c;
+    }
+    return first;
+}
+
+ScriptUi::Control* ScriptUi::ResolveList(WindowHandle handle, ControlRef ref) {
+    Control* control = Resolve(handle, ref);
+    return control && control->tmpl->kind == ControlKind::ListBox ? control : nullptr;
+}
+
+void ScriptUi::SetDlgItemText(WindowHandle dialog, ControlRef ref, const std::string& text) {
+    if (Control* c = Resolve(dialog, ref)) c->text = text;
+}
+
+std::string ScriptUi::GetDlgItemText(WindowHandle dialog, ControlRef ref, std::size_t maxChars) {
+    Control* c = Resolve(dialog, ref);
+    if (!c) return "";
+    return c->text.substr(0, maxChars);
+}
+
+void ScriptUi::CheckDlgButton(WindowHandle dialog, ControlRef ref, bool checked) {
+    if (Control* c = Resolve(dialog, ref)) c->checked = checked;
+}
+
+bool ScriptUi::IsDlgButtonChecked(WindowHandle dialog, ControlRef ref) {
+    Control* c = Resolve(dialog, ref);
+    return c && c->checked;
+}
+
+void ScriptUi::EnableDlgItem(WindowHandle dialog, ControlRef ref, bool enable) {
+    if (Control* c = Resolve(dialog, ref)) c->enabled = enable;
+}
+
+bool ScriptUi::IsDlgItemEnabled(WindowHandle dialog, ControlRef ref) {
+    Control* c = Resolve(dialog, ref);
+    return c && c->enabled;
+}
+
+void ScriptUi::ShowDlgItem(WindowHandle handle, ControlRef ref, bool show) {
+    Control* c = Resolve(handle, ref);
+    if (!c || c->visible == show) return;
+    c->visible = show;
+    Window* dialog = Find(handle);
+    if (show && dialog->shown && c->tmpl->kind == ControlKind::OwnerDraw)
+        DrawControl(*dialog, c->index, ODA_DRAWENTIRE, c->index == dialog->focus ? ODS_FOCUS : 0u);
+}
+
+void ScriptUi::SetDlgItemFocus(WindowHandle handle, ControlRef ref) {
+    Control* c = Resolve(handle, ref);
+    if (c) MoveFocus(*Find(handle), c->index);
+}
+
+void ScriptUi::LimitDlgItemText(WindowHandle dialog, ControlRef ref, int maxChars) {
+    if (Control* c = Resolve(dialog, ref)) c->limit = maxChars <= 0 ? 30000 : maxChars;
+}
+
+void ScriptUi::SetDlgItemFont(WindowHandle, ControlRef, FontHandle) {}
+
+void ScriptUi::SetDlgItemRedraw(WindowHandle dialog, ControlRef ref, bool redraw) {
+    if (Control* c = Resolve(dialog, ref)) c->redraw = redraw;
+}
+
+void ScriptUi::InvalidateDlgItem(WindowHandle handle, ControlRef ref) {
+    Control* c = Resolve(handle, ref);
+    Window* dialog = Find(handle);
+    if (c && dialog && dialog->shown && c->visible && c->tmpl->kind == ControlKind::OwnerDraw)
+        DrawControl(*dialog, c->index, ODA_DRAWENTIRE, c->index == dialog->focus ? ODS_FOCUS : 0u);
+}
+
+int ScriptUi::ListAddString(WindowHandle dialog, ControlRef ref, const std::string& text) {
+    Control* c = ResolveList(dialog, ref);
+    if (!c) return LB_ERR;
+    if (static_cast<int>(c->lines.size()) >= c->capacity) return LB_ERRSPACE;
+    auto at = c->lines.end();
+    if (c->tmpl->flags & CF_SORT)
+        at = std::upper_bound(c->lines.begin(), c->lines.end(), text,
+                              [](const std::string& t, const ListLine& line) { return t < line.text; });
+    int index = static_cast<int>(at - c->lines.begin());
+    c->lines.insert(at, {text, 0});
+    if (c->selected >= index) ++c->selected;
+    return index;
+}
+
+int ScriptUi::ListInsertString(WindowHandle dialog, ControlRef ref, int index, const std::string& text) {
+    Control* c = ResolveList(dialog, ref);
+    if (!c) return LB_ERR;
+    if (index < -1 || index > static_cast<int>(c->lines.size())) return LB_ERR;
+    if (static_cast<int>(c->lines.size()) >= c->capacity) return LB_ERRSPACE;
+    if (index == -1) index = static_cast<int>(c->lines.size());
+    c->lines.insert(c->lines.begin() + index, {text, 0});
+    if (c->selected >= index) ++c->selected;
+    return index;
+}
+
+int ScriptUi::ListDeleteString(WindowHandle dialog, ControlRef ref, int index) {
+    Control* c = ResolveList(dialog, ref);
+    if (!c || index < 0 || index >= static_cast<int>(c->lines.size())) return LB_ERR;
+    c->lines.erase(c->lines.begin() + index);
+    if (c->selected == index) c->selected = LB_ERR;
+    else if (c->selected > index) --c->selected;
+    return static_cast<int>(c->lines.size());
+}
+
+int ScriptUi::ListGetCount(WindowHandle dialog, ControlRef ref) {
+    Control* c = ResolveList(dialog, ref);
+    return c ? static_cast<int>(c->lines.size()) : 0;
+}
+
+std::string ScriptUi::ListGetText(WindowHandle dialog, ControlRef ref, int index) {
+    Control* c = ResolveList(dialog, ref);
+    if (!c || index < 0 || index >= static_cast<int>(c->lines.size())) return "";
+    return c->lines[static_cast<std::size_t>(index)].text;
+}
+
+int ScriptUi::ListSetItemData(WindowHandle dialog, ControlRef ref, int index, std::int32_t data) {
+    Control* c = ResolveList(dialog, ref);
+    if (!c || index < 0 || index >= static_cast<int>(c->lines.size())) return LB_ERR;
+    c->lines[static_cast<std::size_t>(index)].data = data;
+    return 0;
+}
+
+std::int32_t ScriptUi::ListGetItemData(WindowHandle dialog, ControlRef ref, int index) {
+    Control* c = ResolveList(dialog, ref);
+    if (!c || index < 0 || index >= static_cast<int>(c->lines.size())) return LB_ERR;
+    return c->lines[static_cast<std::size_t>(index)].data;
+}
+
+int ScriptUi::ListGetCurSel(WindowHandle dialog, ControlRef ref) {
+    Control* c = ResolveList(dialog, ref);
+    return c ? c->selected : LB_ERR;
+}
+
+int ScriptUi::ListSetCurSel(WindowHandle dialog, ControlRef ref, int index) {
+    Control* c = ResolveList(dialog, ref);
+    if (!c) return LB_ERR;
+    if (index < 0) {
+        c->selected = LB_ERR;
+        return LB_ERR;
+    }
+    if (index >= static_cast<int>(c->lines.size())) return LB_ERR;
+    c->selected = index;
+    return index;
+}
+
+void ScriptUi::ListResetContent(WindowHandle dialog, ControlRef ref) {
+    if (Control* c = ResolveList(dialog, ref)) {
+        c->lines.clear();
+        c->selected = LB_ERR;
+    }
+}
+
+// ---- Menus -------------------------------------------------------------------------------
+
+namespace {
+
+void CopyItems(const std::vector<MenuItemTemplate>& from, auto& to) {
+    for (const MenuItemTemplate& item : from) {
+        auto& copy = to.emplace_back();
+        copy.text = std::string(item.text);
+        copy.id = item.id;
+        copy.flags = item.flags;
+        CopyItems(item.items, copy.items);
+    }
+}
+
+}  // namespace
+
+MenuHandle ScriptUi::LoadMenu(std::string_view name) {
+    const MenuTemplate* tmpl = options_.resources.findMenu ? options_.resources.findMenu(name) : nullptr;
+    if (!tmpl) return kNoMenu;
+    Menu menu;
+    menu.name = std::string(tmpl->name);
+    CopyItems(tmpl->items, menu.items);
+    menus_[nextMenu_] = std::move(menu);
+    return nextMenu_++;
+}
+
+bool ScriptUi::SetMenu(WindowHandle handle, MenuHandle menu) {
+    Window* window = Find(handle);
+    if (!window || (menu != kNoMenu && !menus_.count(menu))) return false;
+    window->menu = menu;
+    return true;
+}
+
+MenuHandle ScriptUi::GetMenu(WindowHandle handle) {
+    Window* window = Find(handle);
+    return window ? window->menu : kNoMenu;
+}
+
+void ScriptUi::DrawMenuBar(WindowHandle) {}
+
+ScriptUi::MenuItem* ScriptUi::FindItem(std::vector<MenuItem>& items, int id, std::vector<MenuItem*>* path) {
+    for (MenuItem& item : items) {
+        if (item.flags & MF_POPUP) {
+            if (path) path->push_back(&item);
+            if (MenuItem* found = FindItem(item.items, id, path)) return found;
+            if (path) path->pop_back();
+        } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+bool ScriptUi::CheckMenuItem(MenuHandle menu, int id, bool checked) {
+    auto found = menus_.find(menu);
+    if (found == menus_.end()) return false;
+    MenuItem* item = FindItem(found->second.items, id);
+    if (!item) return false;
+    item->flags = checked ? item->flags | MF_CHECKED : item->flags & ~static_cast<std::uint32_t>(MF_CHECKED);
+    return true;
+}
+
+bool ScriptUi::EnableMenuItem(MenuHandle menu, int id, bool enable) {
+    auto found = menus_.find(menu);
+    if (found == menus_.end()) return false;
+    MenuItem* item = FindItem(found->second.items, id);
+    if (!item) return false;
+    item->flags = enable ? item->flags & ~static_cast<std::uint32_t>(MF_GRAYED) : item->flags | MF_GRAYED;
+    return true;
+}
+
+bool ScriptUi::DeleteSystemMenuItem(WindowHandle handle, SystemCommand command) {
+    Window* window = Find(handle);
+    if (!window) return false;
+    return window->systemDeleted.insert(command).second;
+}
+
+bool ScriptUi::EnableSystemMenuItem(WindowHandle handle, SystemCommand command, bool enable) {
+    Window* window = Find(handle);
+    if (!window) return false;
+    if (enable) window->systemGrayed.erase(command);
+    else window->systemGrayed.insert(command);
+    return true;
+}
+
+// ---- Drawing -----------------------------------------------------------------------------
+
+std::unique_ptr<DeviceContext> ScriptUi::BeginPaint(WindowHandle handle, Rect* invalid) {
+    Window* window = Find(handle);
+    Rect region = window ? IntersectRect(window->invalid, ClientOf(*window)) : Rect{};
+    if (window) window->invalid = {};
+    if (invalid) *invalid = region;
+    auto dc = std::make_unique<RecordingDc>(objects_, objects_.StockFont(StockFont::System),
+                                            [this, handle, region](std::vector<DrawOp>& ops) {
+                                                if (Window* w = Find(handle)) w->screen.Paint(region, ops);
+                                            });
+    dc->iconExists = [this](std::string_view name) {
+        return !options_.resources.findIcon || options_.resources.findIcon(name) != nullptr;
+    };
+    if (window) dc->SetExtent(ClientOf(*window).Width(), ClientOf(*window).Height());
+    return dc;
+}
+
+std::unique_ptr<DeviceContext> ScriptUi::GetDC(WindowHandle handle) {
+    Window* window = Find(handle);
+    Rect client = window ? ClientOf(*window) : Rect{0, 0, kScreenWidth, kScreenHeight};
+    auto dc = std::make_unique<RecordingDc>(objects_, objects_.StockFont(StockFont::System),
+                                            [this, handle, client](std::vector<DrawOp>& ops) {
+                                                if (Window* w = Find(handle)) w->screen.Paint(client, ops);
+                                            });
+    dc->SetExtent(client.Width(), client.Height());
+    return dc;
+}
+
+PenHandle ScriptUi::GetStockPen(StockPen pen) { return objects_.StockPen(pen); }
+BrushHandle ScriptUi::GetStockBrush(StockBrush brush) { return objects_.StockBrush(brush); }
+FontHandle ScriptUi::GetStockFont(StockFont font) { return objects_.StockFont(font); }
+
+PenHandle ScriptUi::CreatePen(PenStyle style, int width, Colour colour) {
+    return objects_.AddPen({style == PenStyle::Null, std::max(1, width), colour});
+}
+
+BrushHandle ScriptUi::CreateSolidBrush(Colour colour) { return objects_.AddBrush({false, colour}); }
+
+FontHandle ScriptUi::CreateFont(int height, int weight, const std::string& face) {
+    return objects_.AddFont({FontInfo::Kind::Created, height, weight, face});
+}
+
+bool ScriptUi::DeletePen(PenHandle pen) { return objects_.IsPen(pen) && objects_.Delete(pen.value); }
+bool ScriptUi::DeleteBrush(BrushHandle brush) { return objects_.IsBrush(brush) && objects_.Delete(brush.value); }
+bool ScriptUi::DeleteFont(FontHandle font) { return objects_.IsFont(font) && objects_.Delete(font.value); }
+
+// ---- Printer -----------------------------------------------------------------------------
+
+std::unique_ptr<PrinterContext> ScriptUi::CreatePrinterDC(const std::string& driver, const std::string&,
+                                                          const std::string&) {
+    if (!ResourceNameEquals(driver, "capture")) return nullptr;
+    PrinterHost& host = *this;
+    return std::make_unique<CapturePrinter>(objects_, host);
+}
+
+void ScriptUi::PrintStarted(const std::string& documentName) {
+    printing_ = QuoteText(AnsiToUtf8(documentName));
+    transcript_->Line("print start " + printing_);
+}
+
+void ScriptUi::PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) {
+    transcript_->Line("  page " + std::to_string(page));
+    for (const auto& [row, text] : rows)
+        transcript_->Line("    row " + std::to_string(row) + " " + QuoteText(AnsiToUtf8(text)));
+}
+
+void ScriptUi::PrintEnded(int pages) {
+    transcript_->Line("print end " + printing_ + " " + std::to_string(pages) + (pages == 1 ? " page" : " pages"));
+}
+
+void ScriptUi::PrintAbandoned(int pages) {
+    transcript_->Line("print abandoned " + printing_ + " after " + std::to_string(pages) +
+                      (pages == 1 ? " page" : " pages"));
+}
+
+std::optional<int> ScriptUi::PrinterFailure(const std::string& escape) {
+    auto found = printerFailures_.find(escape);
+    if (found == printerFailures_.end()) return std::nullopt;
+    int code = found->second;
+    printerFailures_.erase(found);
+    return code;
+}
+
+// ---- Help, cursor, beep, desktop ------------------------------------------------------------
+
+bool ScriptUi::WinHelp(WindowHandle, const std::string& helpFile, HelpCommand command) {
+    std::size_t slash = helpFile.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? helpFile : helpFile.substr(slash + 1);
+    transcript_->Line(std::string("help ") + (command == HelpCommand::Index ? "index " : "quit ") +
+                      QuoteText(AnsiToUtf8(name)));
+    return true;
+}
+
+void ScriptUi::SetCursor(CursorKind) {}
+
+void ScriptUi::Beep() { transcript_->Line("beep"); }
+
+std::unique_ptr<Profile> ScriptUi::OpenDesktopProfile() {
+    if (!options_.desktopProfilePath.empty()) return MakeIniProfile(options_.desktopProfilePath);
+    return std::make_unique<FixedDesktopProfile>();
+}
+
+}  // namespace kiv::script
