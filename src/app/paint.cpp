@@ -1,0 +1,279 @@
+#include "app/paint.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/menu_help.h"
+#include "app/subsystem_links.h"
+#include "common/program.h"
+#include "platform/clock.h"
+#include "platform/ui/ui.h"
+#include "store/calendar.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr unsigned kCentred = DT_CENTER | DT_SINGLELINE;
+constexpr unsigned kLeft = DT_SINGLELINE;
+
+constexpr const char* kWeekdayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                          "Thursday", "Friday", "Saturday"};
+
+// PENDING: today's month name comes from today's check (TodayMonthName).
+std::string MonthNameNow(Program& kiv) {
+    static constexpr const char* kNames[12] = {"January ", "February ", "March ",     "April ",
+                                               "May ",     "June ",     "July ",      "August ",
+                                               "September ", "October ", "November ", "December "};
+    int month = kiv.clock().Now().month;
+    return kNames[(month >= 1 && month <= 12 ? month : 1) - 1];
+}
+
+std::string Printf(const char* format, auto... values) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return buffer;
+}
+
+Rect Inset(const Rect& r, int by) { return InflateRect(r, -by, -by); }
+
+// The label and its divider on the left of a status line; x is the divider.
+void DrawLabelledLine(Program& kiv, DeviceContext& dc, const Rect& r, int x) {
+    const DisplayObjects& d = kiv.app.Drawing;
+    DrawRaisedPanel(kiv, dc, r);
+    dc.MoveTo(x, r.top + 1);
+    LineWithPen(dc, x, r.top + 3, d.LightGrayPen);
+    LineWithPen(dc, x, r.bottom - 3, d.DarkGrayPen);
+    LineWithPen(dc, x, r.bottom, d.BlackPen);
+}
+
+void PaintHelpLine(Program& kiv, DeviceContext& dc) {
+    DrawGroovePanel(kiv, dc, kiv.app.Layout.StatusLine);
+    DrawPanelText(kiv, dc, kiv.app.StatusText, -1, StatusTextRect(kiv), kLeft | DT_NOCLIP, true);
+}
+
+void PaintComputerLine(Program& kiv, DeviceContext& dc) {
+    const Rect& r = kiv.app.Layout.ComputerLine;
+    int x = r.left + 8 * kiv.app.SystemCharWidth + 10;
+    DrawLabelledLine(kiv, dc, r, x);
+    DrawPanelText(kiv, dc, "Computer", 8, Rect{r.left + 10, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 2, r.bottom - 2},
+                  kCentred | DT_NOCLIP, true);
+    std::string state = LinkComputerState(kiv) == 1 ? "Logged On" : "Logged Off";
+    if (kiv.settings.Options.AutoComputerLogoff != 0) state += " (Auto)";
+    DrawPanelText(kiv, dc, state, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred, true);
+}
+
+void PaintWorkLine(Program& kiv, DeviceContext& dc) {
+    const Rect& r = kiv.app.Layout.WorkLine;
+    int x = r.left + 8 * kiv.app.SystemCharWidth + 10;
+    DrawLabelledLine(kiv, dc, r, x);
+    DrawPanelText(kiv, dc, "Work", 4, Rect{r.left + 4, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 1, r.bottom - 2},
+                  kCentred | DT_NOCLIP, true);
+    std::string client = LoggedOnClientName(kiv);
+    if (kiv.settings.Options.AutoClientLogoff != 0) client += " (Auto)";
+    DrawPanelText(kiv, dc, client, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred, true);
+}
+
+void PaintMonthPanel(Program& kiv, DeviceContext& dc, const std::string& monthName) {
+    const DisplayObjects& d = kiv.app.Drawing;
+    const Rect& r = kiv.app.Layout.MonthPanel;
+    int h = kiv.app.FixedCharHeight;
+    DrawRaisedPanel(kiv, dc, r);
+    int y = r.top + h + 5;
+    dc.MoveTo(r.left + 1, y);
+    LineWithPen(dc, r.left + 3, y, d.LightGrayPen);
+    LineWithPen(dc, r.right - 3, y, d.DarkGrayPen);
+    LineWithPen(dc, r.right, y, d.BlackPen);
+
+    Rect b{r.left + 3, r.top + 3, r.right - 2, r.top + h + 3};
+    DrawPanelText(kiv, dc, monthName, -1, b, kCentred, true);
+    b = OffsetRect(b, 0, h + 3);
+    b.left += 2;
+    b.right -= 3;
+    DrawPanelText(kiv, dc, " S  M  T  W  T  F  S", -1, b, kLeft, true);
+
+    const ShownDate& shown = kiv.app.LastShownDate;
+    YearType info;
+    int first = FirstWeekdayOfMonth(kiv, shown.month, shown.year, info);
+    b = OffsetRect(b, 0, h + 3);
+    for (const std::string& row : MonthWeekRows(first, MonthLength(shown.month, info))) {
+        DrawPanelText(kiv, dc, row, -1, b, kLeft, true);
+        b = OffsetRect(b, 0, h + 1);
+    }
+}
+
+// The day of the month in large bold digits; without that font, in the one selected.
+void PaintDayNumber(Program& kiv, DeviceContext& dc, const Rect& b, int day) {
+    Ui& ui = kiv.ui();
+    FontHandle big = ui.CreateFont(24, FW_BOLD, "Helv");
+    FontHandle before = big ? dc.SelectFont(big) : FontHandle{};
+    DrawPanelText(kiv, dc, Printf(" %d ", day), -1, b, kCentred, true);
+    if (big) {
+        dc.SelectFont(before);
+        ui.DeleteFont(big);
+    }
+}
+
+void PaintTodayPanel(Program& kiv, DeviceContext& dc, const std::string& monthName) {
+    const Rect& r = kiv.app.Layout.TodayPanel;
+    int h = kiv.app.FixedCharHeight;
+    const ShownDate& shown = kiv.app.LastShownDate;
+    DrawRaisedPanel(kiv, dc, r);
+
+    Rect b{r.left + 4, r.top + 5, r.right - 4, r.top + h + 8};
+    DrawPanelText(kiv, dc, " " + monthName + std::to_string(shown.year) + " ", -1, b, kCentred, true);
+
+    YearType info;
+    int first = FirstWeekdayOfMonth(kiv, shown.month, shown.year, info);
+    b = OffsetRect(b, 0, h + 8);
+    DrawPanelText(kiv, dc, kWeekdayNames[(first + std::max(shown.day - 1, 0)) % 7], -1, b, kCentred, true);
+
+    b = OffsetRect(b, 0, h + 3);
+    b.bottom += h + 5;
+    PaintDayNumber(kiv, dc, b, shown.day);
+
+    b.bottom -= h + 2;
+    b = OffsetRect(b, 0, 2 * h);
+    DrawPanelText(kiv, dc, Printf("%d days", DaysLeftInYear(shown.day, shown.month, info.leap != 0)), -1, b,
+                  kCentred, true);
+    b = OffsetRect(b, 0, h);
+    DrawPanelText(kiv, dc, Printf("until %d", shown.year + 1), -1, b, kCentred, true);
+}
+
+void PaintClock(Program& kiv, DeviceContext& dc) {
+    const ShownTime& t = kiv.app.LastShownTime;
+    DrawPanelText(kiv, dc, FormatClock(t.hour, t.minute, kiv.settings.TimeFormat, kiv.settings.TimeSeparator), -1,
+                  kiv.app.Layout.ClockRect, kCentred, true);
+}
+
+void DrawOutlinedPanel(Program& kiv, DeviceContext& dc, const Rect& rect) {
+    const DisplayObjects& d = kiv.app.Drawing;
+    BrushHandle brush = dc.SelectBrush(d.PanelBrush);
+    PenHandle pen = dc.SelectPen(d.BlackPen);
+    dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+    dc.SelectBrush(brush);
+    dc.SelectPen(pen);
+}
+
+}  // namespace
+
+void CreateDisplayObjects(Program& kiv) {
+    Ui& ui = kiv.ui();
+    DisplayObjects& d = kiv.app.Drawing;
+    d.PanelBrush = ui.CreateSolidBrush(kLightGray);
+    d.BlackPen = ui.CreatePen(PenStyle::Solid, 1, kBlack);
+    d.DarkGrayPen = ui.CreatePen(PenStyle::Solid, 1, kDarkGray);
+    d.LightGrayPen = ui.CreatePen(PenStyle::Solid, 1, kLightGray);
+    d.WhitePen = ui.CreatePen(PenStyle::Solid, 1, kWhite);
+    d.RaisedBevel = true;
+    d.GrowOutward = false;
+    d.ChangeCallerRect = false;
+    d.DoubleBevel = true;
+}
+
+void DeleteDisplayObjects(Program& kiv) {
+    Ui& ui = kiv.ui();
+    DisplayObjects& d = kiv.app.Drawing;
+    ui.DeleteBrush(d.PanelBrush);
+    for (PenHandle pen : {d.BlackPen, d.DarkGrayPen, d.LightGrayPen, d.WhitePen}) ui.DeletePen(pen);
+    d.PanelBrush = {};
+    d.BlackPen = d.DarkGrayPen = d.LightGrayPen = d.WhitePen = {};
+}
+
+LResult PaintMainWindow(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
+    Ui& ui = kiv.ui();
+    std::unique_ptr<DeviceContext> dc = ui.BeginPaint(window);
+    // After the program agreed to the end of the session its drawing objects are gone.
+    if (!dc || !kiv.app.Drawing.PanelBrush) return 0;
+    dc->SelectFont(ui.GetStockFont(StockFont::System));
+    PaintHelpLine(kiv, *dc);
+    if (kiv.settings.Options.ComputerLog != 0) PaintComputerLine(kiv, *dc);
+    if (ClientIsLoggedOn(kiv)) PaintWorkLine(kiv, *dc);
+
+    std::string monthName = MonthNameNow(kiv);
+    dc->SelectFont(ui.GetStockFont(StockFont::AnsiFixed));
+    PaintMonthPanel(kiv, *dc, monthName);
+    PaintTodayPanel(kiv, *dc, monthName);
+    PaintClock(kiv, *dc);
+    return 0;
+}
+
+void DrawBevel(Program& kiv, DeviceContext& dc, const Rect& r) {
+    const DisplayObjects& d = kiv.app.Drawing;
+    PenHandle light = d.RaisedBevel ? d.WhitePen : d.DarkGrayPen;
+    PenHandle dark = d.RaisedBevel ? d.DarkGrayPen : d.WhitePen;
+    PenHandle before = dc.SelectPen(light);
+    dc.MoveTo(r.left, r.top);
+    dc.LineTo(r.right, r.top);
+    dc.MoveTo(r.left, r.top);
+    dc.LineTo(r.left, r.bottom);
+    dc.SelectPen(dark);
+    dc.MoveTo(r.right - 1, r.top + 1);
+    dc.LineTo(r.right - 1, r.bottom - 1);
+    dc.MoveTo(r.left + 1, r.bottom - 1);
+    dc.LineTo(r.right - 1, r.bottom - 1);
+    dc.SelectPen(before);
+}
+
+void DrawRaisedPanel(Program& kiv, DeviceContext& dc, const Rect& rect) {
+    DrawOutlinedPanel(kiv, dc, rect);
+    DrawBevel(kiv, dc, Inset(rect, 1));
+    if (kiv.app.Drawing.DoubleBevel) DrawBevel(kiv, dc, Inset(rect, 2));
+}
+
+void DrawGroovePanel(Program& kiv, DeviceContext& dc, const Rect& rect) {
+    DrawOutlinedPanel(kiv, dc, rect);
+    DrawBevel(kiv, dc, Inset(rect, 1));
+    kiv.app.Drawing.RaisedBevel = false;
+    DrawBevel(kiv, dc, Inset(rect, 3));
+    kiv.app.Drawing.RaisedBevel = true;
+}
+
+void FillPanel(Program& kiv, DeviceContext& dc, const Rect& rect) { dc.FillRect(rect, kiv.app.Drawing.PanelBrush); }
+
+void DrawPanelText(Program& kiv, DeviceContext& dc, const std::string& text, int length, const Rect& rect,
+                   unsigned format, bool fill) {
+    Colour colour = dc.SetBkColor(kLightGray);
+    BackgroundMode mode = dc.SetBkMode(BackgroundMode::Opaque);
+    if (fill) FillPanel(kiv, dc, rect);
+    std::string_view shown(text);
+    if (length >= 0 && static_cast<std::size_t>(length) < shown.size()) shown = shown.substr(0, length);
+    dc.DrawText(shown, rect, format);
+    dc.SetBkColor(colour);
+    dc.SetBkMode(mode);
+}
+
+void LineWithPen(DeviceContext& dc, int x, int y, PenHandle pen) {
+    PenHandle before = dc.SelectPen(pen);
+    dc.LineTo(x, y);
+    dc.SelectPen(before);
+}
+
+std::array<std::string, 6> MonthWeekRows(int firstWeekday, int monthLength) {
+    std::array<std::string, 6> rows;
+    for (int cell = 0; cell < 42; ++cell) {
+        int day = cell - firstWeekday + 1;
+        std::string text = "   ";
+        if (day >= 1 && day <= monthLength) text = day < 10 ? " " + std::to_string(day) + " " : std::to_string(day) + " ";
+        rows[static_cast<std::size_t>(cell / 7)] += text;
+    }
+    return rows;
+}
+
+int DaysLeftInYear(int day, int month, bool leapYear) {
+    int left = 366 - DayNumber(day, month, leapYear ? 1 : 0);
+    if (leapYear && month >= 3) --left;
+    return left;
+}
+
+std::string FormatClock(int hour, int minute, int timeFormat, char timeSeparator) {
+    if (timeFormat == 1) return Printf(" %02d%02d ", hour, minute);
+    bool morning = hour * 60 + minute <= 719;
+    int shown = morning ? hour : hour - 12;
+    if (shown == 0) shown = 12;
+    // An empty separator in the desktop profile shows as none.
+    std::string separator = timeSeparator ? std::string(1, timeSeparator) : std::string();
+    return Printf(" %d%s%02d %s ", shown, separator.c_str(), minute, morning ? "AM" : "PM");
+}
+
+}  // namespace kiv
