@@ -7,7 +7,7 @@
 // the old US default "M/d/yy" did); %e or a "-" flag gives a one-letter day or month
 // whatever the order; %y gives "yy" and %Y "yyyy"; %b, %B and %h count as the month.
 // A separator that a profile cannot hold (one outside Windows-1252, a control character,
-// a blank, or none at all, as in ja_JP's "%Y年%m月%d日") gives "/", so the date keeps
+// a blank, an ASCII letter or digit, or none at all, as in ja_JP's "%Y年%m月%d日") gives "/", so the date keeps
 // its order (year-month-day for ja_JP: "yyyy/MM/dd"). A format without exactly one day,
 // one month and one year gives the C locale's "M/d/yy" with "/".
 //
@@ -22,6 +22,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -66,10 +67,10 @@ void Split(std::string_view format, std::vector<Piece>& pieces, int depth = 0) {
             continue;
         }
         bool unpadded = false;
-        for (++i; i < format.size() && std::strchr("_-0^#", format[i]); ++i) unpadded |= format[i] == '-';
+        for (++i; i < format.size() && format[i] && std::strchr("_-0^#", format[i]); ++i) unpadded |= format[i] == '-';
         while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
         if (i < format.size() && (format[i] == 'E' || format[i] == 'O')) ++i;
-        if (i >= format.size()) break;
+        if (i >= format.size() || format[i] == '\0') break;
         char conversion = format[i++];
         if (conversion == '%') pieces.push_back(Piece{0, false, "%"});
         else if (conversion == 'n') pieces.push_back(Piece{0, false, "\n"});
@@ -79,11 +80,14 @@ void Split(std::string_view format, std::vector<Piece>& pieces, int depth = 0) {
     }
 }
 
-// The one Windows-1252 byte a printable UTF-8 character is, when it is one; profiles drop
-// blanks around values, so a blank cannot be held either.
+// The one Windows-1252 byte a separator character is, when it can be one. Profiles drop
+// blanks around values, so a blank cannot be held; a letter or digit would read as part
+// of a field ("d", "M", "y") when the short date is taken apart again.
 std::optional<char> ProfileCharacter(const std::string& utf8) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    if (utf8.size() == 1 && byte(0) > 0x20 && byte(0) < 0x7F) return utf8[0];
+    if (utf8.size() == 1 && byte(0) > 0x20 && byte(0) < 0x7F) {
+        return std::isalnum(byte(0)) ? std::nullopt : std::optional<char>(utf8[0]);
+    }
     if (utf8.size() == 2 && (byte(0) == 0xC2 || byte(0) == 0xC3) && (byte(1) & 0xC0) == 0x80) {
         unsigned code = ((byte(0) & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
         if (code > 0xA0) return static_cast<char>(code);
@@ -102,7 +106,7 @@ DatePart DatePartOf(char conversion) {
     }
 }
 
-bool IsTimeField(char conversion) { return std::strchr("HkIlMS", conversion) != nullptr; }
+bool IsTimeField(char conversion) { return conversion && std::strchr("HkIlMS", conversion) != nullptr; }
 
 // The first literal character between the first two pieces that pass isField.
 template <typename IsField>

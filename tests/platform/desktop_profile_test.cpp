@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <random>
 #include <string>
 
 #include "../support/temp_dir.h"
@@ -53,6 +55,7 @@ const FormatCase kFormats[] = {
     {"MonthName", "%d %b %Y", "%T", "dd/MM/yyyy", "/", "1", ":"},
     {"Latin1Separator", "%d\u00B7%m\u00B7%Y", "%H\u00B7%M", "dd\xB7MM\xB7yyyy", "\xB7", "1", "\xB7"},
     {"NoSeparator", "%Y%m%d", "%H%M", "yyyy/MM/dd", "/", "1", ":"},
+    {"LetterSeparator", "%dd%m-%Y", "%Hh%M", "dd/MM/yyyy", "/", "1", ":"},
     {"TabSeparator", "%d%t%m%t%Y", "%H%t%M", "dd/MM/yyyy", "/", "1", ":"},
     {"OnlyTwoFields", "%d/%m", "%H:%M", "M/d/yy", "/", "1", ":"},
     {"DayTwice", "%d/%d/%Y", "%H:%M", "M/d/yy", "/", "1", ":"},
@@ -62,6 +65,30 @@ const FormatCase kFormats[] = {
 
 INSTANTIATE_TEST_SUITE_P(Locales, DesktopFormatsTest, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever a locale's formats hold, the values are ones a profile can carry: one printable
+// character per separator, a known iTime, and three fields joined by sDate.
+TEST(DesktopFormatsRandomTest, AnyFormatGivesUsableValues) {
+    std::mt19937 random(1991);
+    const std::string alphabet("%dmyYeDFTRrHIklMSpE0-_./:\xE5\xB9\xB4 \t", 30);
+    for (int round = 0; round < 3000; ++round) {
+        std::string date, time;
+        for (int i = static_cast<int>(random() % 16); i > 0; --i) date += alphabet[random() % alphabet.size()];
+        for (int i = static_cast<int>(random() % 16); i > 0; --i) time += alphabet[random() % alphabet.size()];
+        DesktopIntl intl = DesktopIntlFromFormats(date, time);
+        SCOPED_TRACE(::testing::PrintToString(date) + " " + ::testing::PrintToString(time));
+        ASSERT_EQ(intl.sDate.size(), 1u);
+        ASSERT_EQ(intl.sTime.size(), 1u);
+        ASSERT_GT(static_cast<unsigned char>(intl.sDate[0]), 0x20);
+        ASSERT_GT(static_cast<unsigned char>(intl.sTime[0]), 0x20);
+        ASSERT_TRUE(intl.iTime == "0" || intl.iTime == "1");
+        std::string shape = intl.sShortDate;
+        for (char& c : shape) {
+            if (c == intl.sDate[0]) c = '|';
+        }
+        ASSERT_EQ(std::count(shape.begin(), shape.end(), '|'), 2) << intl.sShortDate;
+    }
+}
 
 class DesktopProfileTest : public ::testing::Test {
 protected:
