@@ -93,7 +93,7 @@ std::vector<std::uint8_t> GenerateEventFile(std::int32_t count, std::uint32_t se
     file.reserve(kEventRecordSize * (static_cast<std::size_t>(count > 0 ? count : 0) + 1));
     EventRecord header;
     ClearEvent(header);
-    header.notice = kEventFileVersion;
+    header.notice = std::string(kEventFileVersion);
     Append(file, header);
     for (std::int32_t n = 1; n <= count; ++n) Append(file, MakeRecord(numbers, n));
     return file;

@@ -41,24 +41,9 @@ int MonthLength(int month, const YearType& info) {
     }
 }
 
-int PlainMonthLength(int month) {
-    switch (month) {
-    case 2: return 28;
-    case 4: case 6: case 9: case 11: return 30;
-    default: return 31;
-    }
-}
-
 int DayNumber(int day, int month, int flag) {
     int before = (month >= 2 && month <= 12) ? kDaysBeforeMonth[static_cast<std::size_t>(month - 1)] : 0;
     return day + before - (flag != 0 ? 1 : 0);
-}
-
-std::int64_t DateKey(const Date& date, const TimeOfDay& time) {
-    return (static_cast<std::int64_t>(date.year) - 1970) * 31536000 +
-           (static_cast<std::int64_t>(date.month) - 1) * 2592000 +
-           (static_cast<std::int64_t>(date.day) - 1) * 86400 +
-           static_cast<std::int64_t>(time.hour) * 3600 + static_cast<std::int64_t>(time.minute) * 60;
 }
 
 Date ReadToday(Program& kiv) {

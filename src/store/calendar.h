@@ -22,6 +22,10 @@ struct TimeOfDay {
     std::uint8_t minute = 0;
 };
 
+// The notice window of the due rule holds at most 14 dates, so an early notice above 14
+// days counts as 14.
+inline constexpr std::size_t kNoticeWindowSize = 14;
+
 // One entry of YearTypeTable: the weekday of 1 January and whether the year is a leap year.
 struct YearType {
     std::int16_t weekday = 0;
@@ -85,7 +89,13 @@ int MonthLength(int month, const YearType& info);
 
 // Days in the month without leap years: 28 for February, 30 for April, June, September
 // and November, 31 for every other value (outside 1..12 too).
-int PlainMonthLength(int month);
+constexpr int PlainMonthLength(int month) {
+    switch (month) {
+    case 2: return 28;
+    case 4: case 6: case 9: case 11: return 30;
+    default: return 31;
+    }
+}
 
 // day + the days before the month (none for a month outside 2..12), minus 1 when flag is
 // non-zero.
@@ -95,7 +105,12 @@ int DayNumber(int day, int month, int flag);
 // days and every month as 30 (so the 31st and the next month's 1st tie). Kept in 64 bits
 // so that dates after 6 February 2038 still order; wherever the value fits 32 bits it is
 // the 32-bit key itself.
-std::int64_t DateKey(const Date& date, const TimeOfDay& time);
+constexpr std::int64_t DateKey(const Date& date, const TimeOfDay& time) {
+    return (static_cast<std::int64_t>(date.year) - 1970) * 31536000 +
+           (static_cast<std::int64_t>(date.month) - 1) * 2592000 +
+           (static_cast<std::int64_t>(date.day) - 1) * 86400 +
+           static_cast<std::int64_t>(time.hour) * 3600 + static_cast<std::int64_t>(time.minute) * 60;
+}
 
 // Today's date, read from the clock now.
 Date ReadToday(Program& kiv);

@@ -1,6 +1,7 @@
 #include "store/due_rules.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/program.h"
 
@@ -40,6 +41,21 @@ ResolvedDate Resolve(int m, int d, int y, const Date& today) {
     return {m, d, y};
 }
 
+std::uint32_t Packed(const Date& date) {
+    return static_cast<std::uint16_t>(date.year) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(date.month)) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(date.day)) << 24;
+}
+
+// The entries that equal today, one bit each (bit i for entry i). Every entry is compared
+// without an early exit: a scan meets a different window on every record, and a branch per
+// entry would be guessed wrong most of the time.
+unsigned MatchingEntries(const std::array<Date, kNoticeWindowSize>& window, const Date& today) {
+    const std::uint32_t wanted = Packed(today);
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < window.size(); ++i) mask |= static_cast<unsigned>(Packed(window[i]) == wanted) << i;
+    return mask;
+}
+
 Date MakeDate(int month, int day, int year) {
     return Date{static_cast<std::int16_t>(year), static_cast<std::int8_t>(month), static_cast<std::int8_t>(day)};
 }
@@ -52,7 +68,7 @@ void BuildNoticeWindowOn(StoreState& store, int month, int day, int year, int co
     if (day < 1) day = today.day;
     if (year < 1) year = today.year;
     store.NoticeWindow[0] = MakeDate(month, day, year);
-    count = std::min(count, kNoticeWindowSize);
+    count = std::min(count, static_cast<int>(kNoticeWindowSize));
     for (int i = 0; i < count; ++i) {
         store.NoticeWindow[static_cast<std::size_t>(i)] = MakeDate(month, day, year);
         if (--day >= 1) continue;
@@ -74,10 +90,11 @@ int CheckEventDueOn(StoreState& store, const EventRecord& record, const Date& to
     ResolvedDate date = Resolve(record.month, record.day, record.year, today);
     BuildNoticeWindowOn(store, date.month, date.day, date.year, record.earlyDays, today);
     store.EventDateKey = DateKey(store.NoticeWindow[0], TimeOfDay{0, 0});
-    for (std::size_t i = 0; i < store.NoticeWindow.size(); ++i) {
-        if (store.NoticeWindow[i] == today) return i == 0 ? kDueToday : kPending;
-    }
-    return kNotDue;
+    // The first entry equal to today decides: entry 0 is the day itself, the others the
+    // days of early notice.
+    unsigned matches = MatchingEntries(store.NoticeWindow, today);
+    if (matches == 0) return kNotDue;
+    return (matches & 1u) != 0 ? kDueToday : kPending;
 }
 
 int CheckEventDue(Program& kiv, const EventRecord& record) {

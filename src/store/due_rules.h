@@ -17,9 +17,6 @@ inline constexpr int kNotDue = 0;
 inline constexpr int kDueToday = 1;
 inline constexpr int kPending = 2;
 
-// The window holds at most 14 dates, so an early notice above 14 days counts as 14.
-inline constexpr int kNoticeWindowSize = 14;
-
 // Fills NoticeWindow: entry 0 the date (open parts taken from today), entries 1 .. count-1
 // the days before it, stepping back with PlainMonthLength (so February always has 28
 // days). Unfilled entries are zero.

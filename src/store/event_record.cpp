@@ -67,9 +67,10 @@ EventBytes EncodeEvent(const EventRecord& record) {
 }
 
 void DecodeEvent(const std::uint8_t* bytes, EventRecord& record) {
-    const std::uint8_t* notice = bytes + kNoticeOffset;
-    const std::uint8_t* end = std::find(notice, notice + kNoticeFieldSize, 0);
-    record.notice.assign(reinterpret_cast<const char*>(notice), static_cast<std::size_t>(end - notice));
+    const char* notice = reinterpret_cast<const char*>(bytes + kNoticeOffset);
+    const void* zero = std::memchr(notice, 0, kNoticeFieldSize);
+    std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - notice) : kNoticeFieldSize;
+    record.notice.assign(notice, length);
     record.inUse = static_cast<std::int16_t>(GetUInt16(bytes + kInUseOffset));
     record.month = static_cast<std::int8_t>(bytes[kMonthOffset]);
     record.day = static_cast<std::int8_t>(bytes[kDayOffset]);

@@ -22,7 +22,7 @@ struct StoreState {
     // Results of the last CheckEventDue: the dates on which the event counts as due
     // (entry 0) or pending (entries 1..13), unfilled entries zero; and the DateKey of
     // entry 0 at 00:00, 0 after a free record.
-    std::array<Date, 14> NoticeWindow{};
+    std::array<Date, kNoticeWindowSize> NoticeWindow{};
     std::int64_t EventDateKey = 0;
 
     // The selection of events being shown or printed, and the lines of a printout.
