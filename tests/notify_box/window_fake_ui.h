@@ -68,6 +68,7 @@ public:
     bool DestroyWindow(WindowHandle window) override {
         if (!windows.count(window)) return false;
         Send(window, WM_DESTROY);
+        destroyed.push_back(windows.at(window));
         windows.erase(window);
         log.push_back("destroy");
         return true;
@@ -138,6 +139,7 @@ public:
 
     std::map<std::string, WindowClass> classes;
     std::map<WindowHandle, FakeWindow> windows;
+    std::vector<FakeWindow> destroyed;  // windows as they were when destroyed
     std::vector<std::string> log;
     std::vector<Msg> defaultMessages;
     std::vector<Colour> textColours;  // text colour, then background colour, of every paint

@@ -1,0 +1,116 @@
+#include "store/data_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data_files_fixture.h"
+
+namespace kiv::testing {
+namespace {
+
+const char* const kCompressQuestion = "Compress Event File";
+const char* const kCompressed = "Your Event File Was Compressed";
+const char* const kNotCompressed = "An Error Occurred\r\nYour Event File Was NOT Compressed";
+
+TEST_F(DataFilesTest, CompressionDropsFreeRecordsAndKeepsTheRest) {
+    WriteFile("kiv.d8a", FileOf({Header(), InUse("first", 1), Free(2), InUse("third", 3)}));
+
+    CompressEventFile(kiv, 7);
+
+    // The former record 3 is now record 2 and still carries its old number.
+    EXPECT_EQ(ReadFile("kiv.d8a"), FileOf({Header(), InUse("first", 1), InUse("third", 3)}));
+    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCompressQuestion, kCompressed}));
+    EXPECT_EQ(ui.messageBoxes[0].icon, MbIcon::Question);
+    EXPECT_EQ(ui.messageBoxes[0].buttons, MbButtons::OkCancel);
+    EXPECT_EQ(ui.messageBoxes[1].icon, MbIcon::Information);
+    for (const ShownMessageBox& box : ui.messageBoxes) {
+        EXPECT_EQ(box.caption, "Date Kiv");
+        EXPECT_EQ(box.owner, 7u);
+    }
+    // The notify box and the hourglass stand for the length of the work.
+    EXPECT_EQ(ui.log, (std::vector<std::string>{"box: Compress Event File", "create: kiv", "show", "paint",
+                                                "hourglass", "destroy", "arrow",
+                                                "box: Your Event File Was Compressed"}));
+    EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
+    ASSERT_EQ(ui.destroyed.size(), 1u);
+    EXPECT_EQ(ui.destroyed[0].className, "NotifyWndClassName");
+    EXPECT_EQ(ui.destroyed[0].owner, kNoWindow);
+    EXPECT_EQ(ui.destroyed[0].painted, (std::vector<TextDrawn>{{147 - 77, 18, "Compressing Event File"}}));
+    // CurrentEvent holds the last record read.
+    EXPECT_EQ(kiv.store.CurrentEvent.notice, "third");
+}
+
+TEST_F(DataFilesTest, CompressionWithoutFreeRecordsRewritesTheSameFile) {
+    const Bytes events = FileOf({Header(), InUse("a", 1), InUse("b", 2), InUse("c", 3)});
+    WriteFile("kiv.d8a", events);
+    CompressEventFile(kiv, 7);
+    EXPECT_EQ(ReadFile("kiv.d8a"), events);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCompressQuestion, kCompressed}));
+    EXPECT_EQ(files.Calls(FileOp::Replace), 1);
+}
+
+TEST_F(DataFilesTest, PartialLastRecordIsDropped) {
+    Bytes events = FileOf({Header(), InUse("a", 1), Free(2)});
+    events.resize(events.size() + 30, 0x11);
+    WriteFile("kiv.d8a", events);
+    CompressEventFile(kiv, 7);
+    EXPECT_EQ(ReadFile("kiv.d8a"), FileOf({Header(), InUse("a", 1)}));
+}
+
+TEST_F(DataFilesTest, DeclinedCompressionDoesNothing) {
+    const Bytes events = FileOf({Header(), Free(1), InUse("b", 2)});
+    WriteFile("kiv.d8a", events);
+    ui.answers = {IDCANCEL};
+    CompressEventFile(kiv, 7);
+    EXPECT_EQ(ReadFile("kiv.d8a"), events);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kCompressQuestion});
+    EXPECT_EQ(ui.log, std::vector<std::string>{"box: Compress Event File"});
+    EXPECT_EQ(files.Calls(FileOp::Open), 0);
+}
+
+// Every failure leaves "kiv.d8a" as it was, removes "kiv.tmp" and says so.
+struct CompressFault {
+    const char* name;
+    void (*set)(FaultyFiles& files);
+};
+
+class CompressFaultTest : public DataFilesTest, public ::testing::WithParamInterface<CompressFault> {};
+
+TEST_P(CompressFaultTest, EventFileStaysAsItWas) {
+    const Bytes events = FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3), Free(4)});
+    WriteFile("kiv.d8a", events);
+    GetParam().set(files);
+
+    CompressEventFile(kiv, 7);
+
+    EXPECT_EQ(ReadFile("kiv.d8a"), events);
+    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCompressQuestion, kNotCompressed}));
+    EXPECT_EQ(ui.messageBoxes[1].icon, MbIcon::Exclamation);
+    EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
+    EXPECT_EQ(ui.cursors.back(), CursorKind::Arrow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CompressFaultTest,
+    ::testing::Values(CompressFault{"EventFileDoesNotOpen", [](FaultyFiles& f) { f.FailOpen("kiv.d8a"); }},
+                      CompressFault{"HeaderCannotBeRead", [](FaultyFiles& f) { f.ShortRead(40, 1); }},
+                      CompressFault{"TempCannotBeCreated", [](FaultyFiles& f) { f.FailCreate("kiv.tmp"); }},
+                      CompressFault{"DiskFull", [](FaultyFiles& f) { f.DiskFull(100); }},
+                      CompressFault{"WriteFails", [](FaultyFiles& f) { f.FailOn(FileOp::Write); }},
+                      CompressFault{"FlushFails", [](FaultyFiles& f) { f.FailOn(FileOp::Flush); }},
+                      CompressFault{"CloseFails", [](FaultyFiles& f) { f.FailOn(FileOp::Close, 2); }},
+                      CompressFault{"ReplaceFails", [](FaultyFiles& f) { f.FailOn(FileOp::Replace); }}),
+    [](const ::testing::TestParamInfo<CompressFault>& info) { return std::string(info.param.name); });
+
+TEST_F(DataFilesTest, MissingEventFileIsNotCompressed) {
+    CompressEventFile(kiv, 7);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCompressQuestion, kNotCompressed}));
+    EXPECT_TRUE(FileNames().empty());
+}
+
+}  // namespace
+}  // namespace kiv::testing

@@ -1,0 +1,197 @@
+#include "store/data_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data_files_fixture.h"
+
+namespace kiv::testing {
+namespace {
+
+const char* const kConvertQuestion = "An OLD Data Format Was Located. Convert It ?";
+const char* const kMustConvert = "Your Data Must Be Converted Before You Proceed";
+
+// Three events of an older file, with a negative record number, odd reserved bytes and a
+// notice that fills its field to the last byte before the zero.
+std::vector<Event> OldEvents() {
+    Event a = InUse("Mother's birthday", 1);
+    a.month = 3;
+    a.day = 12;
+    a.year = 0;
+    a.earlyDays = 14;
+    a.reserved[0] = 0xAB;
+    a.reserved[2] = 0x01;
+    Event b = InUse(std::string(42, 'N'), 2);
+    b.category = 5;
+    b.priority = 3;
+    Event c = InUse("Insurance due \xE9t\xE9", -2);
+    c.inUse = 0;  // a free record is converted like any other
+    c.category = 10;
+    c.priority = 5;
+    return {a, b, c};
+}
+
+// What the converted file must hold: the header's notice becomes "7" and keeps its other
+// fields; version 1 events get category 8 and priority 1.
+Bytes Converted(const Event& oldHeader, const std::vector<Event>& events, int version) {
+    std::vector<Event> records = {oldHeader};
+    records[0].notice = "7";
+    records.insert(records.end(), events.begin(), events.end());
+    if (version == 1) {
+        for (Event& e : records) {
+            e.category = 8;
+            e.priority = 1;
+        }
+    }
+    return FileOf(records);
+}
+
+Event OldHeader(int version) {
+    Event header = Header(std::to_string(version));
+    header.reserved[1] = 0x42;  // carried over
+    header.recordNumber = 0;
+    return header;
+}
+
+class ConvertVersionTest : public DataFilesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ConvertVersionTest, ConvertsBothFilesAndRunsOn) {
+    const int version = GetParam();
+    const Event header = OldHeader(version);
+    std::vector<Event> events = OldEvents();
+    std::vector<Event> saved = {InUse("Deleted long ago", 7)};
+    WriteFile("kiv.d8a", FileOf({header, events[0], events[1], events[2]}, version));
+    WriteFile("kiv.sav", FileOf({header, saved[0]}, version));
+
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), 3);
+
+    EXPECT_EQ(ui.beeps, 1);
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{kConvertQuestion});
+    EXPECT_EQ(ui.messageBoxes[0].icon, MbIcon::Question);
+    EXPECT_EQ(ui.messageBoxes[0].buttons, MbButtons::OkCancel);
+    EXPECT_EQ(ui.messageBoxes[0].caption, "Date Kiv");
+    EXPECT_EQ(ReadFile("kiv.d8a").size(), 4u * 61u);
+    EXPECT_EQ(ReadFile("kiv.d8a"), Converted(header, events, version));
+    EXPECT_EQ(ReadFile("kiv.sav"), Converted(header, saved, version));
+    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(ui.cursors, (std::vector<CursorKind>{CursorKind::Hourglass, CursorKind::Arrow}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ConvertVersionTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Version" + std::to_string(info.param);
+                         });
+
+TEST_F(DataFilesTest, ConversionStopsAtThePartialLastRecord) {
+    Bytes old = FileOf({OldHeader(1), InUse("one", 1), InUse("two", 2)}, 1);
+    old.resize(old.size() + 20, 0x33);
+    WriteFile("kiv.d8a", old);
+    EXPECT_EQ(ConvertEventFile(kiv, "kiv.d8a", 1), 1);
+    EXPECT_EQ(ReadFile("kiv.d8a"), Converted(OldHeader(1), {InUse("one", 1), InUse("two", 2)}, 1));
+}
+
+// Files the program cannot use: it asks, fails, says the data must be converted and quits,
+// leaving the file as it was.
+TEST_F(DataFilesTest, UnknownVersionIsNotConverted) {
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    Bytes shortWithSeven = FileOf({Header()});
+    shortWithSeven.resize(10);
+    const Case cases[] = {
+        {"VersionFive", FileOf({Header("5"), InUse("a", 1)})},
+        {"NoNumber", FileOf({Header("Kiv"), InUse("a", 1)})},
+        {"Empty", {}},
+        // Too short for a header: version 0, whatever its first bytes say.
+        {"ShorterThanAHeader", shortWithSeven},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messageBoxes.clear();
+        WriteFile("kiv.d8a", c.file);
+        EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConvertQuestion, kMustConvert}));
+        EXPECT_EQ(ui.messageBoxes[1].icon, MbIcon::Exclamation);
+        EXPECT_EQ(ReadFile("kiv.d8a"), c.file);
+        EXPECT_FALSE(FileExists("kiv.sav"));
+        EXPECT_FALSE(FileExists("kiv.tmp"));
+    }
+}
+
+TEST_F(DataFilesTest, DeclinedConversionQuitsAndChangesNothing) {
+    const Bytes old = FileOf({OldHeader(2), InUse("a", 1)}, 2);
+    WriteFile("kiv.d8a", old);
+    ui.answers = {IDCANCEL};
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConvertQuestion, kMustConvert}));
+    EXPECT_EQ(ReadFile("kiv.d8a"), old);
+    EXPECT_TRUE(ui.cursors.empty());
+}
+
+TEST_F(DataFilesTest, MissingSavedFileLeavesTheEventFileConvertedForTheNextStart) {
+    WriteFile("kiv.d8a", FileOf({OldHeader(1), InUse("a", 1), InUse("b", 2)}, 1));
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConvertQuestion, kMustConvert}));
+    const Bytes converted = Converted(OldHeader(1), {InUse("a", 1), InUse("b", 2)}, 1);
+    EXPECT_EQ(ReadFile("kiv.d8a"), converted);
+
+    ui.messageBoxes.clear();
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), 2);
+    EXPECT_TRUE(ui.messageBoxes.empty());
+    EXPECT_EQ(ReadFile("kiv.d8a"), converted);
+    EXPECT_EQ(ReadFile("kiv.sav").size(), 61u);
+}
+
+// A conversion that cannot put its result in place counts as failed and leaves the old
+// file whole under its name.
+struct ConvertFault {
+    const char* name;
+    void (*set)(FaultyFiles& files);
+};
+
+class ConvertFaultTest : public DataFilesTest, public ::testing::WithParamInterface<ConvertFault> {};
+
+TEST_P(ConvertFaultTest, OldFileStaysAsItWas) {
+    const Bytes old = FileOf({OldHeader(1), InUse("a", 1), InUse("b", 2)}, 1);
+    WriteFile("kiv.d8a", old);
+    GetParam().set(files);
+    EXPECT_EQ(ConvertEventFile(kiv, "kiv.d8a", 1), 0);
+    EXPECT_EQ(ReadFile("kiv.d8a"), old);
+    EXPECT_FALSE(FileExists("kiv.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ConvertFaultTest,
+    ::testing::Values(ConvertFault{"OpenFails", [](FaultyFiles& f) { f.FailOpen("kiv.d8a"); }},
+                      ConvertFault{"CreateFails", [](FaultyFiles& f) { f.FailCreate("kiv.tmp"); }},
+                      ConvertFault{"DiskFull", [](FaultyFiles& f) { f.DiskFull(100); }},
+                      ConvertFault{"FlushFails", [](FaultyFiles& f) { f.FailOn(FileOp::Flush); }},
+                      ConvertFault{"ReplaceFails", [](FaultyFiles& f) { f.FailOn(FileOp::Replace); }}),
+    [](const ::testing::TestParamInfo<ConvertFault>& info) { return std::string(info.param.name); });
+
+TEST_F(DataFilesTest, FailedConversionAtStartUpQuits) {
+    const Bytes old = FileOf({OldHeader(2), InUse("a", 1)}, 2);
+    WriteFile("kiv.d8a", old);
+    WriteFile("kiv.sav", FileOf({OldHeader(2)}, 2));
+    files.FailOn(FileOp::Replace);
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConvertQuestion, kMustConvert}));
+    EXPECT_EQ(ReadFile("kiv.d8a"), old);
+}
+
+TEST_F(DataFilesTest, OnlyVersionsOneAndTwoConvert) {
+    const Bytes file = FileOf({Header("3"), InUse("a", 1)});
+    WriteFile("kiv.d8a", file);
+    for (int version : {0, 3, 7, -1}) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(ConvertEventFile(kiv, "kiv.d8a", version), 0);
+    }
+    EXPECT_EQ(ReadFile("kiv.d8a"), file);
+    EXPECT_EQ(files.Calls(FileOp::Create), 0);
+}
+
+}  // namespace
+}  // namespace kiv::testing

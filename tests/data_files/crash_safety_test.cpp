@@ -1,0 +1,139 @@
+#include "store/data_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "data_files_fixture.h"
+
+namespace kiv::testing {
+namespace {
+
+// Exit codes of the child that runs the operation.
+constexpr int kFinished = 0;
+constexpr int kDied = 42;
+
+// Files that end the process, as a power cut would, right before the nth call that changes
+// the disk (create, write, flush, close, remove, rename, replace) reaches it.
+class DyingFiles : public Files {
+public:
+    DyingFiles(Files& inner, int dieBefore) : inner_(inner), dieBefore_(dieBefore) {}
+
+    FileHandle Open(const std::string& name, OpenMode mode) override { return inner_.Open(name, mode); }
+    FileHandle Create(const std::string& name) override { return Step(), inner_.Create(name); }
+    std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override {
+        return inner_.Seek(file, offset, from);
+    }
+    std::int64_t Read(FileHandle file, void* buffer, std::size_t count) override {
+        return inner_.Read(file, buffer, count);
+    }
+    std::int64_t Write(FileHandle file, const void* buffer, std::size_t count) override {
+        return Step(), inner_.Write(file, buffer, count);
+    }
+    bool Flush(FileHandle file) override { return Step(), inner_.Flush(file); }
+    bool Close(FileHandle file) override { return Step(), inner_.Close(file); }
+    bool Remove(const std::string& name) override { return Step(), inner_.Remove(name); }
+    bool Rename(const std::string& from, const std::string& to) override { return Step(), inner_.Rename(from, to); }
+    bool Replace(const std::string& from, const std::string& to) override {
+        return Step(), inner_.Replace(from, to);
+    }
+    bool Exists(const std::string& name) override { return inner_.Exists(name); }
+
+private:
+    void Step() {
+        if (++steps_ == dieBefore_) _exit(kDied);
+    }
+
+    Files& inner_;
+    int dieBefore_;
+    int steps_ = 0;
+};
+
+// Runs the operation in a child process that dies before its nth change to the disk;
+// returns the child's exit code.
+template <typename Operation>
+int RunDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
+    pid_t child = fork();
+    if (child == 0) {
+        std::unique_ptr<Files> disk = MakePosixFiles(dir.path().string());
+        DyingFiles files(*disk, dieBefore);
+        FakeProfile profile;
+        WindowFakeUi ui;
+        Program kiv;
+        kiv.platform.files = &files;
+        kiv.platform.privateProfile = &profile;
+        kiv.platform.ui = &ui;
+        operation(kiv);
+        _exit(kFinished);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Kills the operation at every point in turn, from before its first change to the disk
+// until it runs to its end, and checks the event file after each: it is always complete,
+// the old one or the new one.
+template <typename Operation>
+void DieAtEveryStep(const TempDir& dir, const Bytes& before, const Bytes& after,
+                    Operation operation) {
+    int lastExit = kDied;
+    for (int step = 1; lastExit == kDied && step < 100; ++step) {
+        SCOPED_TRACE("dies before change " + std::to_string(step));
+        dir.WriteBytes("kiv.d8a", std::vector<unsigned char>(before.begin(), before.end()));
+        std::filesystem::remove(dir.File("kiv.tmp"));
+        lastExit = RunDyingAt(dir, step, operation);
+        ASSERT_TRUE(lastExit == kDied || lastExit == kFinished) << lastExit;
+        const Bytes found = dir.ReadBytes("kiv.d8a");
+        EXPECT_TRUE(found == before || found == after) << found.size() << " bytes";
+        if (lastExit == kFinished) {
+            EXPECT_EQ(found, after);
+        }
+    }
+    EXPECT_EQ(lastExit, kFinished);
+}
+
+TEST_F(DataFilesTest, CompressionNeverLosesTheEventsWhenTheProcessDies) {
+    const Bytes before = FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3), Free(4), InUse("e", 5)});
+    const Bytes after = FileOf({Header(), InUse("a", 1), InUse("c", 3), InUse("e", 5)});
+    DieAtEveryStep(dir, before, after, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); });
+}
+
+TEST_F(DataFilesTest, ConversionNeverLosesTheEventsWhenTheProcessDies) {
+    Event oldHeader = Header("1");
+    const Bytes before = FileOf({oldHeader, InUse("a", 1), InUse("b", 2)}, 1);
+    std::vector<Event> converted = {Header(), InUse("a", 1), InUse("b", 2)};
+    for (Event& e : converted) {
+        e.category = 8;
+        e.priority = 1;
+    }
+    const Bytes after = FileOf(converted);
+    DieAtEveryStep(dir, before, after, [](Program& kiv) { ConvertEventFile(kiv, "kiv.d8a", 1); });
+}
+
+TEST_F(DataFilesTest, DyingBetweenTheWritingAndTheRenameKeepsTheOldFile) {
+    const Bytes before = FileOf({Header(), Free(1), InUse("b", 2)});
+    WriteFile("kiv.d8a", before);
+    // Create, Write, Flush, Close of "kiv.tmp"; the fifth change is the rename.
+    EXPECT_EQ(RunDyingAt(dir, 5, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); }), kDied);
+    EXPECT_EQ(ReadFile("kiv.d8a"), before);
+    // What was written lies complete beside it.
+    EXPECT_EQ(ReadFile("kiv.tmp"), FileOf({Header(), InUse("b", 2)}));
+}
+
+TEST_F(DataFilesTest, FailedRenameKeepsTheOldFileAndReportsFailure) {
+    const Bytes before = FileOf({Header(), Free(1), InUse("b", 2)});
+    WriteFile("kiv.d8a", before);
+    files.FailOn(FileOp::Replace);
+    CompressEventFile(kiv, kNoWindow);
+    EXPECT_EQ(ReadFile("kiv.d8a"), before);
+    EXPECT_FALSE(FileExists("kiv.tmp"));
+    ASSERT_EQ(ui.messageBoxes.size(), 2u);
+    EXPECT_EQ(ui.messageBoxes[1].text, "An Error Occurred\r\nYour Event File Was NOT Compressed");
+}
+
+}  // namespace
+}  // namespace kiv::testing

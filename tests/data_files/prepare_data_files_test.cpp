@@ -1,0 +1,175 @@
+#include "store/data_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data_files_fixture.h"
+
+namespace kiv::testing {
+namespace {
+
+const char* const kCreateQuestion = "Data File NOT Located. Create It ?";
+const char* const kMustCreate = "Data/Option File MUST Be Created";
+
+// The header of "kiv.d8a" and "kiv.sav", written out: "7", then zeros, year -1 at 47.
+Bytes EventHeader() {
+    Bytes b(61, 0);
+    b[0] = '7';
+    b[47] = 0xFF;
+    b[48] = 0xFF;
+    return b;
+}
+
+// ---- First start ------------------------------------------------------------------
+
+TEST_F(DataFilesTest, FirstStartCreatesEveryFileAndSavesTheFirstRunOptions) {
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), 0);
+
+    EXPECT_EQ(ui.beeps, 1);
+    ASSERT_EQ(ui.messageBoxes.size(), 1u);
+    const ShownMessageBox& question = ui.messageBoxes[0];
+    EXPECT_EQ(question.text, kCreateQuestion);
+    EXPECT_EQ(question.caption, "Date Kiv");
+    EXPECT_EQ(question.icon, MbIcon::Question);
+    EXPECT_EQ(question.buttons, MbButtons::OkCancel);
+    EXPECT_EQ(question.owner, 7u);
+
+    EXPECT_EQ(FileNames(), (std::vector<std::string>{"kiv.cli", "kiv.cot", "kiv.d8a", "kiv.sav"}));
+    EXPECT_EQ(ReadFile("kiv.d8a"), EventHeader());
+    EXPECT_EQ(ReadFile("kiv.sav"), EventHeader());
+    Bytes client(123, 0);
+    client[0] = '7';
+    EXPECT_EQ(ReadFile("kiv.cli"), client);
+    EXPECT_EQ(ReadFile("kiv.cot"), Bytes(10, 0));
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Display", "Standard"},      {"Notice", "HasNotice"},         {"SortByDate", "No"},
+        {"Search", "Yes"},            {"MultiEvent", "No"},            {"Task", "Kiv"},
+        {"ComputerLog", "NoWhy"},     {"AutoComputerLogoff", "NoWhy"}, {"AutoClientLogoff", "NoWhy"},
+        {"AskForMonth", "Yes"},       {"AskForPrint", "No"},           {"SaveEventOrder", "No"},
+        {"Weekend", "SU SA "},
+    };
+    for (const auto& [key, value] : expected) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(profile.Get("kiv", key), value);
+    }
+    EXPECT_EQ(profile.writes.size(), expected.size());
+    ASSERT_FALSE(ui.cursors.empty());
+    EXPECT_EQ(ui.cursors.front(), CursorKind::Hourglass);
+    EXPECT_EQ(ui.cursors.back(), CursorKind::Arrow);
+}
+
+TEST_F(DataFilesTest, CancelAtTheCreateQuestionQuitsAndCreatesNothing) {
+    ui.answers = {IDCANCEL};
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCreateQuestion, kMustCreate}));
+    EXPECT_EQ(ui.messageBoxes[1].icon, MbIcon::Stop);
+    EXPECT_EQ(ui.messageBoxes[1].caption, "Date Kiv");
+    EXPECT_TRUE(FileNames().empty());
+    EXPECT_TRUE(profile.writes.empty());
+}
+
+// Each way the new event file can fail to appear: the program quits, no event file (and
+// no half-made one) is left, and nothing is saved to the profile.
+struct CreateFault {
+    const char* name;
+    void (*set)(FaultyFiles& files);
+};
+
+class CreateFaultTest : public DataFilesTest, public ::testing::WithParamInterface<CreateFault> {};
+
+TEST_P(CreateFaultTest, QuitsWithoutAnEventFile) {
+    GetParam().set(files);
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCreateQuestion, kMustCreate}));
+    EXPECT_TRUE(FileNames().empty());
+    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_EQ(ui.cursors.back(), CursorKind::Arrow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CreateFaultTest,
+    ::testing::Values(CreateFault{"CreateFails", [](FaultyFiles& f) { f.FailOn(FileOp::Create); }},
+                      CreateFault{"DiskFull", [](FaultyFiles& f) { f.DiskFull(20); }},
+                      CreateFault{"FlushFails", [](FaultyFiles& f) { f.FailOn(FileOp::Flush); }},
+                      CreateFault{"RenameFails", [](FaultyFiles& f) { f.FailOn(FileOp::Rename); }}),
+    [](const ::testing::TestParamInfo<CreateFault>& info) { return std::string(info.param.name); });
+
+TEST_F(DataFilesTest, FailedOptionSaveQuitsButKeepsTheNewEventFile) {
+    profile.FailWritesOf("Search");
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{kCreateQuestion, "Problems Saving Search Data", kMustCreate}));
+    // The keys after the failed one are still written.
+    EXPECT_EQ(profile.Get("kiv", "Weekend"), "SU SA ");
+    EXPECT_EQ(ReadFile("kiv.d8a"), EventHeader());
+    // Companion files come after a successful check only.
+    EXPECT_FALSE(FileExists("kiv.sav"));
+
+    // The next start finds the event file and runs on.
+    ui.messageBoxes.clear();
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), 0);
+    EXPECT_TRUE(ui.messageBoxes.empty());
+    EXPECT_TRUE(FileExists("kiv.sav"));
+}
+
+TEST_F(DataFilesTest, EventFileThatExistsButDoesNotOpenIsNeverEmptied) {
+    const Bytes events = FileOf({Header(), InUse("Dentist", 1)});
+    WriteFile("kiv.d8a", events);
+    files.FailOpen("kiv.d8a");
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCreateQuestion, kMustCreate}));
+    EXPECT_EQ(ReadFile("kiv.d8a"), events);
+    EXPECT_FALSE(FileExists("kiv.tmp"));
+}
+
+// ---- Later starts -------------------------------------------------------------------
+
+TEST_F(DataFilesTest, CurrentEventFileGivesItsRecordCount) {
+    struct Case {
+        const char* name;
+        std::size_t bytes;
+        std::int32_t records;
+    };
+    const Bytes four = FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3)});
+    Bytes withTail = four;
+    withTail.resize(four.size() + 10, 0x55);
+    for (const auto& [name, bytes, records] : {Case{"HeaderOnly", 61, 0}, Case{"ThreeRecords", four.size(), 3},
+                                              Case{"PartialTail", withTail.size(), 3}}) {
+        SCOPED_TRACE(name);
+        WriteFile("kiv.d8a", Bytes(withTail.begin(), withTail.begin() + static_cast<std::ptrdiff_t>(bytes)));
+        EXPECT_EQ(PrepareDataFiles(kiv, 7), records);
+    }
+    EXPECT_TRUE(ui.messageBoxes.empty());
+    EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(DataFilesTest, MissingCompanionFilesAreCreatedAndPresentOnesKept) {
+    WriteFile("kiv.d8a", FileOf({Header(), InUse("a", 1)}));
+    const Bytes saved = FileOf({Header(), InUse("old one", 1)});
+    WriteFile("kiv.sav", saved);
+    WriteFile("kiv.cot", Bytes{1, 2, 3});
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), 1);
+    EXPECT_EQ(ReadFile("kiv.sav"), saved);
+    EXPECT_EQ(ReadFile("kiv.cot"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadFile("kiv.cli").size(), 123u);
+    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_TRUE(ui.messageBoxes.empty());
+}
+
+TEST_F(DataFilesTest, CompanionFileThatCannotBeMadeIsSkippedSilently) {
+    WriteFile("kiv.d8a", FileOf({Header()}));
+    // The first companion ("kiv.sav") meets a full disk; the others are made.
+    files.ShortWrite(10, 1);
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), 0);
+    EXPECT_TRUE(ui.messageBoxes.empty());
+    EXPECT_FALSE(FileExists("kiv.sav"));
+    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(ReadFile("kiv.cli").size(), 123u);
+    EXPECT_EQ(ReadFile("kiv.cot").size(), 10u);
+}
+
+}  // namespace
+}  // namespace kiv::testing
