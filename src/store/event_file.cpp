@@ -39,11 +39,13 @@ int ReadRecord(Program& kiv, EventFileKind which, std::int32_t n) {
     return 0;
 }
 
-// Writes CurrentEvent at the position and closes the file.
-bool WriteCurrentAndClose(Program& kiv, FileHandle file, std::int64_t offset) {
+// Writes CurrentEvent at the position and closes the file. When numberAs is not 0, the
+// record number is set to it once the position is reached, before the record is written.
+bool WriteCurrentAndClose(Program& kiv, FileHandle file, std::int64_t offset, std::int32_t numberAs = 0) {
     Files& files = kiv.files();
     bool whole = false;
     if (SeekTo(files, file, offset)) {
+        if (numberAs != 0) kiv.store.CurrentEvent.recordNumber = numberAs;
         EventBytes bytes = EncodeEvent(kiv.store.CurrentEvent);
         whole = files.Write(file, bytes.data(), bytes.size()) == kRecordSize;
     }
@@ -107,8 +109,7 @@ bool WriteEvent(Program& kiv, std::int32_t n) {
         files.Close(file);
         return false;
     }
-    kiv.store.CurrentEvent.recordNumber = k;
-    return WriteCurrentAndClose(kiv, file, RecordOffset(k));
+    return WriteCurrentAndClose(kiv, file, RecordOffset(k), k);
 }
 
 bool AppendEvent(Program& kiv) { return AppendRecord(kiv, EventFileKind::Events); }

@@ -521,12 +521,13 @@ TEST_F(EventFileTest, ShortOrFailedWritesAreReported) {
     struct Row {
         const char* name;
         void (*fault)(FaultyFiles&);
+        bool positionReached;  // the record number is set only once the position is reached
     };
     const std::vector<Row> rows = {
-        {"short write", [](FaultyFiles& f) { f.ShortWrite(30); }},
-        {"disk full", [](FaultyFiles& f) { f.DiskFull(0); }},
-        {"failed write", [](FaultyFiles& f) { f.FailOn(FileOp::Write); }},
-        {"failed seek", [](FaultyFiles& f) { f.FailOn(FileOp::Seek); }},
+        {"short write", [](FaultyFiles& f) { f.ShortWrite(30); }, true},
+        {"disk full", [](FaultyFiles& f) { f.DiskFull(0); }, true},
+        {"failed write", [](FaultyFiles& f) { f.FailOn(FileOp::Write); }, true},
+        {"failed seek", [](FaultyFiles& f) { f.FailOn(FileOp::Seek); }, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -535,6 +536,7 @@ TEST_F(EventFileTest, ShortOrFailedWritesAreReported) {
         Current() = Marker();
         row.fault(files);
         EXPECT_FALSE(WriteEvent(kiv, 1));
+        EXPECT_EQ(Current().recordNumber, row.positionReached ? 1 : 4321);
         EXPECT_FALSE(WriteEvent(kiv, 0));
         EXPECT_FALSE(AppendEvent(kiv));
         EXPECT_FALSE(AppendSavedEvent(kiv));
