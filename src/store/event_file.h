@@ -29,15 +29,17 @@ int ReadEvent(Program& kiv, std::int32_t n);
 // The same on "kiv.sav".
 int ReadSavedEvent(Program& kiv, std::int32_t n);
 
-// Writes CurrentEvent as record n (n != 0), or for n = 0 into the first free record after
+// Writes CurrentEvent as record n (n > 0), or for n = 0 into the first free record after
 // the header, else after the last whole record. Sets CurrentEvent's recordNumber to the
-// number written. True when all 61 bytes reached the file; false (and nothing written)
-// when the file did not open or the position could not be reached, or when the write
-// came up short.
+// number written once its position is reached. True when all 61 bytes reached the file;
+// false when the file did not open, the position could not be reached (nothing written,
+// the number left as it was; a negative n is such a position), the write came up short
+// (part of the record may be written) or the file did not close cleanly.
 bool WriteEvent(Program& kiv, std::int32_t n);
 
 // Writes CurrentEvent unchanged after the last whole record of "kiv.d8a" (a damaged
-// partial tail is overwritten; the header is never). True when all 61 bytes were written.
+// partial tail is overwritten; the header is never). True when all 61 bytes were written
+// and the file closed cleanly.
 bool AppendEvent(Program& kiv);
 // The same on "kiv.sav".
 bool AppendSavedEvent(Program& kiv);
