@@ -3,13 +3,13 @@
 #include "app/layout.h"
 #include "app/menu_state.h"
 #include "app/subsystem_links.h"
-// PENDING #include "common/about_dialogs.h"
+#include "common/about_dialogs.h"
 #include "common/program.h"
 #include "events/event_commands.h"
 #include "events/todays_check.h"
 #include "platform/ui/ui.h"
 #include "resources/menu_commands.h"
-// PENDING #include "settings/option_dialogs.h"
+#include "settings/option_dialogs.h"
 #include "settings/options.h"
 #include "store/data_files.h"
 
@@ -83,13 +83,12 @@ void OnSetSystemDate(Program& kiv, WindowHandle window) {
 }
 
 void OnSetWeekendDays(Program& kiv, WindowHandle window) {
-    // PENDING if (WeekendDialog(kiv, window) == 1) SaveOptions(kiv, window);
-    (void)kiv; (void)window;
+    if (WeekendDialog(kiv, window) == 1) SaveOptions(kiv, window);
 }
 
 // ---- The Options menu ---------------------------------------------------------------------
 
-void OnProgramDisplay(Program& kiv, WindowHandle window) { (void)kiv; (void)window; /* PENDING OptionsDialog(kiv, window); */ }
+void OnProgramDisplay(Program& kiv, WindowHandle window) { OptionsDialog(kiv, window); }
 void OnListByDate(Program& kiv, WindowHandle window) { SwitchOption(kiv, window, kiv.settings.Options.Search); }
 void OnSortByDate(Program& kiv, WindowHandle window) { SwitchOption(kiv, window, kiv.settings.Options.SortByDate); }
 void OnAskForMonth(Program& kiv, WindowHandle window) { SwitchOption(kiv, window, kiv.settings.Options.AskForMonth); }
@@ -101,8 +100,8 @@ void OnSaveEventEntryOrder(Program& kiv, WindowHandle window) {
 
 // ---- Info, help, close and the menu switches ------------------------------------------------
 
-void OnAbout(Program& kiv, WindowHandle window) { (void)kiv; (void)window; /* PENDING AboutDialog(kiv, window); */ }
-void OnHowToReset(Program& kiv, WindowHandle window) { (void)kiv; (void)window; /* PENDING HowToResetDialogs(kiv, window); */ }
+void OnAbout(Program& kiv, WindowHandle window) { AboutDialog(kiv, window); }
+void OnHowToReset(Program& kiv, WindowHandle window) { HowToResetDialogs(kiv, window); }
 void OnHelp(Program& kiv, WindowHandle window) { kiv.ui().WinHelp(window, kiv.app.HelpFilePath, HelpCommand::Index); }
 void OnClose(Program& kiv, WindowHandle window) { kiv.ui().SendMessage(window, WM_CLOSE, 0, 0); }
 void OnJobMenu(Program& kiv, WindowHandle window) { SwitchMenu(kiv, window, TaskJob); }

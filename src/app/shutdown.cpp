@@ -2,7 +2,7 @@
 
 #include "app/paint.h"
 #include "app/subsystem_links.h"
-// PENDING #include "common/about_dialogs.h"
+#include "common/about_dialogs.h"
 #include "common/program.h"
 #include "platform/ui/ui.h"
 
@@ -51,7 +51,7 @@ LResult OnDestroy(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
     Ui& ui = kiv.ui();
     CloseLogs(kiv, window);
     ui.KillTimer(window, kClockTimer);
-    // PENDING FreeSharedDialogProc(kiv);
+    FreeSharedDialogProc(kiv);
     DeleteDisplayObjects(kiv);
     ui.WinHelp(window, kiv.app.HelpFilePath, HelpCommand::Quit);
     ui.PostQuitMessage(0);

@@ -5,7 +5,7 @@
 #include "app/menu_state.h"
 #include "app/paint.h"
 #include "app/subsystem_links.h"
-// PENDING #include "common/about_dialogs.h"
+#include "common/about_dialogs.h"
 #include "common/program.h"
 #include "events/todays_check.h"
 #include "platform/ui/ui.h"
@@ -146,7 +146,7 @@ LResult OnCreate(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
     CreateDisplayObjects(kiv);
     kiv.app.EventsMenu = ui.LoadMenu("AMENU");
     kiv.app.JobMenu = ui.LoadMenu("JOBMENU");
-    // PENDING MakeSharedDialogProc(kiv);
+    MakeSharedDialogProc(kiv);
 
     if (PrepareDataFiles(kiv, window) == -1) {
         ui.PostQuitMessage(0);
