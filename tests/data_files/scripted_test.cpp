@@ -1,0 +1,93 @@
+// The data-file operations as the user meets them, on the script backend.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/notify_box.h"
+#include "data_files_fixture.h"
+#include "platform/script/script_session.h"
+#include "store/data_files.h"
+
+namespace kiv::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class ScriptedDataFiles : public DataFilesTest {
+protected:
+    // Runs the operation under the script; the exit code the run would give (70 when the
+    // script did not match what the user saw).
+    template <typename Operation>
+    int Run(const std::string& script, Operation operation) {
+        script::ScriptSessionOptions options;
+        options.script = script;
+        session_ = std::make_unique<script::ScriptSession>(options);
+        kiv.platform.ui = &session_->ui();
+        return session_->Run([&](Ui&) {
+            operation();
+            return 0;
+        });
+    }
+    const std::vector<std::string>& Lines() const { return session_->TranscriptLines(); }
+
+    std::unique_ptr<script::ScriptSession> session_;
+};
+
+TEST_F(ScriptedDataFiles, FirstStartBeepsAsksAndCreates) {
+    std::int32_t result = -2;
+    EXPECT_EQ(Run("message \"Date Kiv\" \"Data File NOT Located. Create It ?\" icon question buttons okcancel\n"
+                  "answer ok\n",
+                  [&] { result = PrepareDataFiles(kiv, kNoWindow); }),
+              0);
+    EXPECT_EQ(result, 0);
+    EXPECT_THAT(Lines(), ElementsAre("beep", "message \"Date Kiv\" \"Data File NOT Located. Create It ?\" question okcancel",
+                                     "answer ok", "exit 0"));
+    EXPECT_EQ(FileNames(), (std::vector<std::string>{"kiv.cli", "kiv.cot", "kiv.d8a", "kiv.sav"}));
+}
+
+TEST_F(ScriptedDataFiles, CancelAtTheCreateQuestionSaysTheFileMustBeCreated) {
+    std::int32_t result = 0;
+    EXPECT_EQ(Run("message \"Date Kiv\" \"Data File NOT Located. Create It ?\"\n"
+                  "answer cancel\n"
+                  "message \"Date Kiv\" \"Data/Option File MUST Be Created\" icon stop buttons ok\n"
+                  "answer ok\n",
+                  [&] { result = PrepareDataFiles(kiv, kNoWindow); }),
+              0);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(FileNames().empty());
+}
+
+TEST_F(ScriptedDataFiles, CompressionShowsTheNotifyBoxWhileItWorks) {
+    WriteFile("kiv.d8a", FileOf({Header(), Free(1), InUse("b", 2)}));
+    EXPECT_EQ(Run("message \"Date Kiv\" \"Compress Event File\"\n"
+                  "answer ok\n"
+                  "message \"Date Kiv\" \"Your Event File Was Compressed\" icon information\n"
+                  "answer ok\n",
+                  [&] { CompressEventFile(kiv, kNoWindow); }),
+              0);
+    EXPECT_THAT(Lines(), ElementsAre("message \"Date Kiv\" \"Compress Event File\" question okcancel", "answer ok",
+                                     "window \"kiv\" normal", "window \"kiv\" closed",
+                                     "message \"Date Kiv\" \"Your Event File Was Compressed\" information ok",
+                                     "answer ok", "exit 0"));
+    EXPECT_EQ(ReadFile("kiv.d8a"), FileOf({Header(), InUse("b", 2)}));
+}
+
+TEST_F(ScriptedDataFiles, NotifyBoxPaintsItsTextCentred) {
+    // A message box while the box stands lets the script look at it.
+    EXPECT_EQ(Run("screen\nanswer ok\n",
+                  [&] {
+                      NotifyBox(kiv, kNoWindow, "Processing Event File", "kiv", 1);
+                      kiv.ui().MessageBox(kNoWindow, "Busy", "Date Kiv", MbIcon::None, MbButtons::Ok);
+                      CloseNotifyBox(kiv);
+                  }),
+              0);
+    // The backend's system font: 16-pixel lines, 7-pixel characters: x = 294 / 2 - 147 / 2.
+    EXPECT_THAT(Lines(), ElementsAre("window \"kiv\" normal", "message \"Date Kiv\" \"Busy\" none ok", "screen \"kiv\"",
+                                     "  text (74,16)-(221,32) \"Processing Event File\" system #000000 on #ffffff",
+                                     "answer ok", "window \"kiv\" closed", "exit 0"));
+}
+
+}  // namespace
+}  // namespace kiv::testing
