@@ -26,8 +26,6 @@ const std::string kCaption = "Date Kiv";
 constexpr int kCurrentVersion = 7;
 constexpr std::size_t kClientRecordSize = 123;
 constexpr std::size_t kTimeLogRecordSize = 10;
-// Kiv runs as one program instance; the notify box only needs to know it is named.
-constexpr std::uint32_t kProgramInstance = 1;
 
 // ---- Whole files through "kiv.tmp" ------------------------------------------------------
 
@@ -288,7 +286,7 @@ int ConvertEventFile(Program& kiv, const char* name, int version) {
 void CompressEventFile(Program& kiv, WindowHandle owner) {
     Ui& ui = kiv.ui();
     if (ui.MessageBox(owner, "Compress Event File", kCaption, MbIcon::Question, MbButtons::OkCancel) != IDOK) return;
-    NotifyBox(kiv, kNoWindow, "Compressing Event File", "kiv", kProgramInstance);
+    NotifyBox(kiv, kNoWindow, "Compressing Event File", "kiv", kiv.app.InstanceHandle);
     ui.SetCursor(CursorKind::Hourglass);
     bool compressed = CompressEvents(kiv);
     CloseNotifyBox(kiv);

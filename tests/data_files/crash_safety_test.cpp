@@ -66,6 +66,7 @@ int RunDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
         kiv.platform.files = &files;
         kiv.platform.privateProfile = &profile;
         kiv.platform.ui = &ui;
+        kiv.app.InstanceHandle = 1;
         operation(kiv);
         _exit(kFinished);
     }

@@ -111,6 +111,7 @@ protected:
         kiv.platform.files = &files;
         kiv.platform.privateProfile = &profile;
         kiv.platform.ui = &ui;
+        kiv.app.InstanceHandle = 1;
     }
 
     void WriteFile(const std::string& name, const Bytes& bytes) { dir.WriteBytes(name, bytes); }
