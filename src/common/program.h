@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "common/common_state.h"
 #include "events/events_state.h"
+#include "platform/ui/dialogs.h"
 #include "print/print_state.h"
 #include "settings/settings_state.h"
 #include "store/store_state.h"
@@ -36,6 +37,8 @@ struct Program {
     TimeLogState timelog;
     PrintState print;
     CommonState common;
+    // Which of the dialog runners' guard slots are taken.
+    DialogGuards guards;
 
     Files& files() const { return *platform.files; }
     Profile& privateProfile() const { return *platform.privateProfile; }

@@ -37,6 +37,11 @@ struct SettingsState {
     char DateSeparator = '/';
     std::int16_t TimeFormat = 0;  // 0 twelve-hour, 1 twenty-four-hour clock
     char TimeSeparator = ':';
+
+    // The weekend dialog edits this copy of Options.Weekend and commits it on "Save".
+    std::int16_t WeekendWorkingCopy[7] = {0, 0, 0, 0, 0, 0, 0};
+    // What the weekend dialog returned when it last ran (0 before it first ran).
+    int LastWeekendResult = 0;
 };
 
 }  // namespace kiv
