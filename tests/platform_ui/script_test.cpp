@@ -109,7 +109,7 @@ TEST_F(ScriptStops, EveryFailureEndsWith70AndNamesTheLineAndWhatWasFound) {
         {"click 1\nclick 1\n",
          "stopped at line 2 (click 1): found the message box \"Date Kiv\" \"Saved\""},
         {"# nothing but a comment\n",
-         "stopped at end of script (line 0): the dialog DLG_TEST \"Test\" is waiting for input"},
+         "stopped at end of script (line 1): the dialog DLG_TEST \"Test\" is waiting for input"},
         {"click 2\n", "stopped at end of script (line 1): the message box \"Date Kiv\" \"Saved\" is waiting for input"},
         {"click 2\nanswer ok\nmenu\n", "stopped at line 3 (menu): the program ended with exit code 0"},
         {"click 2\nbogus step\n", "stopped at line 2 (bogus step): unknown step \"bogus\""},

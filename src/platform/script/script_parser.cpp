@@ -266,11 +266,12 @@ ParseResult ParseScript(const std::string& text) {
     ParseResult result;
     std::size_t start = 0;
     int lineNumber = 0;
-    while (start <= text.size()) {
+    while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         ++lineNumber;
+        result.lines = lineNumber;
         start = end + 1;
         Step step;
         step.line = lineNumber;
@@ -286,7 +287,6 @@ ParseResult ParseScript(const std::string& text) {
             return result;
         }
         result.steps.push_back(std::move(step));
-        if (end == text.size()) break;
     }
     return result;
 }

@@ -53,6 +53,7 @@ struct Step {
 
 struct ParseResult {
     std::vector<Step> steps;
+    int lines = 0;  // the number of lines in the script
     // When the script is wrong: the line and why; steps then holds the steps before it.
     std::optional<int> errorLine;
     std::string errorSource;

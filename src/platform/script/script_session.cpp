@@ -9,6 +9,7 @@ ScriptSession::ScriptSession(ScriptSessionOptions options) : clock_(options.star
                       "): " + parsed.error;
     ScriptUiOptions uiOptions;
     uiOptions.steps = std::move(parsed.steps);
+    uiOptions.scriptLines = parsed.lines;
     uiOptions.clock = &clock_;
     uiOptions.resources = std::move(options.resources);
     uiOptions.desktopProfilePath = std::move(options.desktopProfilePath);

@@ -1,5 +1,6 @@
 // The script backend's steps: what the scripted user does when the program waits, and the
 // transcript lines of dialogs, message boxes and menus.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -102,7 +103,7 @@ int ScriptUi::MessageBox(WindowHandle owner, const std::string& text, const std:
 void ScriptUi::TakeSteps(Target target) {
     while (true) {
         if (next_ >= steps_.size()) {
-            int last = steps_.empty() ? 0 : steps_.back().line;
+            int last = std::max(options_.scriptLines, steps_.empty() ? 0 : steps_.back().line);
             StopRun("stopped at end of script (line " + std::to_string(last) + "): " + Describe(target) +
                     " is waiting for input");
         }

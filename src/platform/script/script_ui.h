@@ -23,6 +23,7 @@ namespace kiv::script {
 
 struct ScriptUiOptions {
     std::vector<Step> steps;
+    int scriptLines = 0;                // the script's last line, for the stop line at its end
     Clock* clock = nullptr;             // a FakeClock makes `wait` possible
     ResourceLookup resources;
     std::string desktopProfilePath;     // KIV_DESKTOP; empty: the backend's own defaults
@@ -37,6 +38,8 @@ public:
     ~ScriptUi() override;
 
     const Transcript& transcript() const { return *transcript_; }
+    // The cursor the program asked for last (the transcript does not show cursors).
+    CursorKind CurrentCursor() const { return cursor_; }
     // The first top-level window the program made: the one `command`, `close` and
     // `screen` act on.
     WindowHandle MainWindow() const { return main_; }
@@ -286,6 +289,7 @@ private:
     std::map<std::string, int> printerFailures_;
     std::string printing_;
     bool ended_ = false;
+    CursorKind cursor_ = CursorKind::Arrow;
 };
 
 }  // namespace kiv::script

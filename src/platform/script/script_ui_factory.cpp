@@ -58,6 +58,7 @@ std::unique_ptr<Ui> MakeScriptUiFromEnvironment(const UiSetup& setup) {
     }
     script::ScriptUiOptions options;
     options.steps = std::move(parsed.steps);
+    options.scriptLines = parsed.lines;
     options.clock = setup.clock;
     options.resources = setup.resources;
     options.desktopProfilePath = Environment("KIV_DESKTOP");

@@ -911,7 +911,7 @@ bool ScriptUi::WinHelp(WindowHandle, const std::string& helpFile, HelpCommand co
     return true;
 }
 
-void ScriptUi::SetCursor(CursorKind) {}
+void ScriptUi::SetCursor(CursorKind cursor) { cursor_ = cursor; }
 
 void ScriptUi::Beep() { transcript_->Line("beep"); }
 
