@@ -51,6 +51,17 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+// Forces the folder's entry for a renamed file to the disk, so that a finished rename is
+// not undone by a power cut. A failure here is not the rename's: the rename itself happened.
+void SyncFolderOf(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int fd = RetryOnSignal([&] { return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 class PosixFiles : public Files {
 public:
     explicit PosixFiles(std::string folder) : folder_(std::move(folder)) {}
@@ -103,11 +114,15 @@ public:
     bool Remove(const std::string& name) override { return unlink(Path(name).c_str()) == 0; }
 
     bool Rename(const std::string& from, const std::string& to) override {
-        return RenameNoReplace(Path(from), Path(to));
+        if (!RenameNoReplace(Path(from), Path(to))) return false;
+        SyncFolderOf(Path(to));
+        return true;
     }
 
     bool Replace(const std::string& from, const std::string& to) override {
-        return rename(Path(from).c_str(), Path(to).c_str()) == 0;
+        if (rename(Path(from).c_str(), Path(to).c_str()) != 0) return false;
+        SyncFolderOf(Path(to));
+        return true;
     }
 
     bool Exists(const std::string& name) override {
