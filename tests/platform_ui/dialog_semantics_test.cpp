@@ -62,17 +62,17 @@ TEST_F(DialogSemantics, TimerFiresInsideTheModalLoop) {
         WindowClass mainClass;
         mainClass.name = "main";
         mainClass.proc = [&](WindowHandle w, Msg m, WParam wp, LParam lp) -> LResult {
-                              if (m == WM_TIMER) {
-                                  LocalTime now = Clock().Now();
-                                  mainLog.push_back("timer " + std::to_string(now.hour) + ":" +
-                                                    std::to_string(now.minute) + ":" + std::to_string(now.second));
-                                  ui.InvalidateRect(w, nullptr, false);
-                              } else if (m == WM_PAINT) {
-                                  mainLog.push_back("paint");
-                                  auto dc = ui.BeginPaint(w);
-                              }
-                              return ui.DefWindowProc(w, m, wp, lp);
-                          };
+            if (m == WM_TIMER) {
+                LocalTime now = Clock().Now();
+                mainLog.push_back("timer " + std::to_string(now.hour) + ":" + std::to_string(now.minute) + ":" +
+                                  std::to_string(now.second));
+                ui.InvalidateRect(w, nullptr, false);
+            } else if (m == WM_PAINT) {
+                mainLog.push_back("paint");
+                auto dc = ui.BeginPaint(w);
+            }
+            return ui.DefWindowProc(w, m, wp, lp);
+        };
         ui.RegisterClass(mainClass);
         WindowHandle main = ui.CreateWindow("main", "Main", WS_OVERLAPPEDWINDOW, 50, 50, 300, 200);
         ui.ShowWindow(main, ShowCommand::Show);
@@ -288,6 +288,8 @@ TEST_F(DialogSemantics, OwnerDrawnPressFollowsTheOldSequence) {
         return ui.DialogBox("DLG_CELLS", kNoWindow, [&](WindowHandle d, Msg m, WParam w, LParam lp) {
             if (m == WM_DRAWITEM) {
                 const DrawItem& item = DrawItemOf(lp);
+                // 24 x 23 dialog units by the system font's 7 x 16.
+                EXPECT_EQ(item.rect, (Rect{0, 0, 42, 46}));
                 log.push_back("draw " + std::to_string(item.controlIndex) + " action " + std::to_string(item.action) +
                               " state " + std::to_string(item.state));
                 item.dc->TextOut(6, 5, std::to_string(item.controlId));

@@ -160,6 +160,34 @@ TEST_F(MainWindow, TimerChangesAndSessionEnd) {
     EXPECT_EQ(LastLine(), "stopped at end of script (line 2): the main window \"Date Kiv\" is waiting for input");
 }
 
+// What the desktop does to the program from outside: refuse timers, change the time,
+// change its settings.
+TEST_F(MainWindow, TheDesktopRefusesTimersChangesTheTimeAndItsSettings) {
+    std::vector<bool> timersSet;
+    std::vector<std::string> seen;
+    int iTimeSeen = -1;
+    int code = Run("timers refuse 2\ntimechange \"1993-09-15 09:30\"\ndesktop intl iTime \"1\"\nclose\n", [&](Ui& ui) {
+        WindowHandle w = Create(ui, [&](WindowHandle, Msg m, WParam, LParam) -> std::optional<LResult> {
+            LocalTime now = Clock().Now();
+            if (m == WM_TIMECHANGE)
+                seen.push_back("timechange " + std::to_string(now.day) + " " + std::to_string(now.hour) + ":" +
+                               std::to_string(now.minute));
+            if (m == WM_WININICHANGE) {
+                seen.push_back("wininichange");
+                iTimeSeen = ui.OpenDesktopProfile()->GetInt("INTL", "itime", -1);
+            }
+            if (m == WM_TIMER) seen.push_back("timer");
+            return std::nullopt;
+        });
+        for (int i = 0; i < 3; ++i) timersSet.push_back(ui.SetTimer(w, 1, 15000));
+        return ui.RunMessageLoop();
+    });
+    EXPECT_EQ(code, 3);
+    EXPECT_THAT(timersSet, ElementsAre(false, false, true));
+    EXPECT_THAT(seen, ElementsAre("timechange 15 9:30", "wininichange"));
+    EXPECT_EQ(iTimeSeen, 1);
+}
+
 TEST_F(MainWindow, BroadcastReachesEveryTopLevelWindow) {
     int timeChanges = 0;
     Run("", [&](Ui& ui) {

@@ -1,5 +1,7 @@
 #include "platform/script/script_parser.h"
 
+#include "platform/clock.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -254,6 +256,21 @@ void ReadStep(StepReader& in, Step& step) {
         step.kind = StepKind::ListCapacity;
         step.number = in.Number("the number of lines");
         if (step.number < 0) throw BadStep("a capacity cannot be negative");
+    } else if (verb == "timers") {
+        std::string what = in.Word("refuse");
+        if (what != "refuse") throw BadStep("timers takes refuse, not \"" + what + "\"");
+        step.kind = StepKind::TimersRefuse;
+        step.number = in.Number("the number of timers to refuse");
+    } else if (verb == "timechange") {
+        step.kind = StepKind::TimeChange;
+        step.text = in.Text("the new time");
+        LocalTime time;
+        if (!ParseClockText(step.text, time)) throw BadStep("the time must be \"YYYY-MM-DD HH:MM\"");
+    } else if (verb == "desktop") {
+        step.kind = StepKind::Desktop;
+        step.word = in.Word("the section");
+        step.buttons = in.Word("the key");
+        step.text = in.Text("the value");
     } else {
         throw BadStep("unknown step \"" + verb + "\"");
     }

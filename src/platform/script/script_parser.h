@@ -27,6 +27,9 @@ enum class StepKind {
     PrinterRows,  // printer rows N
     PrinterFail,  // printer fail ESCAPE CODE
     ListCapacity, // listbox capacity N
+    TimersRefuse, // timers refuse N
+    TimeChange,   // timechange "YYYY-MM-DD HH:MM"
+    Desktop,      // desktop SECTION KEY "VALUE"
 };
 
 // What an `expect` step checks.
@@ -45,7 +48,7 @@ struct Step {
     std::string word;    // NAME, the answer, the key, the icon, the escape
     std::string text;    // the quoted text (UTF-8), the message box's caption
     std::string text2;   // the message box's text
-    std::string buttons; // message: the buttons word, empty when not given
+    std::string buttons; // message: the buttons word; desktop: the key
     ControlName control;
     ExpectKind expect = ExpectKind::Text;
     long number = 0;     // N, K, the code; wait: milliseconds

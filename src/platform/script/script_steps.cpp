@@ -1,6 +1,7 @@
 // The script backend's steps: what the scripted user does when the program waits, and the
 // transcript lines of dialogs, message boxes and menus.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -162,6 +163,7 @@ bool ScriptUi::ApplySetting(const Step& step) {
     case StepKind::PrinterRows: printerRows_ = static_cast<int>(step.number); return true;
     case StepKind::PrinterFail: printerFailures_[step.word] = static_cast<int>(step.number); return true;
     case StepKind::ListCapacity: listCapacity_ = static_cast<int>(step.number); return true;
+    case StepKind::TimersRefuse: timersToRefuse_ = static_cast<int>(step.number); return true;
     default: return false;
     }
 }
@@ -283,6 +285,16 @@ bool ScriptUi::Execute(const Step& step, Target& target) {
         return true;
     }
     case StepKind::EndSession: StepEndSession(); return true;
+    case StepKind::TimeChange: StepTimeChange(step); return true;
+    case StepKind::Desktop: {
+        auto lower = [](std::string text) {
+            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        };
+        desktopValues_[{lower(step.word), lower(step.buttons)}] = Utf8ToAnsi(step.text);
+        SendMessage(kBroadcastWindow, WM_WININICHANGE, 0, 0);
+        return true;
+    }
     default: return false;
     }
 }
@@ -498,6 +510,17 @@ void ScriptUi::StepCommand(const Step& step) {
 void ScriptUi::StepWait(const Step& step) {
     if (!dynamic_cast<FakeClock*>(options_.clock)) Fail(step, "wait needs the fake clock: set KIV_CLOCK");
     FireTimersUntil(elapsedMs_ + step.number);
+}
+
+// Another program sets the time: the clock jumps without firing timers, and every
+// top-level window is told.
+void ScriptUi::StepTimeChange(const Step& step) {
+    auto* fake = dynamic_cast<FakeClock*>(options_.clock);
+    if (!fake) Fail(step, "timechange needs the fake clock: set KIV_CLOCK");
+    LocalTime time;
+    ParseClockText(step.text, time);
+    fake->Set(time);
+    SendMessage(kBroadcastWindow, WM_TIMECHANGE, 0, 0);
 }
 
 void ScriptUi::StepEndSession() {

@@ -250,6 +250,7 @@ private:
     void StepPress(Window& dialog, Control& control);
     void StepWait(const Step& step);
     void StepEndSession();
+    void StepTimeChange(const Step& step);
     bool ApplySetting(const Step& step);
     void LogDialogOpen(Window& dialog);
     void LogMenu(const Window& window);
@@ -286,6 +287,9 @@ private:
 
     int printerRows_ = 66;
     int listCapacity_ = 32767;
+    int timersToRefuse_ = 0;
+    // Desktop profile values that `desktop` steps set, by lower-case section and key.
+    std::map<std::pair<std::string, std::string>, std::string> desktopValues_;
     std::map<std::string, int> printerFailures_;
     std::string printing_;
     bool ended_ = false;

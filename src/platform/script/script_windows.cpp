@@ -71,6 +71,32 @@ private:
     };
 };
 
+// The desktop profile with the values `desktop` steps set laid over it.
+class OverlaidProfile : public Profile {
+public:
+    using Values = std::map<std::pair<std::string, std::string>, std::string>;
+    OverlaidProfile(std::unique_ptr<Profile> base, const Values& values) : base_(std::move(base)), values_(values) {}
+
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t bufferSize) override {
+        auto found = values_.find({Lower(section), Lower(key)});
+        if (found == values_.end()) return base_->GetString(section, key, defaultValue, bufferSize);
+        return bufferSize == 0 ? "" : found->second.substr(0, bufferSize - 1);
+    }
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
+        auto found = values_.find({Lower(section), Lower(key)});
+        if (found == values_.end()) return base_->GetInt(section, key, defaultValue);
+        return found->second.empty() ? defaultValue : std::atoi(found->second.c_str());
+    }
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+        return base_->WriteString(section, key, value);
+    }
+
+private:
+    std::unique_ptr<Profile> base_;
+    const Values& values_;
+};
+
 }  // namespace
 
 ScriptUi::ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript)
@@ -376,6 +402,10 @@ bool ScriptUi::PeekAndDispatchMessage() {
 
 bool ScriptUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
     if (!Find(window)) return false;
+    if (timersToRefuse_ > 0) {
+        --timersToRefuse_;
+        return false;
+    }
     KillTimer(window, id);
     long long interval = std::max(1u, intervalMs);
     timers_.push_back({window, id, interval, elapsedMs_ + interval});
@@ -916,8 +946,10 @@ void ScriptUi::SetCursor(CursorKind cursor) { cursor_ = cursor; }
 void ScriptUi::Beep() { transcript_->Line("beep"); }
 
 std::unique_ptr<Profile> ScriptUi::OpenDesktopProfile() {
-    if (!options_.desktopProfilePath.empty()) return MakeIniProfile(options_.desktopProfilePath);
-    return std::make_unique<FixedDesktopProfile>();
+    std::unique_ptr<Profile> base;
+    if (!options_.desktopProfilePath.empty()) base = MakeIniProfile(options_.desktopProfilePath);
+    else base = std::make_unique<FixedDesktopProfile>();
+    return std::make_unique<OverlaidProfile>(std::move(base), desktopValues_);
 }
 
 }  // namespace kiv::script
