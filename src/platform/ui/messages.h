@@ -56,7 +56,7 @@ enum : std::uint16_t {
     LBN_SELCHANGE = 1,   // the user changed a list box's selection (never the program)
     LBN_DBLCLK = 2,      // the user double-clicked a list box line
     EN_CHANGE = 0x0300,  // the user changed an edit field's text
-    MN_COMMAND = 0xFFFE, // chosen from a menu (the control index is then -1)
+    MN_COMMAND = 0xFFFE, // not sent: a menu command comes with lParam 0 (no control, code 0)
 };
 
 constexpr LParam MakeLong(std::uint16_t low, std::uint16_t high) {
