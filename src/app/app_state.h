@@ -103,6 +103,9 @@ struct AppState {
     // The program's own file, as the entry point found it (what GetModuleFileName gave).
     std::string ModuleFileName;
     WindowHandle MainWindow = kNoWindow;
+    // Set once the start-up check got past the data files: from then on every way out of
+    // the program runs the shut-down sequence.
+    bool StartupChecked = false;
     std::string HelpFilePath;
     std::string StatusText;
     std::int16_t SystemDateChanged = 0;

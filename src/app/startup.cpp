@@ -131,12 +131,19 @@ int WinMain(Program& kiv, std::uint32_t instance, std::uint32_t previousInstance
     ui.DeleteSystemMenuItem(window, SystemCommand::Size);
     ui.DeleteSystemMenuItem(window, SystemCommand::Maximize);
     ui.DrawMenuBar(window);
-    if (!StartClockTimer(kiv, window)) return 0;
-    MeasureFonts(kiv, window);
-    ComputeLayout(kiv);
-    SetMainWindowSize(kiv, window);
-    ShowByDisplayOption(kiv, window);
-    return ui.RunMessageLoop();
+    int exitCode = 0;
+    if (StartClockTimer(kiv, window)) {
+        MeasureFonts(kiv, window);
+        ComputeLayout(kiv);
+        SetMainWindowSize(kiv, window);
+        ShowByDisplayOption(kiv, window);
+        exitCode = ui.RunMessageLoop();
+    }
+    // When the start-up itself ended the program (CheckThenQuit, or Cancel in the timer box)
+    // the window is still there: it goes now, so that the logs are closed and the last
+    // client saved as at every other end.
+    if (kiv.app.StartupChecked && ui.IsWindow(window)) ui.DestroyWindow(window);
+    return exitCode;
 }
 
 LResult OnCreate(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
@@ -152,6 +159,7 @@ LResult OnCreate(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
         ui.PostQuitMessage(0);
         return 0;
     }
+    kiv.app.StartupChecked = true;
     InitCalendarTables(kiv);
     bool events = TodaysEventsFound(kiv, window);
     bool ticklers = TodaysTicklersFound(kiv, window);
