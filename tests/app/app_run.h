@@ -47,6 +47,7 @@ public:
         desktopProfile = session->ui().OpenDesktopProfile();
         kiv.platform = Platform{files.get(), ini.get(), desktopProfile.get(), &session->clock(), &session->ui()};
         kiv.app.ModuleFileName = "/opt/kiv/bin/kiv";
+        WriteIni("");
     }
 
     // An event file of the current format holding only its header, and its old-event file.
@@ -59,7 +60,8 @@ public:
         dir.WriteBytes("kiv.d8a", raw);
         dir.WriteBytes("kiv.sav", raw);
     }
-    void WriteIni(const std::string& lines) { dir.WriteText("kiv.ini", "[kiv]\n" + lines); }
+    // kiv.ini with the given lines; today's check stays silent when it finds nothing.
+    void WriteIni(const std::string& lines) { dir.WriteText("kiv.ini", "[kiv]\nNotice=NoNotice\n" + lines); }
 
     int Run(const std::string& commandLine = "") {
         return session->Run([&](Ui&) { return WinMain(kiv, 1, 0, commandLine, 0); });
