@@ -1,11 +1,50 @@
 #include "events/event_commands.h"
 
+#include "events/event_changes.h"
+#include "events/event_entry.h"
+#include "events/event_list.h"
+#include "events/search_dialogs.h"
+
 namespace kiv {
 
-// Placeholders until the event dialogs land.
-void AddEvents(Program&, WindowHandle) {}
-void EditEventCommand(Program&, WindowHandle) {}
-void DeleteEventCommand(Program&, WindowHandle) {}
-void ViewOldEventsCommand(Program&, WindowHandle) {}
+namespace {
+
+// Which events Edit and Delete list: asked when Search is on, else all of them. False
+// when the user cancelled.
+bool ChooseListedEvents(Program& kiv, WindowHandle mainWindow) {
+    if (kiv.settings.Options.Search == 0) {
+        kiv.events.SearchScope = ScopeAll;
+        return true;
+    }
+    return SearchScopeDialog(kiv, mainWindow) != 0;
+}
+
+}  // namespace
+
+void AddEvents(Program& kiv, WindowHandle mainWindow) {
+    for (;;) {
+        ClearEvent(kiv.store.CurrentEvent);
+        kiv.events.PendingCategory = 0;
+        kiv.events.PendingPriority = 0;
+        if (EditEventDialog(kiv, mainWindow) == 0) return;
+        kiv.ui().SetCursor(CursorKind::Hourglass);
+        kiv.store.CurrentEvent.inUse = 1;
+        StoreAddedEvent(kiv, mainWindow);
+        kiv.ui().SetCursor(CursorKind::Arrow);
+    }
+}
+
+void EditEventCommand(Program& kiv, WindowHandle mainWindow) {
+    if (ChooseListedEvents(kiv, mainWindow)) EventListDialog(kiv, mainWindow, ModeEdit);
+}
+
+void DeleteEventCommand(Program& kiv, WindowHandle mainWindow) {
+    if (ChooseListedEvents(kiv, mainWindow)) EventListDialog(kiv, mainWindow, ModeDelete);
+}
+
+void ViewOldEventsCommand(Program& kiv, WindowHandle mainWindow) {
+    kiv.events.SearchScope = ScopeAll;
+    EventListDialog(kiv, mainWindow, ModeViewSaved);
+}
 
 }  // namespace kiv

@@ -1,0 +1,97 @@
+#include "events/due_list_dialog.h"
+
+#include "common/program.h"
+#include "events/event_changes.h"
+#include "events/event_format.h"
+#include "events/show_event_dialog.h"
+#include "events/todays_check.h"
+#include "platform/ui/ui.h"
+#include "store/event_file.h"
+#include "store/event_list.h"
+
+namespace kiv {
+
+namespace {
+
+void CloseDueList(Program& kiv, const DueListState& state, WindowHandle dialog) {
+    kiv.ui().EndDialog(dialog, state.found ? 1 : 0);
+}
+
+// One line per listed event, each carrying its record number. False when the list box
+// ran out of room (the user was told).
+bool FillDueLines(Program& kiv, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    for (std::int32_t c = NextListedEvent(kiv); c != -1; c = NextListedEvent(kiv)) {
+        if (ReadEvent(kiv, c) != 1) continue;
+        int line = ui.ListAddString(dialog, kDueListBox, FormatDueLine(kiv, kiv.store.CurrentEvent));
+        if (line == LB_ERRSPACE) {
+            ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
+            return false;
+        }
+        ui.ListSetItemData(dialog, kDueListBox, line, c);
+    }
+    return true;
+}
+
+bool OnDueListInit(Program& kiv, DueListState& state, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    ui.SetDlgItemText(dialog, kDueListHeader, DueListHeader(kiv.settings.DateOrder));
+    ui.SetDlgItemRedraw(dialog, kDueListBox, true);
+    ui.SetDlgItemFont(dialog, kDueListBox, ui.GetStockFont(StockFont::SystemFixed));
+    DueScan scan = CollectDueEvents(kiv);
+    state.found = scan.found;
+    ui.SetCursor(CursorKind::Hourglass);
+    bool close = scan.found && scan.complete && !FillDueLines(kiv, dialog);
+    ui.SetCursor(CursorKind::Arrow);
+    if (!scan.found) {
+        ReportNoEventsFound(kiv, dialog);
+        close = true;
+    }
+    FreeEventList(kiv);
+    if (close) CloseDueList(kiv, state, dialog);
+    ui.SetDlgItemFocus(dialog, kDueListBox);
+    return false;
+}
+
+// The user chose a line: its event comes up, and leaves the list when it is deleted.
+void OnDueLineChosen(Program& kiv, DueListState& state, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    int line = ui.ListGetCurSel(dialog, kDueListBox);
+    if (line < 0) return;
+    std::int32_t c = ui.ListGetItemData(dialog, kDueListBox, line);
+    if (ReadEvent(kiv, c) != 1) return;
+    kiv.store.CurrentEvent.recordNumber = c;
+    if (ShowEventDialog(kiv, kNoWindow) != 1) return;
+    ui.SetCursor(CursorKind::Hourglass);
+    bool deleted = DeleteShownEvent(kiv, dialog, c);
+    if (deleted) ui.ListDeleteString(dialog, kDueListBox, line);
+    ui.SetCursor(CursorKind::Arrow);
+    if (deleted && ui.ListGetCount(dialog, kDueListBox) == 0) CloseDueList(kiv, state, dialog);
+}
+
+bool OnDueListCommand(Program& kiv, DueListState& state, WindowHandle dialog, WParam id, LParam lParam) {
+    if (id == kDueListContinue) CloseDueList(kiv, state, dialog);
+    else if (id == kDueListBox && CommandNotifyCode(lParam) == LBN_SELCHANGE) OnDueLineChosen(kiv, state, dialog);
+    return true;  // Escape does nothing: only "Continue" closes the list
+}
+
+}  // namespace
+
+bool MULTILISTPROC(Program& kiv, DueListState& state, WindowHandle dialog, Msg message, WParam wParam,
+                   LParam lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return OnDueListInit(kiv, state, dialog);
+    case WM_COMMAND: return OnDueListCommand(kiv, state, dialog, wParam, lParam);
+    default: return false;
+    }
+}
+
+int ShowDueEventList(Program& kiv, WindowHandle owner) {
+    DueListState state;
+    return RunGuardedDialog(kiv.ui(), kiv.events.Guards, GuardSlot::FirstLevel, "DLG_MULTIDATES", owner,
+                            [&kiv, &state](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
+                                return MULTILISTPROC(kiv, state, dialog, message, wParam, lParam);
+                            });
+}
+
+}  // namespace kiv

@@ -1,0 +1,172 @@
+#include "events/event_list.h"
+
+#include "common/number_text.h"
+#include "common/program.h"
+#include "events/event_changes.h"
+#include "events/event_entry.h"
+#include "events/event_format.h"
+#include "events/show_event_dialog.h"
+#include "platform/ui/ui.h"
+#include "store/due_rules.h"
+#include "store/event_file.h"
+#include "store/event_list.h"
+
+namespace kiv {
+
+namespace {
+
+EventFileKind FileOf(const EventListDialogState& state) {
+    return state.mode == ModeViewSaved ? EventFileKind::Saved : EventFileKind::Events;
+}
+
+const char* CaptionOf(std::int16_t mode) {
+    switch (mode) {
+    case ModeEdit: return "Edit Event";
+    case ModeDelete: return "Delete Event";
+    case ModeViewSaved: return "View Save File";
+    default: return "";
+    }
+}
+
+int ReadListed(Program& kiv, const EventListDialogState& state, std::int32_t n) {
+    return FileOf(state) == EventFileKind::Saved ? ReadSavedEvent(kiv, n) : ReadEvent(kiv, n);
+}
+
+// Every record in use that the search matches goes into the EventList with its date key
+// (its next due date). False when the EventList ran out of room: nothing is shown then.
+bool CollectListedEvents(Program& kiv, const EventListDialogState& state) {
+    ResetEventList(kiv);
+    long key = ReadNumber(kiv.events.SearchKey);
+    Date today = ReadToday(kiv);
+    EventScan records(kiv, FileOf(state), 0);
+    for (std::int32_t n; records.Next(n);) {
+        const EventRecord& event = kiv.store.CurrentEvent;
+        if (event.inUse == 0 || !MatchesSearch(kiv.events.SearchScope, key, event)) continue;
+        CheckEventDueOn(kiv.store, event, today);
+        if (AddToEventList(kiv, n, kiv.store.EventDateKey) == 0) return false;
+    }
+    return true;
+}
+
+void CloseEventList(Program& kiv, WindowHandle dialog) {
+    kiv.app.SelectedRecord = -1;
+    kiv.app.OperationMode = ModeNone;
+    kiv.ui().EndDialog(dialog, 0);
+}
+
+// The lines, each carrying its record number. False when the list box ran out of room
+// (the user was told).
+bool FillEventLines(Program& kiv, const EventListDialogState& state, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    for (std::int32_t n = NextListedEvent(kiv); n != -1; n = NextListedEvent(kiv)) {
+        if (ReadListed(kiv, state, n) != 1) continue;
+        int line = ui.ListAddString(dialog, kEventListBox, FormatEventLine(kiv, n, kiv.store.CurrentEvent));
+        if (line == LB_ERRSPACE) {
+            ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
+            return false;
+        }
+        ui.ListSetItemData(dialog, kEventListBox, line, n);
+    }
+    return true;
+}
+
+bool OnListInit(Program& kiv, EventListDialogState& state, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    state.mode = kiv.app.OperationMode;
+    ui.SetCursor(CursorKind::Hourglass);
+    ui.SetWindowText(dialog, CaptionOf(state.mode));
+    ui.SetDlgItemText(dialog, kEventListHeading, EventListHeading(kiv.settings.DateOrder));
+    ui.SetDlgItemFont(dialog, kEventListBox, ui.GetStockFont(StockFont::SystemFixed));
+    bool filled = !CollectListedEvents(kiv, state) || FillEventLines(kiv, state, dialog);
+    FreeEventList(kiv);
+    ui.SetCursor(CursorKind::Arrow);
+    ui.SetDlgItemFocus(dialog, kEventListBox);
+    kiv.app.SelectedRecord = -1;
+    if (!filled) CloseEventList(kiv, dialog);
+    return false;
+}
+
+// Puts the event's new line where the old one was; the list is not sorted again.
+void ReplaceLine(Program& kiv, WindowHandle dialog, int line, std::int32_t n) {
+    Ui& ui = kiv.ui();
+    ui.SetDlgItemRedraw(dialog, kEventListBox, false);
+    ui.ListDeleteString(dialog, kEventListBox, line);
+    ui.ListInsertString(dialog, kEventListBox, line, FormatEventLine(kiv, n, kiv.store.CurrentEvent));
+    ui.ListSetItemData(dialog, kEventListBox, line, n);
+    ui.ListSetCurSel(dialog, kEventListBox, line);
+    ui.SetDlgItemRedraw(dialog, kEventListBox, true);
+}
+
+void EditListedEvent(Program& kiv, WindowHandle dialog, int line, std::int32_t n) {
+    if (ReadEvent(kiv, n) != 1) return;
+    kiv.events.PendingCategory = kiv.store.CurrentEvent.category;
+    kiv.events.PendingPriority = kiv.store.CurrentEvent.priority;
+    if (EditEventDialog(kiv, dialog) != 1) return;
+    kiv.ui().SetCursor(CursorKind::Hourglass);
+    kiv.store.CurrentEvent.inUse = 1;
+    if (StoreEditedEvent(kiv, dialog, n)) ReplaceLine(kiv, dialog, line, n);
+    kiv.ui().SetCursor(CursorKind::Arrow);
+}
+
+void DeleteListedEvent(Program& kiv, WindowHandle dialog, int line, std::int32_t n) {
+    Ui& ui = kiv.ui();
+    if (ReadEvent(kiv, n) != 1) return;
+    if (ShowEventDialog(kiv, dialog) != 1) return;
+    ui.SetCursor(CursorKind::Hourglass);
+    bool deleted = DeleteShownEvent(kiv, dialog, n);
+    if (deleted) ui.ListDeleteString(dialog, kEventListBox, line);
+    ui.SetCursor(CursorKind::Arrow);
+    if (deleted && ui.ListGetCount(dialog, kEventListBox) == 0) CloseEventList(kiv, dialog);
+}
+
+// Every change of the selection acts at once. The record number is the one the line
+// carries, whatever its text shows.
+void OnLineChosen(Program& kiv, const EventListDialogState& state, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    int line = ui.ListGetCurSel(dialog, kEventListBox);
+    if (line < 0) return;
+    std::int32_t n = ui.ListGetItemData(dialog, kEventListBox, line);
+    kiv.app.SelectedRecord = n;
+    if (state.mode == ModeEdit) EditListedEvent(kiv, dialog, line, n);
+    else if (state.mode == ModeDelete) DeleteListedEvent(kiv, dialog, line, n);
+}
+
+bool OnListCommand(Program& kiv, EventListDialogState& state, WindowHandle dialog, WParam id, LParam lParam) {
+    if (id == IDCANCEL) CloseEventList(kiv, dialog);
+    else if (id == kEventListBox && CommandNotifyCode(lParam) == LBN_SELCHANGE) OnLineChosen(kiv, state, dialog);
+    return true;
+}
+
+}  // namespace
+
+bool MatchesSearch(std::int16_t scope, long key, const EventRecord& record) {
+    switch (scope) {
+    case ScopeAll: return true;
+    case ScopeMonth: return record.month == key;
+    case ScopeDay: return record.day == key;
+    case ScopeYear: return record.year == key;
+    default: return false;
+    }
+}
+
+bool LISTPROC(Program& kiv, EventListDialogState& state, WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return OnListInit(kiv, state, dialog);
+    case WM_COMMAND: return OnListCommand(kiv, state, dialog, wParam, lParam);
+    default: return false;
+    }
+}
+
+void EventListDialog(Program& kiv, WindowHandle owner, std::int16_t mode) {
+    if (kiv.events.Guards.IsTaken(GuardSlot::FirstLevel)) return;
+    kiv.app.OperationMode = mode;
+    EventListDialogState state;
+    RunGuardedDialog(kiv.ui(), kiv.events.Guards, GuardSlot::FirstLevel, "DLG_LISTDATE", owner,
+                     [&kiv, &state](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
+                         return LISTPROC(kiv, state, dialog, message, wParam, lParam);
+                     });
+    kiv.app.OperationMode = ModeNone;
+    kiv.app.SelectedRecord = -1;
+}
+
+}  // namespace kiv
