@@ -45,7 +45,10 @@ void MeasureFonts(Program& kiv, WindowHandle window) {
     dc->SelectFont(before);
 }
 
+// A start-up that gave up at the data files has asked to quit already: its window, without
+// menu or check, is not put up only to vanish again.
 void ShowByDisplayOption(Program& kiv, WindowHandle window) {
+    if (!kiv.app.StartupChecked) return;
     switch (kiv.settings.Options.Display) {
     case CheckThenQuit: break;
     case Minimized: kiv.ui().ShowWindow(window, ShowCommand::ShowMinNoActive); break;
