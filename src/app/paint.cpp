@@ -6,7 +6,7 @@
 #include "app/menu_help.h"
 #include "app/subsystem_links.h"
 #include "common/program.h"
-#include "platform/clock.h"
+#include "events/event_format.h"
 #include "platform/ui/ui.h"
 #include "store/calendar.h"
 
@@ -20,13 +20,11 @@ constexpr unsigned kLeft = DT_SINGLELINE;
 constexpr const char* kWeekdayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
 
-// PENDING: today's month name comes from today's check (TodayMonthName).
+// The month's name is read from the clock at the moment of painting.
 std::string MonthNameNow(Program& kiv) {
-    static constexpr const char* kNames[12] = {"January ", "February ", "March ",     "April ",
-                                               "May ",     "June ",     "July ",      "August ",
-                                               "September ", "October ", "November ", "December "};
-    int month = kiv.clock().Now().month;
-    return kNames[(month >= 1 && month <= 12 ? month : 1) - 1];
+    std::string name;
+    TodayMonthName(kiv, name);
+    return name;
 }
 
 std::string Printf(const char* format, auto... values) {
