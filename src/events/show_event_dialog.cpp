@@ -27,11 +27,14 @@ void RelabelForViewing(Program& kiv, WindowHandle dialog) {
     kiv.app.OperationMode = ModeNone;
 }
 
+// The focus starts on "Don't Delete", so that Enter keeps the event as the default
+// button promises, whatever button comes first.
 bool OnShowInit(Program& kiv, WindowHandle dialog, bool& viewing) {
     FillEventControls(kiv, dialog);
     viewing = kiv.app.OperationMode == ModeViewSaved;
     if (viewing) RelabelForViewing(kiv, dialog);
-    return true;
+    kiv.ui().SetDlgItemFocus(dialog, kShowDontDelete);
+    return false;
 }
 
 void EndWithChoice(Program& kiv, WindowHandle dialog, std::int16_t choice) {

@@ -22,6 +22,7 @@ protected:
     int CheckInList() { return ShowDueEventList(kiv, kNoWindow); }
 };
 
+// Enter keeps an event: the focus starts on the default button "Don't Delete".
 TEST_F(TodaysCheck, ShowsDueAndPendingEventsInRecordOrderAndKeepsThem) {
     WriteFourEvents();
     std::vector<unsigned char> before = dir.ReadBytes("kiv.d8a");
@@ -31,7 +32,7 @@ expect 204 "Xmas"
 expect 203 "Month 12      Day 25      Year "
 expect 202 "0"
 expect 201 "1"
-click 221
+key enter
 dialog DLG_SHOWDATE
 expect 204 "Boxing"
 expect 203 "Month 12      Day 27      Year 1993"
