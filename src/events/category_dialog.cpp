@@ -58,7 +58,7 @@ bool CATAGORYPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wParam,
 }
 
 int CategoryDialog(Program& kiv, WindowHandle owner) {
-    return RunGuardedDialog(kiv.ui(), kiv.events.Guards, GuardSlot::SecondLevel, "DLG_CATAGORY", owner,
+    return RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::SecondLevel, "DLG_CATAGORY", owner,
                             [&kiv](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
                                 return CATAGORYPROC(kiv, dialog, message, wParam, lParam);
                             });

@@ -88,7 +88,7 @@ bool MULTILISTPROC(Program& kiv, DueListState& state, WindowHandle dialog, Msg m
 
 int ShowDueEventList(Program& kiv, WindowHandle owner) {
     DueListState state;
-    return RunGuardedDialog(kiv.ui(), kiv.events.Guards, GuardSlot::FirstLevel, "DLG_MULTIDATES", owner,
+    return RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::FirstLevel, "DLG_MULTIDATES", owner,
                             [&kiv, &state](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
                                 return MULTILISTPROC(kiv, state, dialog, message, wParam, lParam);
                             });

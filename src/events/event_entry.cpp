@@ -96,7 +96,7 @@ bool EDITPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wParam, LPa
 }
 
 int EditEventDialog(Program& kiv, WindowHandle owner) {
-    return RunGuardedDialog(kiv.ui(), kiv.events.Guards, GuardSlot::EventEntry, "DLG_EDITDATE", owner,
+    return RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::EventEntry, "DLG_EDITDATE", owner,
                             [&kiv](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
                                 return EDITPROC(kiv, dialog, message, wParam, lParam);
                             });

@@ -158,10 +158,10 @@ bool LISTPROC(Program& kiv, EventListDialogState& state, WindowHandle dialog, Ms
 }
 
 void EventListDialog(Program& kiv, WindowHandle owner, std::int16_t mode) {
-    if (kiv.events.Guards.IsTaken(GuardSlot::FirstLevel)) return;
+    if (kiv.guards.IsTaken(GuardSlot::FirstLevel)) return;
     kiv.app.OperationMode = mode;
     EventListDialogState state;
-    RunGuardedDialog(kiv.ui(), kiv.events.Guards, GuardSlot::FirstLevel, "DLG_LISTDATE", owner,
+    RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::FirstLevel, "DLG_LISTDATE", owner,
                      [&kiv, &state](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
                          return LISTPROC(kiv, state, dialog, message, wParam, lParam);
                      });

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
-
-#include "platform/ui/dialogs.h"
 
 namespace kiv {
 
@@ -35,11 +34,6 @@ struct EventsState {
     // Kept between uses; the event list is built from them when it opens.
     std::int16_t SearchScope = ScopeNone;
     std::string SearchKey;
-
-    // The five guard slots of Kiv's dialog runners. They are shared by every dialog of the
-    // program (the first-level slot also by the tickler, client, option and calendar
-    // dialogs), so whoever runs a guarded dialog takes its slot here.
-    DialogGuards Guards;
 };
 
 }  // namespace kiv

@@ -64,7 +64,7 @@ bool PRIORITYPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wParam,
 }
 
 int PriorityDialog(Program& kiv, WindowHandle owner) {
-    return RunGuardedDialog(kiv.ui(), kiv.events.Guards, GuardSlot::Priority, "DLG_PRIORITY", owner,
+    return RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::Priority, "DLG_PRIORITY", owner,
                             [&kiv](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
                                 return PRIORITYPROC(kiv, dialog, message, wParam, lParam);
                             });

@@ -149,14 +149,14 @@ bool GETSEARCHPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wParam
 
 int SearchScopeDialog(Program& kiv, WindowHandle owner) {
     SearchScopeState state;
-    return RunGuardedDialog(kiv.ui(), kiv.events.Guards, GuardSlot::FirstLevel, "DLG_SEARCH", owner,
+    return RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::FirstLevel, "DLG_SEARCH", owner,
                             [&kiv, &state](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
                                 return SEARCHPROC(kiv, state, dialog, message, wParam, lParam);
                             });
 }
 
 int SearchValueDialog(Program& kiv, WindowHandle owner) {
-    int result = RunGuardedDialog(kiv.ui(), kiv.events.Guards, GuardSlot::SecondLevel, "DLG_GETSEARCH", owner,
+    int result = RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::SecondLevel, "DLG_GETSEARCH", owner,
                                   [&kiv](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
                                       return GETSEARCHPROC(kiv, dialog, message, wParam, lParam);
                                   });

@@ -73,7 +73,7 @@ bool SHOWPROC(Program& kiv, ShowDialogState& state, WindowHandle dialog, Msg mes
 
 int ShowEventDialog(Program& kiv, WindowHandle owner) {
     ShowDialogState state;
-    return RunGuardedDialog(kiv.ui(), kiv.events.Guards, GuardSlot::SecondLevel, "DLG_SHOWDATE", owner,
+    return RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::SecondLevel, "DLG_SHOWDATE", owner,
                             [&kiv, &state](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
                                 return SHOWPROC(kiv, state, dialog, message, wParam, lParam);
                             });

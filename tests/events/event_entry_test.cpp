@@ -254,7 +254,7 @@ TEST_F(EventEntry, CategoryPresetsThePriorityOnlyWhenThereIsNone) {
 }
 
 TEST_F(EventEntry, EntryDialogIsRefusedWhileItIsOpen) {
-    ASSERT_TRUE(kiv.events.Guards.Take(GuardSlot::EventEntry));
+    ASSERT_TRUE(kiv.guards.Take(GuardSlot::EventEntry));
     EventRecord event = Event("Any", 1, 1, 0);
     EXPECT_EQ(Run("", [&] { return Edit(event); }), 0) << Transcript();
 }

@@ -247,14 +247,14 @@ answer ok
 
 TEST_F(TodaysCheck, ListIsRefusedWhileAnotherFirstLevelDialogIsOpen) {
     WriteFourEvents();
-    ASSERT_TRUE(kiv.events.Guards.Take(GuardSlot::FirstLevel));
+    ASSERT_TRUE(kiv.guards.Take(GuardSlot::FirstLevel));
     EXPECT_EQ(Run("", [&] { return CheckInList(); }), 0) << Transcript();
     EXPECT_EQ(CountLines("dialog"), 0);
 }
 
 TEST_F(TodaysCheck, EventDialogIsRefusedWhileOneIsOpen) {
     WriteEvents({kXmas});
-    ASSERT_TRUE(kiv.events.Guards.Take(GuardSlot::SecondLevel));
+    ASSERT_TRUE(kiv.guards.Take(GuardSlot::SecondLevel));
     EXPECT_EQ(Run("", [&] { return CheckOneByOne(); }), 1) << Transcript();
     EXPECT_EQ(Events()[0], kXmas);
 }
