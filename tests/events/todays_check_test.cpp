@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "events/events_state.h"
+#include "events/show_event_dialog.h"
 #include "events/todays_check.h"
 #include "events_run.h"
 
@@ -243,6 +244,33 @@ answer ok
 )",
                    [&] { return CheckInList(); });
     EXPECT_EQ(code, 1) << Transcript();
+}
+
+TEST_F(TodaysCheck, ListStaysOpenEmptyWhenTheEventListRunsOutOfRoom) {
+    WriteFourEvents();
+    kiv.store.EventList.capacity = 1;
+    int code = Run(R"(message "Date Kiv" "It Appears You Ran Out Of Memory"
+answer ok
+dialog DLG_MULTIDATES
+expect 302 lines 0
+click 1
+)",
+                   [&] { return CheckInList(); });
+    EXPECT_EQ(code, 1) << Transcript();
+}
+
+// Opened for an old event, the dialog offers "Continue" and "Quit", and neither deletes.
+TEST_F(TodaysCheck, EventDialogForAnOldEventDeletesNothing) {
+    for (const char* button : {"220", "221"}) {
+        SCOPED_TRACE(button);
+        kiv.app.OperationMode = ModeViewSaved;
+        kiv.store.CurrentEvent = kXmas;
+        std::string script = std::string("dialog DLG_SHOWDATE\nexpect 221 \"Continue\"\nexpect 220 \"Quit\"\nclick ") +
+                             button + "\n";
+        EXPECT_EQ(Run(script, [&] { return ShowEventDialog(kiv, kNoWindow); }), 0) << Transcript();
+        EXPECT_EQ(kiv.events.DeleteChoice, DeleteChoiceKeep);
+        EXPECT_EQ(kiv.app.OperationMode, ModeNone);
+    }
 }
 
 TEST_F(TodaysCheck, ListIsRefusedWhileAnotherFirstLevelDialogIsOpen) {
