@@ -164,7 +164,10 @@ bool IniCanHold(std::string_view section, std::string_view key, std::string_view
     if (breaksLine(section) || breaksLine(key) || breaksLine(value)) return false;
     if (section.find(']') != std::string_view::npos) return false;
     if (key.find('=') != std::string_view::npos || key.front() == ';') return false;
-    return !(key.front() == '[' && key.find(']') != std::string_view::npos);
+    // A line that opens with "[" reads as a section whenever a "]" follows, in the key or in
+    // the value.
+    if (key.front() != '[') return true;
+    return key.find(']') == std::string_view::npos && value.find(']') == std::string_view::npos;
 }
 
 int IniNumber(std::string_view text) {

@@ -27,7 +27,8 @@ std::string IniWithValue(std::string_view text, std::string_view section, std::s
 
 // False when the names or the value cannot be written without changing the file's
 // structure: an empty section or key name, a line break or a zero byte anywhere, "]" in
-// the section name, "=" in the key or a key that would read as a comment or a section.
+// the section name, "=" in the key or a key line that would read as a comment or a section
+// ("[x" with the value "]" would).
 bool IniCanHold(std::string_view section, std::string_view key, std::string_view value);
 
 // The number at the start of text, read as atol reads it: leading white space, an optional

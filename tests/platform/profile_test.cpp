@@ -222,6 +222,11 @@ TEST(IniTextTest, RefusesWhatWouldChangeTheFilesStructure) {
     EXPECT_FALSE(IniCanHold("kiv", "a=b", "1"));
     EXPECT_FALSE(IniCanHold("kiv", ";Task", "1"));
     EXPECT_FALSE(IniCanHold("kiv", "[x]", "1"));
+    // "[x=]" and "[x=a]b" would read back as sections.
+    EXPECT_FALSE(IniCanHold("kiv", "[x", "]"));
+    EXPECT_FALSE(IniCanHold("kiv", "[x", "a]b"));
+    EXPECT_TRUE(IniCanHold("kiv", "[x", "a"));
+    EXPECT_TRUE(IniCanHold("kiv", "x", "a]"));
     EXPECT_FALSE(IniCanHold("kiv", "  ", "1"));
     EXPECT_FALSE(IniCanHold("", "Task", "1"));
     EXPECT_FALSE(IniCanHold("k]iv", "Task", "1"));
