@@ -52,6 +52,13 @@ TEST(ScriptParser, NamesTheLineAndTheFaultOfAWrongStep) {
                              "lines, line or selected, not \"bogus\""},
         {"click 1 2", "unexpected \"2\" at the end"},
         {"type 101 \"a\\q\"", "unknown escape \\q"},
+        {"wait 9223372036854775807h",
+         "expected a duration like 15s, 5m, 2h or 1d that fits in an int, found \"9223372036854775807\""},
+        {"wait 99999999999999999999d",
+         "expected a duration like 15s, 5m, 2h or 1d that fits in an int, found \"99999999999999999999\""},
+        {"click 4294967297", "expected a control id that fits in an int, found \"4294967297\""},
+        {"click 1@2147483648", "expected a control number after @ that fits in an int, found \"2147483648\""},
+        {"command -2147483649", "expected a command number that fits in an int, found \"-2147483649\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -60,6 +67,16 @@ TEST(ScriptParser, NamesTheLineAndTheFaultOfAWrongStep) {
         EXPECT_EQ(*parsed.errorLine, 2);
         EXPECT_EQ(parsed.error, c.error);
     }
+}
+
+TEST(ScriptParser, TakesNumbersUpToTheEndsOfInt) {
+    auto parsed = ParseScript("wait 2147483647d\ncommand -2147483648\nclick 2147483647@2147483647\n");
+    ASSERT_FALSE(parsed.errorLine) << parsed.error;
+    ASSERT_EQ(parsed.steps.size(), 3u);
+    EXPECT_EQ(parsed.steps[0].number, 2147483647L * 86400000L);
+    EXPECT_EQ(parsed.steps[1].number, -2147483648L);
+    EXPECT_EQ(parsed.steps[2].control.id, 2147483647);
+    EXPECT_EQ(parsed.steps[2].control.ordinal, 2147483647);
 }
 
 TEST(AnsiText, ConvertsBothWaysAndDropsWhatWindows1252CannotHold) {

@@ -3,7 +3,9 @@
 #include "platform/clock.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -111,8 +113,13 @@ public:
     static long ParseNumber(const std::string& word, const char* what) {
         if (word.empty()) throw BadStep(std::string("expected ") + what);
         char* end = nullptr;
+        errno = 0;
         long value = std::strtol(word.c_str(), &end, 10);
         if (*end != '\0') throw BadStep(std::string("expected ") + what + ", found \"" + word + "\"");
+        // Every number a script gives is taken as an int: ids, lines, counts, codes and
+        // the units of a duration.
+        if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            throw BadStep(std::string("expected ") + what + " that fits in an int, found \"" + word + "\"");
         return value;
     }
 
@@ -120,6 +127,9 @@ private:
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
 };
+
+// Durations count in an int of units, so the milliseconds of the longest unit fit in a long.
+static_assert(std::numeric_limits<long>::max() / 86400000L >= std::numeric_limits<int>::max());
 
 // "15s", "5m", "2h" or "1d" in milliseconds.
 long ParseDuration(const std::string& word) {
