@@ -1,0 +1,406 @@
+// The desktop backend's message boxes, beep and cursor, icons, help window, desktop
+// profile, printers, and the end of the program and of the session.
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <cstdlib>
+
+#include "platform/profile.h"
+#include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
+#include "platform/ui/ansi_text.h"
+
+namespace kiv::qt {
+namespace {
+
+QMessageBox::Icon ToQtIcon(MbIcon icon) {
+    switch (icon) {
+    case MbIcon::None: return QMessageBox::NoIcon;
+    case MbIcon::Information: return QMessageBox::Information;
+    case MbIcon::Exclamation: return QMessageBox::Warning;
+    case MbIcon::Question: return QMessageBox::Question;
+    case MbIcon::Stop: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct BoxButton {
+    const char* text;
+    QMessageBox::ButtonRole role;
+    int answer;
+};
+
+std::vector<BoxButton> ButtonsOf(MbButtons buttons) {
+    switch (buttons) {
+    case MbButtons::Ok: return {{"OK", QMessageBox::AcceptRole, IDOK}};
+    case MbButtons::OkCancel: return {{"OK", QMessageBox::AcceptRole, IDOK}, {"Cancel", QMessageBox::RejectRole, IDCANCEL}};
+    case MbButtons::YesNo: return {{"&Yes", QMessageBox::YesRole, IDYES}, {"&No", QMessageBox::NoRole, IDNO}};
+    case MbButtons::RetryCancel:
+        return {{"&Retry", QMessageBox::AcceptRole, IDRETRY}, {"Cancel", QMessageBox::RejectRole, IDCANCEL}};
+    }
+    return {};
+}
+
+// A box without a Cancel button ignores Escape (except one with OK alone, where Escape is
+// OK), as the old desktop's did; Qt would otherwise take the No button for it.
+class EscapeGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    }
+};
+
+// The answer a box gives when the session has ended under it.
+int RefusingAnswer(MbButtons buttons) {
+    switch (buttons) {
+    case MbButtons::Ok: return IDOK;
+    case MbButtons::YesNo: return IDNO;
+    default: return IDCANCEL;
+    }
+}
+
+const char* IconWord(MbIcon icon) {
+    switch (icon) {
+    case MbIcon::None: return "none";
+    case MbIcon::Information: return "information";
+    case MbIcon::Exclamation: return "exclamation";
+    case MbIcon::Question: return "question";
+    case MbIcon::Stop: return "stop";
+    }
+    return "none";
+}
+
+const char* ButtonsWord(MbButtons buttons) {
+    switch (buttons) {
+    case MbButtons::Ok: return "ok";
+    case MbButtons::OkCancel: return "okcancel";
+    case MbButtons::YesNo: return "yesno";
+    case MbButtons::RetryCancel: return "retrycancel";
+    }
+    return "ok";
+}
+
+// The desktop profile of a scripted run when KIV_DESKTOP names none: the script backend's
+// own, so that both backends follow a script alike.
+class ScriptDesktopProfile : public Profile {
+public:
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t bufferSize) override {
+        std::string value = defaultValue;
+        for (const auto& entry : kEntries)
+            if (ResourceNameEquals(section, entry.section) && ResourceNameEquals(key, entry.key)) value = entry.value;
+        if (bufferSize == 0) return "";
+        return value.substr(0, bufferSize - 1);
+    }
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
+        std::string value = GetString(section, key, "", 64);
+        return value.empty() ? defaultValue : std::atoi(value.c_str());
+    }
+    bool WriteString(const std::string&, const std::string&, const std::string&) override { return false; }
+
+private:
+    struct Entry {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    static constexpr Entry kEntries[] = {
+        {"intl", "sShortDate", "M/d/yyyy"}, {"intl", "sDate", "/"},   {"intl", "iTime", "0"},
+        {"intl", "sTime", ":"},             {"windows", "device", "Capture,capture,LPT1:"},
+    };
+};
+
+// The desktop's profile with the default print queue as its [windows] device when the
+// profile names none: "QUEUE,cups,QUEUE".
+class QueueDesktopProfile : public Profile {
+public:
+    explicit QueueDesktopProfile(std::unique_ptr<Profile> inner) : inner_(std::move(inner)) {}
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t bufferSize) override {
+        if (!ResourceNameEquals(section, "windows") || !ResourceNameEquals(key, "device"))
+            return inner_->GetString(section, key, defaultValue, bufferSize);
+        std::string value = inner_->GetString(section, key, "", bufferSize);
+        if (value.empty()) {
+            std::string queue = QPrinterInfo::defaultPrinterName().toStdString();
+            value = queue.empty() ? defaultValue : queue + ",cups," + queue;
+        }
+        return bufferSize == 0 ? "" : value.substr(0, bufferSize - 1);
+    }
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
+        return inner_->GetInt(section, key, defaultValue);
+    }
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+        return inner_->WriteString(section, key, value);
+    }
+
+private:
+    std::unique_ptr<Profile> inner_;
+};
+
+// The help file's text: UTF-8 when it is, else Windows-1252.
+QString HelpText(const QByteArray& bytes) {
+    QString utf8 = QString::fromUtf8(bytes);
+    if (!utf8.contains(QChar::ReplacementCharacter)) return utf8;
+    return ToQt(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
+// ---- Message boxes, beep, cursor ---------------------------------------------------------
+
+int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
+                     MbButtons buttons, int defaultButton, bool systemModal) {
+    if (sessionEnded_) return RefusingAnswer(buttons);
+    std::string line = "message " + script::QuoteText(AnsiToUtf8(caption)) + " " + script::QuoteText(AnsiToUtf8(text)) +
+                       " " + IconWord(icon) + " " + ButtonsWord(buttons);
+    if (defaultButton == 2) line += " default 2";
+    if (systemModal) line += " system-modal";
+    LogLine(line);
+
+    Box box{caption, text, icon, buttons, 0, nullptr, {}};
+    auto* widget = new QMessageBox(OwnerWidget(owner));
+    box.widget = widget;
+    widget->setWindowTitle(ToQt(caption));
+    widget->setTextFormat(Qt::PlainText);
+    widget->setText(ToQt(text));
+    widget->setIcon(ToQtIcon(icon));
+    Qt::WindowFlags flags = widget->windowFlags();
+    if (systemModal) {
+        widget->setWindowFlags(flags | Qt::WindowStaysOnTopHint);
+        widget->setWindowModality(Qt::ApplicationModal);
+    } else {
+        widget->setWindowModality(Qt::NonModal);
+    }
+    QAbstractButton* escape = nullptr;
+    std::vector<BoxButton> offered = ButtonsOf(buttons);
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        QPushButton* button = widget->addButton(QString::fromLatin1(offered[i].text), offered[i].role);
+        box.answers.emplace_back(button, offered[i].answer);
+        if (static_cast<int>(i) + 1 == defaultButton || (i == 0 && defaultButton != 2)) widget->setDefaultButton(button);
+        if (offered[i].answer == IDCANCEL || buttons == MbButtons::Ok) escape = button;
+    }
+    if (escape) widget->setEscapeButton(escape);
+    else widget->installEventFilter(new EscapeGuard(widget));
+    QObject::connect(widget, &QMessageBox::buttonClicked, widget, [&box](QAbstractButton* clicked) {
+        for (const auto& [button, answer] : box.answers)
+            if (button == clicked) box.answer = answer;
+    });
+
+    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, false);
+    widget->show();
+    RaiseWindow(widget);
+    widget->activateWindow();
+    QApplication::setActiveWindow(widget);
+    ScreenshotWidget(widget, "message", screenshotCounter_);
+    ++nestedLoops_;
+    Box* outerBox = std::exchange(currentBox_, &box);
+    if (Scripted()) {
+        while (box.answer == 0) {
+            if (DispatchQueued()) continue;
+            ProcessQtEvents();
+            if (box.answer != 0) break;
+            if (!queue_.empty()) continue;
+            TakeSteps({Target::Kind::Box, kNoWindow, &box});
+        }
+    } else {
+        QEventLoop loop;
+        QObject::connect(widget, &QMessageBox::buttonClicked, &loop, [&loop] { loop.exit(); });
+        QObject::connect(widget, &QDialog::finished, &loop, [&loop] { loop.exit(); });
+        SchedulePump();
+        while (box.answer == 0 && !sessionEnded_) {
+            loop.exec();
+            if (box.answer == 0 && !widget->isVisible() && !sessionEnded_) {
+                // Closed by the desktop: the box's Escape answer, when it has one.
+                for (const auto& [button, answer] : box.answers)
+                    if (button == escape) box.answer = answer;
+                if (box.answer == 0) widget->show();
+            }
+        }
+        if (box.answer == 0) box.answer = RefusingAnswer(buttons);
+    }
+    currentBox_ = outerBox;
+    --nestedLoops_;
+    widget->hide();
+    widget->deleteLater();
+    if (ownerWasEnabled) EnableWindow(owner, true);
+    SchedulePump();
+    return box.answer;
+}
+
+void QtUi::Beep() {
+    LogLine("beep");
+    QApplication::beep();
+}
+
+void QtUi::SetCursor(CursorKind cursor) {
+    bool hourglass = cursor == CursorKind::Hourglass;
+    if (hourglass == hourglass_) return;
+    hourglass_ = hourglass;
+    if (hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+QImage* QtUi::Icon(std::string_view name) {
+    if (name.empty()) return nullptr;
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto cached = icons_.find(key);
+    if (cached != icons_.end()) return &cached->second;
+    const IconResource* resource = options_.resources.findIcon ? options_.resources.findIcon(name) : nullptr;
+    if (!resource || !resource->png) return nullptr;
+    QImage image;
+    if (!image.loadFromData(resource->png, static_cast<int>(resource->size), "PNG")) return nullptr;
+    return &icons_.emplace(key, image.convertToFormat(QImage::Format_ARGB32_Premultiplied)).first->second;
+}
+
+// ---- Help --------------------------------------------------------------------------------
+
+bool QtUi::WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) {
+    std::size_t slash = helpFile.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? helpFile : helpFile.substr(slash + 1);
+    LogLine(std::string("help ") + (command == HelpCommand::Index ? "index " : "quit ") +
+            script::QuoteText(AnsiToUtf8(name)));
+    if (command == HelpCommand::Quit) {
+        if (help_) help_->close();
+        delete help_.data();
+        return true;
+    }
+    QFile file(QString::fromStdString(AnsiToUtf8(helpFile)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A scripted user would have to answer a box the script does not know of.
+        if (Scripted()) return true;
+        QMessageBox::warning(OwnerWidget(window), QStringLiteral("Kiv Help"),
+                             QStringLiteral("Cannot open the help file %1.").arg(ToQt(helpFile)));
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (!help_) {
+        help_ = new QTextBrowser;
+        help_->setAttribute(Qt::WA_DeleteOnClose);
+        help_->setWindowTitle(QStringLiteral("Kiv Help"));
+        help_->setOpenExternalLinks(false);
+        help_->resize(520, 420);
+        if (QImage* icon = Icon("PROG_ICON")) help_->setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+    }
+    QString text = HelpText(bytes);
+    if (text.contains(QStringLiteral("<html"), Qt::CaseInsensitive) || text.contains(QStringLiteral("<h1"), Qt::CaseInsensitive))
+        help_->setHtml(text);
+    else
+        help_->setPlainText(text);
+    help_->moveCursor(QTextCursor::Start);
+    help_->show();
+    RaiseWindow(help_);
+    help_->activateWindow();
+    ScreenshotWidget(help_, "help", screenshotCounter_);
+    return true;
+}
+
+// ---- The desktop and the end of the program --------------------------------------------
+
+std::unique_ptr<Profile> QtUi::OpenDesktopProfile() {
+    const char* named = std::getenv("KIV_DESKTOP");
+    bool hasNamed = named && *named;
+    if (Scripted() && !hasNamed) return std::make_unique<ScriptDesktopProfile>();
+    return std::make_unique<QueueDesktopProfile>(MakeDesktopProfile());
+}
+
+std::unique_ptr<PrinterContext> QtUi::CreatePrinterDC(const std::string& driver, const std::string& device,
+                                                      const std::string& port) {
+    if (ResourceNameEquals(driver, "capture")) {
+        if (!Scripted()) return nullptr;
+        script::PrinterHost& host = *this;
+        return std::make_unique<script::CapturePrinter>(*captureObjects_, host);
+    }
+    PrintTarget target;
+    if (ResourceNameEquals(driver, "pdf")) {
+        target.kind = PrintTarget::Kind::PdfFile;
+        target.pdfPath = port;
+    } else {
+        target.kind = PrintTarget::Kind::Queue;
+        target.queue = AnsiToUtf8(device);
+        target.lpOptions = lpOptions_;
+    }
+    return MakePrinterContext(gdi_, target);
+}
+
+void QtUi::PrintStarted(const std::string& documentName) {
+    printing_ = script::QuoteText(AnsiToUtf8(documentName));
+    LogLine("print start " + printing_);
+}
+
+void QtUi::PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) {
+    LogLine("  page " + std::to_string(page));
+    for (const auto& [row, text] : rows)
+        LogLine("    row " + std::to_string(row) + " " + script::QuoteText(AnsiToUtf8(text)));
+}
+
+void QtUi::PrintEnded(int pages) {
+    LogLine("print end " + printing_ + " " + std::to_string(pages) + (pages == 1 ? " page" : " pages"));
+}
+
+void QtUi::PrintAbandoned(int pages) {
+    LogLine("print abandoned " + printing_ + " after " + std::to_string(pages) + (pages == 1 ? " page" : " pages"));
+}
+
+std::optional<int> QtUi::PrinterFailure(const std::string& escape) {
+    auto found = printerFailures_.find(escape);
+    if (found == printerFailures_.end()) return std::nullopt;
+    int code = found->second;
+    printerFailures_.erase(found);
+    return code;
+}
+
+int QtUi::EndProgram(int exitCode) {
+    if (ended_) return exitCode;
+    ended_ = true;
+    if (help_) help_->close();
+    if (!Scripted()) return exitCode;
+    LogLine("exit " + std::to_string(exitCode));
+    if (next_ < script_->steps.size()) {
+        const script::Step& step = script_->steps[next_];
+        LogLine("stopped at line " + std::to_string(step.line) + " (" + step.source +
+                "): the program ended with exit code " + std::to_string(exitCode));
+        return script::kScriptFailed;
+    }
+    return exitCode;
+}
+
+bool QtUi::EndSession() {
+    if (sessionEnded_) return true;
+    std::vector<WindowHandle> windows;
+    for (const auto& [handle, window] : windows_)
+        if (window->alive && !window->dialog && window->owner == kNoWindow) windows.push_back(handle);
+    bool agreed = true;
+    for (WindowHandle window : windows)
+        if (Find(window) && SendMessage(window, WM_QUERYENDSESSION, 0, 0) == 0) agreed = false;
+    LogLine(agreed ? "endsession agreed" : "endsession refused");
+    for (WindowHandle window : windows)
+        if (Find(window)) SendMessage(window, WM_ENDSESSION, agreed ? 1 : 0, 0);
+    if (!agreed) return false;
+    // The desktop ends a program that agreed to the end of the session.
+    if (Scripted()) EndRun(EndProgram(0));
+    sessionEnded_ = true;
+    for (auto& [handle, window] : windows_)
+        if (window->loop) window->loop->exit();
+    for (auto& [handle, window] : windows_)
+        if (window->widget) window->widget->hide();
+    if (currentBox_ && currentBox_->widget) currentBox_->widget->hide();
+    if (mainLoop_) mainLoop_->exit(0);
+    QCoreApplication::exit(0);
+    return true;
+}
+
+void QtUi::ClockJumped() { SendMessage(kBroadcastWindow, WM_TIMECHANGE, 0, 0); }
+
+}  // namespace kiv::qt

@@ -1,0 +1,693 @@
+// The desktop backend's windows, messages, loops, timers and drawing.
+#include "platform/qt/qt_ui.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QThread>
+#include <QTextBrowser>
+#include <QTimer>
+#include <algorithm>
+#include <cctype>
+
+#include "platform/qt/qt_session.h"
+#include "platform/qt/qt_text.h"
+#include "platform/ui/ansi_text.h"
+
+namespace kiv::qt {
+namespace {
+
+constexpr int kBorder = 1;
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The height of a one-line menu bar in the desktop's style and font.
+int MenuBarHeight() {
+    static const int height = [] {
+        QMenuBar bar;
+        bar.addMenu(QStringLiteral("&File"));
+        return bar.sizeHint().height();
+    }();
+    return height;
+}
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+}  // namespace
+
+QtUi::QtUi(QtUiOptions options)
+    : options_(std::move(options)), fonts_(ResolveDesktopFonts()), gdi_(fonts_), context_(std::make_unique<QObject>()),
+      script_(std::move(options_.script)) {
+    if (Scripted()) {
+        // Settings at the top of the script take effect before the program starts.
+        while (next_ < script_->steps.size() && ApplySetting(script_->steps[next_])) ++next_;
+        captureObjects_ = std::make_unique<script::GdiObjects>();
+    }
+    if (!options_.screenshotDir.empty()) {
+        QDir().mkpath(QString::fromStdString(options_.screenshotDir));
+        // A blinking caret would make two pictures of the same dialog differ.
+        QApplication::setCursorFlashTime(0);
+    }
+    bool fakeClock = dynamic_cast<FakeClock*>(options_.clock) != nullptr;
+    session_ = std::make_unique<SessionWatch>(*this, /*watchClock=*/!fakeClock && !Scripted());
+}
+
+QtUi::~QtUi() {
+    session_.reset();
+    for (Timer& timer : timers_) delete timer.timer;
+    timers_.clear();
+    if (hourglass_) QApplication::restoreOverrideCursor();
+    delete help_.data();
+    // Dialogs first: they may be children of a main window.
+    for (bool dialogs : {true, false})
+        for (auto& [handle, window] : windows_)
+            if (window->dialog == dialogs && window->widget) delete window->widget.data();
+    for (auto& [handle, menu] : menus_) delete menu.bar.data();
+}
+
+QWidget* QtUi::WidgetOf(WindowHandle window) {
+    Window* found = Find(window);
+    return found ? found->widget.data() : nullptr;
+}
+
+// ---- Windows ---------------------------------------------------------------------------
+
+QtUi::Window* QtUi::Find(WindowHandle window) {
+    auto found = windows_.find(window);
+    return found != windows_.end() && found->second->alive ? found->second.get() : nullptr;
+}
+
+QtUi::Window& QtUi::Make(bool dialog) {
+    if (nextWindow_ == kBroadcastWindow) ++nextWindow_;
+    auto window = std::make_unique<Window>();
+    window->handle = nextWindow_++;
+    window->dialog = dialog;
+    window->bridge = std::make_unique<Bridge>(*this, window->handle);
+    Window& made = *window;
+    windows_[made.handle] = std::move(window);
+    return made;
+}
+
+Rect QtUi::ClientOf(const Window& window) const {
+    if (window.dialog) {
+        QSize size = window.dialogWidget ? window.dialogWidget->Client()->size() : QSize();
+        return {0, 0, size.width(), size.height()};
+    }
+    int width = window.outer.Width() - 2 * kBorder;
+    int height = window.outer.Height() - const_cast<QtUi*>(this)->GetSystemMetrics(SystemMetric::CyCaption) -
+                 (window.menu != kNoMenu ? MenuBarHeight() : 0) - 2 * kBorder;
+    return {0, 0, std::max(0, width), std::max(0, height)};
+}
+
+bool QtUi::RegisterClass(const WindowClass& windowClass) {
+    std::string key = Lower(windowClass.name);
+    if (classes_.count(key)) return false;
+    classes_[key] = windowClass;
+    return true;
+}
+
+QWidget* QtUi::OwnerWidget(WindowHandle owner) {
+    Window* window = Find(owner);
+    return window && window->widget ? window->widget->window() : nullptr;
+}
+
+void QtUi::ApplyWindowFlags(Window& window) {
+    if (!window.main) return;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    auto kept = [&](SystemCommand command) { return !window.systemDeleted.count(command); };
+    if ((window.style & WS_SYSMENU) && kept(SystemCommand::Close))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((window.style & WS_MINIMIZEBOX) && kept(SystemCommand::Minimize)) flags |= Qt::WindowMinimizeButtonHint;
+    if ((window.style & WS_MAXIMIZEBOX) && kept(SystemCommand::Maximize)) flags |= Qt::WindowMaximizeButtonHint;
+    if (window.main->windowFlags() == flags) return;
+    bool visible = window.main->isVisible();
+    window.main->setWindowFlags(flags);
+    // New flags hide a window; it comes back as it was.
+    if (visible) window.main->show();
+}
+
+WindowHandle QtUi::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
+                                int y, int cx, int cy, WindowHandle owner) {
+    auto found = classes_.find(Lower(className));
+    if (found == classes_.end()) return kNoWindow;
+    const WindowClass& windowClass = found->second;
+    Window& window = Make(false);
+    window.proc = std::make_shared<WindowProc>(windowClass.proc);
+    window.className = windowClass.name;
+    window.background = windowClass.background;
+    window.title = title;
+    window.style = style;
+    window.owner = owner;
+    window.outer = {x, y, x + cx, y + cy};
+    window.main = new MainWidget(*window.bridge);
+    window.widget = window.main;
+    window.main->setWindowTitle(ToQt(title));
+    if (QImage* icon = Icon(windowClass.iconName)) {
+        QIcon windowIcon(QPixmap::fromImage(*icon));
+        window.main->setWindowIcon(windowIcon);
+        if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(windowIcon);
+    }
+    ApplyWindowFlags(window);
+    window.main->move(x, y);
+    Rect client = ClientOf(window);
+    window.main->SetClientSize(QSize(client.Width(), client.Height()));
+    WindowHandle handle = window.handle;
+    if (main_ == kNoWindow && owner == kNoWindow) main_ = handle;
+    if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
+        DestroyWindow(handle);
+        return kNoWindow;
+    }
+    return Find(handle) ? handle : kNoWindow;
+}
+
+bool QtUi::DestroyWindow(WindowHandle handle) {
+    Window* window = Find(handle);
+    if (!window) return false;
+    if (window->dialog && !window->modal && window->tmpl)
+        LogLine("dialog " + std::string(window->tmpl->name) + " closed");
+    else if (!window->dialog && window->show != ShowState::Hidden)
+        LogLine("window " + script::QuoteText(AnsiToUtf8(window->title)) + " closed");
+    window->show = ShowState::Hidden;
+    if (window->widget) window->widget->hide();
+    SendMessage(handle, WM_DESTROY, 0, 0);
+    if (Window* still = Find(handle)) {
+        still->alive = false;
+        if (still->loop) still->loop->exit();
+        if (still->widget) still->widget->deleteLater();
+    }
+    for (Timer& timer : timers_)
+        if (timer.window == handle) delete timer.timer;
+    std::erase_if(timers_, [&](const Timer& t) { return t.window == handle; });
+    if (handle == main_ && help_) help_->close();
+    return true;
+}
+
+bool QtUi::IsWindow(WindowHandle window) { return Find(window) != nullptr; }
+
+void QtUi::SendSize(Window& window) {
+    Rect client = ClientOf(window);
+    WParam type = window.show == ShowState::Minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
+    LParam size = type == SIZE_MINIMIZED ? 0
+                                         : MakeLong(static_cast<std::uint16_t>(client.Width()),
+                                                    static_cast<std::uint16_t>(client.Height()));
+    SendMessage(window.handle, WM_SIZE, type, size);
+}
+
+bool QtUi::ShowWindow(WindowHandle handle, ShowCommand command) {
+    Window* window = Find(handle);
+    if (!window) return false;
+    ShowState before = window->show;
+    ShowState after = before;
+    switch (command) {
+    case ShowCommand::Hide: after = ShowState::Hidden; break;
+    case ShowCommand::Show: after = before == ShowState::Minimized ? before : ShowState::Normal; break;
+    case ShowCommand::ShowNormal:
+    case ShowCommand::Restore: after = ShowState::Normal; break;
+    case ShowCommand::ShowMinNoActive:
+    case ShowCommand::Minimize: after = ShowState::Minimized; break;
+    }
+    if (after == before) return before != ShowState::Hidden;
+    // The state is set before the widget changes, so that the widget's own report of the
+    // change finds nothing new.
+    window->show = after;
+    LogShow(*window);
+    if (QWidget* widget = window->widget) {
+        switch (after) {
+        case ShowState::Hidden: widget->hide(); break;
+        case ShowState::Normal:
+            widget->showNormal();
+            RaiseWindow(widget);
+            widget->activateWindow();
+            break;
+        case ShowState::Minimized:
+            widget->setAttribute(Qt::WA_ShowWithoutActivating, command == ShowCommand::ShowMinNoActive);
+            widget->showMinimized();
+            widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            break;
+        }
+    }
+    if (after == ShowState::Normal) {
+        Rect client = ClientOf(*window);
+        window->invalid = QRegion(ToQRect(client));
+    }
+    if (after != ShowState::Hidden) SendSize(*window);
+    if (Window* still = Find(handle); still && after != ShowState::Hidden && !still->screenshots) Screenshot(*still);
+    return before != ShowState::Hidden;
+}
+
+// The user (or the desktop) minimized or restored the window.
+void QtUi::WindowStateChanged(Window& window) {
+    if (!window.widget || window.show == ShowState::Hidden) return;
+    ShowState now = window.widget->isMinimized() ? ShowState::Minimized : ShowState::Normal;
+    if (now == window.show) return;
+    window.show = now;
+    LogShow(window);
+    SendSize(window);
+}
+
+ShowState QtUi::GetShowState(WindowHandle handle) {
+    Window* window = Find(handle);
+    return window ? window->show : ShowState::Hidden;
+}
+
+void QtUi::UpdateWindow(WindowHandle handle) {
+    Window* window = Find(handle);
+    if (!window || window->show != ShowState::Normal || window->invalid.isEmpty()) return;
+    QWidget* client = window->main ? static_cast<QWidget*>(window->main->Client())
+                    : window->dialogWidget ? window->dialogWidget->Client() : nullptr;
+    if (client && client->isVisible()) client->repaint(window->invalid);
+}
+
+void QtUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool erase) {
+    Window* window = Find(handle);
+    if (!window) return;
+    Rect area = rect ? *rect : ClientOf(*window);
+    if (area.IsEmpty()) return;
+    QRect region = ToQRect(area);
+    window->invalid += region;
+    if (erase) window->noErase -= region;
+    else window->noErase += region;
+    QWidget* client = window->main ? static_cast<QWidget*>(window->main->Client())
+                    : window->dialogWidget ? window->dialogWidget->Client() : nullptr;
+    if (client) client->update(region);
+}
+
+bool QtUi::SetWindowSize(WindowHandle handle, int cx, int cy) {
+    Window* window = Find(handle);
+    if (!window) return false;
+    if (window->outer.Width() == cx && window->outer.Height() == cy) return true;
+    window->outer.right = window->outer.left + cx;
+    window->outer.bottom = window->outer.top + cy;
+    Rect client = ClientOf(*window);
+    if (window->main) window->main->SetClientSize(QSize(client.Width(), client.Height()));
+    if (window->show == ShowState::Normal) {
+        window->invalid = QRegion(ToQRect(client));
+        SendSize(*window);
+    }
+    return true;
+}
+
+Rect QtUi::GetWindowRect(WindowHandle handle) {
+    Window* window = Find(handle);
+    if (!window) return {};
+    if (window->widget && window->widget->isVisible()) {
+        QPoint at = window->widget->frameGeometry().topLeft();
+        if (window->dialog) return FromQRect(window->widget->frameGeometry());
+        return OffsetRect(window->outer, at.x() - window->outer.left, at.y() - window->outer.top);
+    }
+    return window->outer;
+}
+
+Rect QtUi::GetClientRect(WindowHandle handle) {
+    Window* window = Find(handle);
+    return window ? ClientOf(*window) : Rect{};
+}
+
+void QtUi::SetWindowText(WindowHandle handle, const std::string& text) {
+    Window* window = Find(handle);
+    if (!window) return;
+    window->title = text;
+    if (window->widget) window->widget->setWindowTitle(ToQt(text));
+}
+
+std::string QtUi::GetWindowText(WindowHandle handle) {
+    Window* window = Find(handle);
+    return window ? window->title : "";
+}
+
+// A disabled window takes no input. Only what the window holds is disabled (its menu bar,
+// client area or controls), so that the dialogs it owns stay usable.
+bool QtUi::EnableWindow(WindowHandle handle, bool enable) {
+    Window* window = Find(handle);
+    if (!window) return false;
+    bool wasDisabled = !window->enabled;
+    window->enabled = enable;
+    if (window->main) {
+        window->main->Client()->setEnabled(enable);
+        if (window->main->MenuBar()) window->main->MenuBar()->setEnabled(enable);
+    } else if (window->dialogWidget) {
+        window->dialogWidget->Client()->setEnabled(enable);
+    }
+    return wasDisabled;
+}
+
+bool QtUi::IsWindowEnabled(WindowHandle handle) {
+    Window* window = Find(handle);
+    return window && window->enabled;
+}
+
+int QtUi::GetSystemMetrics(SystemMetric metric) {
+    switch (metric) {
+    case SystemMetric::CxBorder:
+    case SystemMetric::CyBorder: return kBorder;
+    case SystemMetric::CyCaption: return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    case SystemMetric::CyMenu: return MenuBarHeight();
+    case SystemMetric::CxIcon:
+    case SystemMetric::CyIcon: return 32;
+    case SystemMetric::CxScreen:
+        return QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry().width() : 640;
+    case SystemMetric::CyScreen:
+        return QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry().height() : 480;
+    }
+    return 0;
+}
+
+// The old desktop's colours, which Kiv's hand-drawn panels and day cells are made to match.
+Colour QtUi::GetSysColor(SysColour colour) {
+    switch (colour) {
+    case SysColour::Window: return Rgb(255, 255, 255);
+    case SysColour::WindowText:
+    case SysColour::ButtonText: return Rgb(0, 0, 0);
+    case SysColour::ButtonFace:
+    case SysColour::ScrollBar: return Rgb(192, 192, 192);
+    case SysColour::ButtonShadow:
+    case SysColour::GrayText: return Rgb(128, 128, 128);
+    }
+    return Rgb(0, 0, 0);
+}
+
+LResult QtUi::DefWindowProc(WindowHandle window, Msg message, WParam, LParam) {
+    switch (message) {
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_QUERYENDSESSION: return 1;
+    default: return 0;
+    }
+}
+
+void QtUi::CloseRequested(Window& window) {
+    if (!window.enabled || window.systemGrayed.count(SystemCommand::Close)) return;
+    SendMessage(window.handle, WM_CLOSE, 0, 0);
+}
+
+// ---- Messages and loops ------------------------------------------------------------------
+
+LResult QtUi::Deliver(Window& window, Msg message, WParam wParam, LParam lParam) {
+    WindowHandle handle = window.handle;
+    if (window.dialog) {
+        // A copy: the procedure may destroy its own dialog.
+        std::shared_ptr<DialogProc> proc = window.dialogProc;
+        if (!proc || !*proc) return 0;
+        return (*proc)(handle, message, wParam, lParam) ? 1 : 0;
+    }
+    std::shared_ptr<WindowProc> proc = window.proc;
+    if (!proc || !*proc) return DefWindowProc(handle, message, wParam, lParam);
+    return (*proc)(handle, message, wParam, lParam);
+}
+
+LResult QtUi::SendMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
+    if (handle == kBroadcastWindow) {
+        std::vector<WindowHandle> all;
+        for (const auto& [h, window] : windows_)
+            if (window->alive && window->owner == kNoWindow) all.push_back(h);
+        for (WindowHandle h : all) SendMessage(h, message, wParam, lParam);
+        return 0;
+    }
+    Window* window = Find(handle);
+    if (!window) return 0;
+    return Deliver(*window, message, wParam, lParam);
+}
+
+bool QtUi::PostMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
+    if (handle != kBroadcastWindow && !Find(handle)) return false;
+    queue_.push_back({handle, message, wParam, lParam});
+    SchedulePump();
+    return true;
+}
+
+void QtUi::PostQuitMessage(int exitCode) {
+    quitRequested_ = true;
+    quitCode_ = exitCode;
+    SchedulePump();
+}
+
+void QtUi::SchedulePump() {
+    if (pumpScheduled_ || Scripted()) return;
+    pumpScheduled_ = true;
+    QTimer::singleShot(0, context_.get(), [this] {
+        pumpScheduled_ = false;
+        Pump();
+    });
+}
+
+// Handles the posted messages in order (each may run a loop of its own), then ends the
+// main loop when the quit request is waiting and no nested loop runs.
+void QtUi::Pump() {
+    while (DispatchQueued()) {
+    }
+    if (quitRequested_ && mainLoop_ && nestedLoops_ == 0) mainLoop_->exit(quitCode_);
+}
+
+bool QtUi::DispatchQueued() {
+    if (queue_.empty()) return false;
+    Queued message = queue_.front();
+    queue_.pop_front();
+    SendMessage(message.window, message.message, message.wParam, message.lParam);
+    return true;
+}
+
+void QtUi::ProcessQtEvents() {
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    for (int round = 0; round < 100; ++round) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher || !dispatcher->processEvents(QEventLoop::AllEvents)) break;
+    }
+}
+
+int QtUi::RunMessageLoop() {
+    if (Scripted()) {
+        while (true) {
+            if (DispatchQueued()) continue;
+            if (quitRequested_) {
+                quitRequested_ = false;
+                return quitCode_;
+            }
+            ProcessQtEvents();
+            if (!queue_.empty()) continue;
+            TakeSteps({Target::Kind::Main, main_, nullptr});
+        }
+    }
+    while (DispatchQueued()) {
+    }
+    if (!quitRequested_ && !sessionEnded_) {
+        QEventLoop loop;
+        mainLoop_ = &loop;
+        loop.exec();
+        mainLoop_ = nullptr;
+    }
+    quitRequested_ = false;
+    return sessionEnded_ ? 0 : quitCode_;
+}
+
+bool QtUi::PeekAndDispatchMessage() {
+    if (DispatchQueued()) return true;
+    if (!Scripted()) {
+        QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+        QCoreApplication::sendPostedEvents();
+        bool handled = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+        return DispatchQueued() || handled;
+    }
+    ProcessQtEvents();
+    if (DispatchQueued()) return true;
+    // The user may act on a modeless dialog (the printing dialog's "Cancel") while the
+    // program pumps: when the next step names one, the steps act on it now.
+    const auto& steps = script_->steps;
+    if (next_ < steps.size() && steps[next_].kind == script::StepKind::Dialog) {
+        for (auto& [handle, window] : windows_) {
+            if (window->alive && window->dialog && !window->modal && window->tmpl &&
+                ResourceNameEquals(window->tmpl->name, steps[next_].word)) {
+                TakeSteps({Target::Kind::Dialog, handle, nullptr});
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void QtUi::RunNestedLoop(Window& dialog) {
+    WindowHandle handle = dialog.handle;
+    ++nestedLoops_;
+    if (Scripted()) {
+        while (true) {
+            Window* still = Find(handle);
+            if (!still || still->ended) break;
+            if (DispatchQueued()) continue;
+            ProcessQtEvents();
+            still = Find(handle);
+            if (!still || still->ended) break;
+            if (!queue_.empty()) continue;
+            TakeSteps({Target::Kind::Dialog, handle, nullptr});
+        }
+    } else if (!sessionEnded_) {
+        QEventLoop loop;
+        dialog.loop = &loop;
+        SchedulePump();
+        loop.exec();
+        if (Window* still = Find(handle)) still->loop = nullptr;
+        else windows_.at(handle)->loop = nullptr;
+    }
+    --nestedLoops_;
+    SchedulePump();
+}
+
+// ---- Timers ------------------------------------------------------------------------------
+
+bool QtUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
+    if (!Find(window)) return false;
+    KillTimer(window, id);
+    long long interval = std::max(1u, intervalMs);
+    Timer timer{window, id, interval, elapsedMs_ + interval, nullptr};
+    // A scripted run keeps time by its `wait` steps only.
+    if (!Scripted()) {
+        timer.timer = new QTimer(context_.get());
+        timer.timer->setInterval(static_cast<int>(interval));
+        QObject::connect(timer.timer, &QTimer::timeout, context_.get(), [this, window, id] { FireTimer(window, id); });
+        timer.timer->start();
+    }
+    timers_.push_back(timer);
+    return true;
+}
+
+bool QtUi::KillTimer(WindowHandle window, unsigned id) {
+    bool found = false;
+    for (Timer& timer : timers_) {
+        if (timer.window != window || timer.id != id) continue;
+        delete timer.timer;
+        found = true;
+    }
+    std::erase_if(timers_, [&](const Timer& t) { return t.window == window && t.id == id; });
+    return found;
+}
+
+void QtUi::FireTimer(WindowHandle window, unsigned id) { SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0); }
+
+void QtUi::FireTimersUntil(long long until) {
+    auto* fake = dynamic_cast<FakeClock*>(options_.clock);
+    auto moveClockTo = [&](long long ms) {
+        elapsedMs_ = ms;
+        long long seconds = (elapsedMs_ - clockMsMoved_) / 1000;
+        if (fake && seconds > 0) fake->Advance(seconds);
+        clockMsMoved_ += seconds * 1000;
+    };
+    while (true) {
+        auto next = std::min_element(timers_.begin(), timers_.end(),
+                                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
+        if (next == timers_.end() || next->due > until) break;
+        moveClockTo(next->due);
+        next->due += next->interval;
+        FireTimer(next->window, next->id);
+        do {
+            while (DispatchQueued()) {
+            }
+            ProcessQtEvents();
+        } while (!queue_.empty());
+    }
+    moveClockTo(until);
+}
+
+// ---- Painting ----------------------------------------------------------------------------
+
+void QtUi::PaintWindow(Window& window, QPainter& painter, const QRegion& region) {
+    if (window.main) {
+        QRegion erase = region - window.noErase;
+        for (const QRect& r : erase) painter.fillRect(r, ToQColor(GetSysColor(window.background)));
+    }
+    window.noErase -= region;
+    window.invalid -= region;
+    WindowHandle outer = painting_;
+    QPainter* outerPainter = paintPainter_;
+    QRegion outerRegion = paintRegion_;
+    painting_ = window.handle;
+    paintPainter_ = &painter;
+    paintRegion_ = region;
+    SendMessage(window.handle, WM_PAINT, 0, 0);
+    painting_ = outer;
+    paintPainter_ = outerPainter;
+    paintRegion_ = outerRegion;
+}
+
+void QtUi::Bridge::PaintClient(QPainter& painter, const QRegion& region) {
+    if (Window* window = ui_.Find(handle_)) ui_.PaintWindow(*window, painter, region);
+}
+
+void QtUi::Bridge::CloseRequested() {
+    Window* window = ui_.Find(handle_);
+    if (!window) return;
+    if (window->dialog) ui_.DialogCloseRequested(*window);
+    else ui_.CloseRequested(*window);
+}
+
+void QtUi::Bridge::StateChanged() {
+    if (Window* window = ui_.Find(handle_)) ui_.WindowStateChanged(*window);
+}
+
+std::unique_ptr<DeviceContext> QtUi::BeginPaint(WindowHandle handle, Rect* invalid) {
+    Window* window = Find(handle);
+    IconSource icons = [this](std::string_view name) { return Icon(name); };
+    if (window && painting_ == handle && paintPainter_) {
+        if (invalid) *invalid = FromQRect(paintRegion_.boundingRect());
+        Rect client = ClientOf(*window);
+        return std::make_unique<QtDc>(gdi_, icons, paintPainter_->device(), paintPainter_,
+                                      QSize(client.Width(), client.Height()), gdi_.Stock(StockFont::System));
+    }
+    // Outside a paint of the window nothing is shown: the window is painted when Qt
+    // paints it, and what it asked to repaint is asked again then.
+    if (invalid) *invalid = {};
+    Rect client = window ? ClientOf(*window) : Rect{0, 0, 1, 1};
+    return std::make_unique<SurfaceDc>(gdi_, icons, nullptr, QSize(client.Width(), client.Height()), nullptr);
+}
+
+std::unique_ptr<DeviceContext> QtUi::GetDC(WindowHandle handle) {
+    Window* window = Find(handle);
+    Rect client = window ? ClientOf(*window) : Rect{0, 0, GetSystemMetrics(SystemMetric::CxScreen),
+                                                    GetSystemMetrics(SystemMetric::CyScreen)};
+    return std::make_unique<SurfaceDc>(gdi_, [this](std::string_view name) { return Icon(name); }, nullptr,
+                                       QSize(client.Width(), client.Height()), nullptr);
+}
+
+PenHandle QtUi::GetStockPen(StockPen pen) { return gdi_.Stock(pen); }
+BrushHandle QtUi::GetStockBrush(StockBrush brush) { return gdi_.Stock(brush); }
+FontHandle QtUi::GetStockFont(StockFont font) { return gdi_.Stock(font); }
+
+PenHandle QtUi::CreatePen(PenStyle style, int width, Colour colour) {
+    return gdi_.AddPen({style == PenStyle::Null, std::max(1, width), ToQColor(colour)});
+}
+
+BrushHandle QtUi::CreateSolidBrush(Colour colour) { return gdi_.AddBrush({false, ToQColor(colour)}); }
+
+FontHandle QtUi::CreateFont(int height, int weight, const std::string& face) {
+    return gdi_.AddFont(MakeFont(height, weight, face, fonts_));
+}
+
+bool QtUi::DeletePen(PenHandle pen) { return gdi_.DeletePen(pen); }
+bool QtUi::DeleteBrush(BrushHandle brush) { return gdi_.DeleteBrush(brush); }
+bool QtUi::DeleteFont(FontHandle font) { return gdi_.DeleteFont(font); }
+
+// ---- Screenshots -------------------------------------------------------------------------
+
+void QtUi::Screenshot(Window& window) {
+    if (options_.screenshotDir.empty() || !window.widget) return;
+    std::string name = window.dialog ? std::string(window.tmpl->name) : window.className;
+    ++window.screenshots;
+    ScreenshotWidget(window.widget, name, screenshotCounter_);
+}
+
+void QtUi::ScreenshotWidget(QWidget* widget, const std::string& name, int& counter) {
+    if (options_.screenshotDir.empty() || !widget || !widget->isVisible()) return;
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", ++counter);
+    QString file = QString::fromStdString(options_.screenshotDir) + QStringLiteral("/") + QString::fromLatin1(number) +
+                   QStringLiteral("-") + QString::fromStdString(name) + QStringLiteral(".png");
+    widget->grab().save(file, "PNG");
+}
+
+}  // namespace kiv::qt

@@ -1,0 +1,409 @@
+// The desktop backend: the platform UI layer on Qt 6 Widgets and Qt Print Support.
+//
+// Windows and dialogs are real top-level widgets; a dialog's controls stand at their
+// template places converted by the dialog font. Kiv's messages ride on Qt's event loop: a
+// posted message is queued here and handled when the loop that runs next comes back to
+// it; WM_PAINT comes from Qt's paint events, with the painter of that paint. Modal
+// dialogs and message boxes run nested event loops, so the main window keeps its timer
+// and its paints meanwhile.
+//
+// With KIV_SCRIPT set the backend follows the script of docs/automation.md: where the
+// program waits for the user, the steps act on the real widgets through Qt's own event
+// delivery, and the transcript is written as the script backend writes it.
+#pragma once
+
+#include <QEventLoop>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/qt/qt_device_context.h"
+#include "platform/qt/qt_gdi.h"
+#include "platform/qt/qt_windows.h"
+#include "platform/script/script_drawing.h"
+#include "platform/script/script_parser.h"
+#include "platform/script/transcript.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/ui.h"
+
+class QMenuBar;
+class QMenu;
+class QAction;
+class QTimer;
+class QMessageBox;
+class QTextBrowser;
+class QSocketNotifier;
+
+namespace kiv::qt {
+
+class QtUi;
+class SessionWatch;
+
+// A script run on the real widgets (the automation protocol), when the environment asks
+// for one.
+struct QtScriptOptions {
+    std::vector<script::Step> steps;
+    std::unique_ptr<script::Transcript> transcript;
+};
+
+struct QtUiOptions {
+    Clock* clock = nullptr;
+    ResourceLookup resources;
+    std::optional<QtScriptOptions> script;
+    std::string screenshotDir;  // KIV_SCREENSHOTS: PNGs of what is shown
+};
+
+class QtUi : public Ui, private script::PrinterHost {
+public:
+    explicit QtUi(QtUiOptions options);
+    ~QtUi() override;
+
+    // The widget of a window or dialog (for tests and screenshots); nullptr for none.
+    QWidget* WidgetOf(WindowHandle window);
+    // Options handed to the print queue with every job ("job-hold-until=indefinite").
+    void SetPrintJobOptions(std::vector<std::string> options) { lpOptions_ = std::move(options); }
+    // The end of the session as the desktop asks for it (session manager, SIGTERM): every
+    // top-level window is asked; when all agree they are told, and the program's loops end.
+    // False when one refused.
+    bool EndSession();
+    // What WM_TIMECHANGE's broadcast does when the real-time clock jumped.
+    void ClockJumped();
+
+    // ---- Ui ----
+    int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
+                   MbButtons buttons, int defaultButton = 1, bool systemModal = false) override;
+    void Beep() override;
+    void SetCursor(CursorKind cursor) override;
+    bool RegisterClass(const WindowClass& windowClass) override;
+    WindowHandle CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
+                              int y, int cx, int cy, WindowHandle owner = kNoWindow) override;
+    bool DestroyWindow(WindowHandle window) override;
+    bool IsWindow(WindowHandle window) override;
+    bool ShowWindow(WindowHandle window, ShowCommand command) override;
+    ShowState GetShowState(WindowHandle window) override;
+    void UpdateWindow(WindowHandle window) override;
+    void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
+    bool SetWindowSize(WindowHandle window, int cx, int cy) override;
+    Rect GetWindowRect(WindowHandle window) override;
+    Rect GetClientRect(WindowHandle window) override;
+    void SetWindowText(WindowHandle window, const std::string& text) override;
+    std::string GetWindowText(WindowHandle window) override;
+    bool EnableWindow(WindowHandle window, bool enable) override;
+    bool IsWindowEnabled(WindowHandle window) override;
+    int GetSystemMetrics(SystemMetric metric) override;
+    Colour GetSysColor(SysColour colour) override;
+    LResult DefWindowProc(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
+    LResult SendMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
+    bool PostMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
+    void PostQuitMessage(int exitCode) override;
+    int RunMessageLoop() override;
+    bool PeekAndDispatchMessage() override;
+    bool SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) override;
+    bool KillTimer(WindowHandle window, unsigned id) override;
+    int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam = 0) override;
+    WindowHandle CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
+                              LParam initParam = 0) override;
+    bool EndDialog(WindowHandle dialog, int result) override;
+    const ControlTemplate* GetControlTemplate(WindowHandle dialog, int controlIndex) override;
+    void SetDlgItemText(WindowHandle dialog, ControlRef control, const std::string& text) override;
+    std::string GetDlgItemText(WindowHandle dialog, ControlRef control, std::size_t maxChars) override;
+    void CheckDlgButton(WindowHandle dialog, ControlRef control, bool checked) override;
+    bool IsDlgButtonChecked(WindowHandle dialog, ControlRef control) override;
+    void EnableDlgItem(WindowHandle dialog, ControlRef control, bool enable) override;
+    bool IsDlgItemEnabled(WindowHandle dialog, ControlRef control) override;
+    void ShowDlgItem(WindowHandle dialog, ControlRef control, bool show) override;
+    void SetDlgItemFocus(WindowHandle dialog, ControlRef control) override;
+    void LimitDlgItemText(WindowHandle dialog, ControlRef control, int maxChars) override;
+    void SetDlgItemFont(WindowHandle dialog, ControlRef control, FontHandle font) override;
+    void SetDlgItemRedraw(WindowHandle dialog, ControlRef control, bool redraw) override;
+    void InvalidateDlgItem(WindowHandle dialog, ControlRef control) override;
+    int ListAddString(WindowHandle dialog, ControlRef list, const std::string& text) override;
+    int ListInsertString(WindowHandle dialog, ControlRef list, int index, const std::string& text) override;
+    int ListDeleteString(WindowHandle dialog, ControlRef list, int index) override;
+    int ListGetCount(WindowHandle dialog, ControlRef list) override;
+    std::string ListGetText(WindowHandle dialog, ControlRef list, int index) override;
+    int ListSetItemData(WindowHandle dialog, ControlRef list, int index, std::int32_t data) override;
+    std::int32_t ListGetItemData(WindowHandle dialog, ControlRef list, int index) override;
+    int ListGetCurSel(WindowHandle dialog, ControlRef list) override;
+    int ListSetCurSel(WindowHandle dialog, ControlRef list, int index) override;
+    void ListResetContent(WindowHandle dialog, ControlRef list) override;
+    MenuHandle LoadMenu(std::string_view name) override;
+    bool SetMenu(WindowHandle window, MenuHandle menu) override;
+    MenuHandle GetMenu(WindowHandle window) override;
+    void DrawMenuBar(WindowHandle window) override;
+    bool CheckMenuItem(MenuHandle menu, int id, bool checked) override;
+    bool EnableMenuItem(MenuHandle menu, int id, bool enable) override;
+    bool DeleteSystemMenuItem(WindowHandle window, SystemCommand command) override;
+    bool EnableSystemMenuItem(WindowHandle window, SystemCommand command, bool enable) override;
+    std::unique_ptr<DeviceContext> BeginPaint(WindowHandle window, Rect* invalid = nullptr) override;
+    std::unique_ptr<DeviceContext> GetDC(WindowHandle window) override;
+    PenHandle GetStockPen(StockPen pen) override;
+    BrushHandle GetStockBrush(StockBrush brush) override;
+    FontHandle GetStockFont(StockFont font) override;
+    PenHandle CreatePen(PenStyle style, int width, Colour colour) override;
+    BrushHandle CreateSolidBrush(Colour colour) override;
+    FontHandle CreateFont(int height, int weight, const std::string& face) override;
+    bool DeletePen(PenHandle pen) override;
+    bool DeleteBrush(BrushHandle brush) override;
+    bool DeleteFont(FontHandle font) override;
+    std::unique_ptr<PrinterContext> CreatePrinterDC(const std::string& driver, const std::string& device,
+                                                    const std::string& port) override;
+    bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
+    std::unique_ptr<Profile> OpenDesktopProfile() override;
+    int EndProgram(int exitCode) override;
+
+private:
+    struct MenuItem {
+        std::string text;  // Windows-1252 with its "&" marks
+        int id = 0;
+        std::uint32_t flags = MF_NONE;
+        std::vector<MenuItem> items;
+        QPointer<QAction> action;  // while the menu is attached
+    };
+    struct Menu {
+        std::string name;
+        std::vector<MenuItem> items;
+        QPointer<QMenuBar> bar;  // while attached
+    };
+    struct Control {
+        const ControlTemplate* tmpl = nullptr;
+        int index = 0;
+        QWidget* widget = nullptr;  // owned by the dialog widget
+        std::string text;           // Windows-1252 as set (a button's or static's "&" marks kept)
+        int capacity = 0;
+        std::vector<std::int32_t> data;  // a list box's numbers, one per line
+    };
+    struct Window;
+    // Turns a window's widget events into its messages.
+    class Bridge : public WindowHost, public DialogHost {
+    public:
+        Bridge(QtUi& ui, WindowHandle handle) : ui_(ui), handle_(handle) {}
+        void PaintClient(QPainter& painter, const QRegion& region) override;
+        void CloseRequested() override;
+        void StateChanged() override;
+        void MenuBarLeft() override;
+        void ControlClicked(int index) override;
+        void ListSelectionChanged(int index) override;
+        void ListDoubleClicked(int index) override;
+        void EditChanged(int index) override;
+        void OwnerDraw(int index, unsigned action, unsigned state) override;
+        void AccessKey(int index) override;
+        bool DialogKey(QWidget* focus, QKeyEvent* event) override;
+
+    private:
+        QtUi& ui_;
+        WindowHandle handle_;
+    };
+    struct Window {
+        WindowHandle handle = kNoWindow;
+        bool alive = true;
+        bool dialog = false;
+        std::shared_ptr<WindowProc> proc;
+        std::shared_ptr<DialogProc> dialogProc;
+        std::unique_ptr<Bridge> bridge;
+        std::string title;
+        std::string className;
+        SysColour background = SysColour::Window;
+        std::uint32_t style = 0;
+        WindowHandle owner = kNoWindow;
+        QPointer<QWidget> widget;
+        ShowState show = ShowState::Hidden;
+        bool enabled = true;
+        // A main window.
+        MainWidget* main = nullptr;
+        MenuHandle menu = kNoMenu;
+        Rect outer;
+        QRegion invalid;  // what the program asked to repaint and has not been painted
+        QRegion noErase;  // of it, what is to be painted without erasing first
+        // A dialog.
+        DialogWidget* dialogWidget = nullptr;
+        const DialogTemplate* tmpl = nullptr;
+        std::vector<Control> controls;
+        QSize baseUnits;
+        bool modal = false;
+        bool ended = false;
+        bool shown = false;
+        int result = 0;
+        QEventLoop* loop = nullptr;
+        std::set<SystemCommand> systemDeleted;
+        std::set<SystemCommand> systemGrayed;
+        int screenshots = 0;
+    };
+    struct Timer {
+        WindowHandle window;
+        unsigned id;
+        long long interval;
+        long long due;  // on the script's clock
+        QTimer* timer = nullptr;
+    };
+    struct Queued {
+        WindowHandle window;
+        Msg message;
+        WParam wParam;
+        LParam lParam;
+    };
+    // A message box on the screen.
+    struct Box {
+        std::string caption;
+        std::string text;
+        MbIcon icon;
+        MbButtons buttons;
+        int answer = 0;
+        QMessageBox* widget = nullptr;
+        std::vector<std::pair<QAbstractButton*, int>> answers;
+    };
+    // What a script's step acts on: the window that waits, or a modeless dialog a `dialog`
+    // step named (qt_script.cpp).
+    struct Target {
+        enum class Kind { Main, Dialog, Box } kind = Kind::Main;
+        WindowHandle window = kNoWindow;
+        Box* box = nullptr;
+    };
+    enum class Purpose { Expect, Click, Press, Type, Select };
+
+    // Windows, messages and loops (qt_ui.cpp).
+    Window* Find(WindowHandle window);
+    Window& Make(bool dialog);
+    LResult Deliver(Window& window, Msg message, WParam wParam, LParam lParam);
+    void SchedulePump();
+    void Pump();
+    bool DispatchQueued();
+    // Lets Qt handle what is waiting (input, paints), without blocking.
+    void ProcessQtEvents();
+    void RunNestedLoop(Window& dialog);
+    bool Scripted() const { return script_.has_value(); }
+    void PaintWindow(Window& window, QPainter& painter, const QRegion& region);
+    Rect ClientOf(const Window& window) const;
+    void SendSize(Window& window);
+    void WindowStateChanged(Window& window);
+    void CloseRequested(Window& window);
+    void ApplyWindowFlags(Window& window);
+    QWidget* OwnerWidget(WindowHandle owner);
+    void FireTimer(WindowHandle window, unsigned id);
+    void FireTimersUntil(long long until);
+    void Screenshot(Window& window);
+    void ScreenshotWidget(QWidget* widget, const std::string& name, int& counter);
+
+    // Dialogs and controls (qt_dialogs.cpp).
+    const DialogTemplate* FindTemplate(std::string_view name) const;
+    Window* MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal);
+    void MakeControl(Window& dialog, const ControlTemplate& ct, int index);
+    void RunInit(Window& dialog, LParam initParam);
+    void ShowDialog(Window& dialog);
+    void DestroyDialogWidget(Window& dialog);
+    Control* Resolve(WindowHandle dialog, ControlRef control);
+    ListBox* ResolveList(WindowHandle dialog, ControlRef control, Control** record = nullptr);
+    int FirstFocusable(const Window& dialog) const;
+    int FocusIndex(const Window& dialog) const;
+    void FocusControl(Window& dialog, int index);
+    void SendCommand(WindowHandle dialog, int index, std::uint16_t code);
+    void SendDrawItem(WindowHandle dialog, int index, unsigned action, unsigned state);
+    bool DialogKey(WindowHandle dialog, QWidget* focus, QKeyEvent* event);
+    void PressEnter(Window& dialog);
+    void PressEscape(Window& dialog);
+    bool MoveInGroup(Window& dialog, int direction);
+    void PressAccessKey(WindowHandle dialog, int index);
+    void DialogCloseRequested(Window& dialog);
+    void ApplyControlText(Control& control);
+    std::string ShownText(const Control& control) const;
+
+    // Menus (qt_menus.cpp).
+    MenuItem* FindItem(std::vector<MenuItem>& items, int id, std::vector<MenuItem*>* path = nullptr);
+    QMenuBar* BuildMenuBar(WindowHandle window, Menu& menu);
+    void FillMenu(WindowHandle window, QMenu* menu, std::vector<MenuItem>& items);
+    void ApplyItem(const MenuItem& item);
+    void MenuSelect(WindowHandle window, int id, std::uint32_t flags);
+    void MenuClosed(WindowHandle window);
+
+    // Message boxes, help, session (qt_desktop.cpp).
+    QImage* Icon(std::string_view name);
+
+    // The script (qt_script.cpp).
+    void TakeSteps(Target target);
+    bool Execute(const script::Step& step, Target& target);
+    [[noreturn]] void Fail(const script::Step& step, const std::string& found);
+    [[noreturn]] void StopRun(const std::string& why);
+    [[noreturn]] void EndRun(int exitCode);
+    std::string Describe(const Target& target);
+    Window& DialogOf(const script::Step& step, Target& target);
+    Control& ControlFor(const script::Step& step, Window& dialog, Purpose purpose);
+    void RequireUsable(const script::Step& step, Window& dialog, Control& control);
+    std::string ControlName(const Window& dialog, const Control& control) const;
+    void StepExpect(const script::Step& step, Target& target);
+    void StepType(Window& dialog, Control& control, const std::string& utf8);
+    void StepClick(Window& dialog, Control& control);
+    void StepSelect(Window& dialog, Control& control, int line);
+    void StepKey(const script::Step& step, Window& dialog);
+    void StepCommand(const script::Step& step);
+    void StepWait(const script::Step& step);
+    void StepEndSession();
+    void StepScreen(const Target& target);
+    bool ApplySetting(const script::Step& step);
+    void LogLine(const std::string& line);
+    void LogDialogOpen(Window& dialog);
+    void LogShow(const Window& window);
+    void LogMenu(const Window& window);
+    void AfterStep(const Target& target);
+
+    // script::PrinterHost, for the capture printer of scripted runs.
+    void PrintStarted(const std::string& documentName) override;
+    void PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) override;
+    void PrintEnded(int pages) override;
+    void PrintAbandoned(int pages) override;
+    std::optional<int> PrinterFailure(const std::string& escape) override;
+    int PrinterRows() override { return printerRows_; }
+
+    QtUiOptions options_;
+    DesktopFonts fonts_;
+    GdiTable gdi_;
+    std::map<WindowHandle, std::unique_ptr<Window>> windows_;
+    WindowHandle nextWindow_ = 1;
+    WindowHandle main_ = kNoWindow;
+    std::map<std::string, WindowClass> classes_;  // by lower-case name
+    std::deque<Queued> queue_;
+    bool pumpScheduled_ = false;
+    std::unique_ptr<QObject> context_;  // owns the timers and the pump's connections
+    QEventLoop* mainLoop_ = nullptr;
+    int nestedLoops_ = 0;  // modal dialogs and message boxes running now
+    bool quitRequested_ = false;
+    int quitCode_ = 0;
+    bool sessionEnded_ = false;
+    std::vector<Timer> timers_;
+    std::map<MenuHandle, Menu> menus_;
+    MenuHandle nextMenu_ = 1;
+    std::map<std::string, QImage> icons_;
+    bool hourglass_ = false;
+    std::vector<std::string> lpOptions_;
+    QPointer<QTextBrowser> help_;
+    std::unique_ptr<SessionWatch> session_;
+    // The paint under way: its window and painter.
+    WindowHandle painting_ = kNoWindow;
+    QPainter* paintPainter_ = nullptr;
+    QRegion paintRegion_;
+    int screenshotCounter_ = 0;
+
+    // A scripted run.
+    std::optional<QtScriptOptions> script_;
+    std::size_t next_ = 0;
+    long long elapsedMs_ = 0;
+    long long clockMsMoved_ = 0;
+    int listCapacity_ = 32767;
+    int printerRows_ = 66;
+    std::map<std::string, int> printerFailures_;
+    std::unique_ptr<script::GdiObjects> captureObjects_;
+    std::string printing_;
+    bool ended_ = false;
+    Box* currentBox_ = nullptr;
+    int editChanges_ = 0;  // EN_CHANGE sent so far (a typed step sends at least one)
+};
+
+}  // namespace kiv::qt
