@@ -35,6 +35,20 @@ std::string Printf(const char* format, auto... values) {
 
 Rect Inset(const Rect& r, int by) { return InflateRect(r, -by, -by); }
 
+// What lies inside a panel's bevels: two for a raised panel, the outer and the sunken one
+// for the groove.
+Rect RaisedInterior(const Rect& panel) { return Inset(panel, 3); }
+Rect GrooveInterior(const Rect& panel) { return Inset(panel, 4); }
+
+// A text whose box reaches into its panel's bevels (the help line's box covers the
+// groove's lower edge, a status line's the raised bottom edge, the month title the right
+// edge) has its box filled only up to them, so that the bevels stay whole.
+void DrawTextInPanel(Program& kiv, DeviceContext& dc, const std::string& text, int length, const Rect& box,
+                     unsigned format, const Rect& interior) {
+    FillPanel(kiv, dc, IntersectRect(box, interior));
+    DrawPanelText(kiv, dc, text, length, box, format, false);
+}
+
 // The label and its divider on the left of a status line; x is the divider.
 void DrawLabelledLine(Program& kiv, DeviceContext& dc, const Rect& r, int x) {
     const DisplayObjects& d = kiv.app.Drawing;
@@ -47,29 +61,34 @@ void DrawLabelledLine(Program& kiv, DeviceContext& dc, const Rect& r, int x) {
 
 void PaintHelpLine(Program& kiv, DeviceContext& dc) {
     DrawGroovePanel(kiv, dc, kiv.app.Layout.StatusLine);
-    DrawPanelText(kiv, dc, kiv.app.StatusText, -1, StatusTextRect(kiv), kLeft | DT_NOCLIP, true);
+    DrawTextInPanel(kiv, dc, kiv.app.StatusText, -1, StatusTextRect(kiv), kLeft | DT_NOCLIP,
+                    GrooveInterior(kiv.app.Layout.StatusLine));
 }
 
 void PaintComputerLine(Program& kiv, DeviceContext& dc) {
     const Rect& r = kiv.app.Layout.ComputerLine;
     int x = r.left + 8 * kiv.app.SystemCharWidth + 10;
     DrawLabelledLine(kiv, dc, r, x);
-    DrawPanelText(kiv, dc, "Computer", 8, Rect{r.left + 10, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 2, r.bottom - 2},
-                  kCentred | DT_NOCLIP, true);
+    DrawTextInPanel(kiv, dc, "Computer", 8,
+                    Rect{r.left + 10, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 2, r.bottom - 2},
+                    kCentred | DT_NOCLIP, RaisedInterior(r));
     std::string state = LinkComputerState(kiv) == 1 ? "Logged On" : "Logged Off";
     if (kiv.settings.Options.AutoComputerLogoff != 0) state += " (Auto)";
-    DrawPanelText(kiv, dc, state, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred, true);
+    DrawTextInPanel(kiv, dc, state, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred,
+                    RaisedInterior(r));
 }
 
 void PaintWorkLine(Program& kiv, DeviceContext& dc) {
     const Rect& r = kiv.app.Layout.WorkLine;
     int x = r.left + 8 * kiv.app.SystemCharWidth + 10;
     DrawLabelledLine(kiv, dc, r, x);
-    DrawPanelText(kiv, dc, "Work", 4, Rect{r.left + 4, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 1, r.bottom - 2},
-                  kCentred | DT_NOCLIP, true);
+    DrawTextInPanel(kiv, dc, "Work", 4,
+                    Rect{r.left + 4, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 1, r.bottom - 2},
+                    kCentred | DT_NOCLIP, RaisedInterior(r));
     std::string client = LoggedOnClientName(kiv);
     if (kiv.settings.Options.AutoClientLogoff != 0) client += " (Auto)";
-    DrawPanelText(kiv, dc, client, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred, true);
+    DrawTextInPanel(kiv, dc, client, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred,
+                    RaisedInterior(r));
 }
 
 void PaintMonthPanel(Program& kiv, DeviceContext& dc, const std::string& monthName) {
@@ -84,7 +103,7 @@ void PaintMonthPanel(Program& kiv, DeviceContext& dc, const std::string& monthNa
     LineWithPen(dc, r.right, y, d.BlackPen);
 
     Rect b{r.left + 3, r.top + 3, r.right - 2, r.top + h + 3};
-    DrawPanelText(kiv, dc, monthName, -1, b, kCentred, true);
+    DrawTextInPanel(kiv, dc, monthName, -1, b, kCentred, RaisedInterior(r));
     b = OffsetRect(b, 0, h + 3);
     b.left += 2;
     b.right -= 3;
