@@ -36,6 +36,9 @@ bool FillDueLines(Program& kiv, WindowHandle dialog) {
 bool OnDueListInit(Program& kiv, DueListState& state, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     ui.SetDlgItemText(dialog, kDueListHeader, DueListHeader(kiv.settings.DateOrder));
+    // The header is mostly blanks, which the interface font draws narrow: so its letters
+    // stand over the columns of the fixed-pitch lines below.
+    ui.SetDlgItemFont(dialog, kDueListHeader, ui.GetStockFont(StockFont::System));
     ui.SetDlgItemRedraw(dialog, kDueListBox, true);
     ui.SetDlgItemFont(dialog, kDueListBox, ui.GetStockFont(StockFont::SystemFixed));
     DueScan scan = CollectDueEvents(kiv);

@@ -76,6 +76,9 @@ bool OnListInit(Program& kiv, EventListDialogState& state, WindowHandle dialog) 
     ui.SetCursor(CursorKind::Hourglass);
     ui.SetWindowText(dialog, CaptionOf(state.mode));
     ui.SetDlgItemText(dialog, kEventListHeading, EventListHeading(kiv.settings.DateOrder));
+    // The heading is mostly blanks, which the interface font draws narrow: so its letters
+    // stand over the columns of the fixed-pitch lines below.
+    ui.SetDlgItemFont(dialog, kEventListHeading, ui.GetStockFont(StockFont::System));
     ui.SetDlgItemFont(dialog, kEventListBox, ui.GetStockFont(StockFont::SystemFixed));
     bool filled = !CollectListedEvents(kiv, state) || FillEventLines(kiv, state, dialog);
     FreeEventList(kiv);
