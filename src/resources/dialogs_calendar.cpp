@@ -29,8 +29,10 @@ DialogTemplate MonthDialog() {
     DialogTemplate month{
         "DLG_MONTH", "September 9999", 30, 10, 172, 187, kModalDialog, "", 0,
         {
-            {158, LeftText, "  Sun      Mon     Tue      Wed     Thur     Fri       Sat", 2, 3,
-             168, 8, CF_NONE},
+            // The heading spans the whole dialog: in the desktop's proportional font its
+            // runs of blanks take nearly all of it.
+            {158, LeftText, "  Sun      Mon     Tue      Wed     Thur     Fri       Sat", 0, 3,
+             172, 8, CF_NONE},
             // A rule of 84 hyphens: longer than the dialog is wide in any proportional
             // font, so it stays on its line and is cut at the edge.
             {159, LeftText, std::string_view("-----------------------------------------"

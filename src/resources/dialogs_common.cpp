@@ -47,7 +47,7 @@ DialogTemplate HowDialog() {
              "'Kiv' is normally ran when Windows is first started. Add the following "
              "line to your WINDOWS section of your WIN.INI file\n\n\t           run = "
              "kiv\n\nThis will run the program and check for dates.",
-             9, 58, 151, 60, CF_NONE},
+             9, 58, 151, 64, CF_NONE},
             {1, DefPushButton, "Continue", 51, 123, 63, 16, kFirstButtonFlags},
         }};
 }

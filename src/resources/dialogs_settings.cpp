@@ -15,7 +15,7 @@ DialogTemplate SetOptionsDialog() {
             {101, GroupBox, "Program Display Option", 13, 8, 165, 68, CF_NONE},
             {701, RadioButton, "Check Date And Quit", 29, 23, 108, 12, CF_GROUP},
             {702, RadioButton, "Check Date And Display As Icon", 29, 39, 136, 12, CF_NONE},
-            {703, RadioButton, "Check Date And Display At Normal Size", 29, 55, 142, 13, CF_NONE},
+            {703, RadioButton, "Check Date And Display At Normal Size", 29, 55, 148, 13, CF_NONE},
             {105, GroupBox, "Notification Option", 13, 84, 165, 30, CF_NONE},
             {704, RadioButton, "Notify When No Notice Found", 29, 96, 116, 12, CF_GROUP},
             {1, PushButton, "Save", 44, 124, 40, 14, kFirstButtonFlags},

@@ -71,7 +71,8 @@ QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, D
     QFont font = fonts_.system;
     if (!tmpl.fontFace.empty()) {
         font = MakeFont(0, FW_NORMAL, std::string(tmpl.fontFace), fonts_);
-        if (tmpl.fontPoints > 0) font.setPointSize(tmpl.fontPoints);
+        // Whole pixels, so that the font's lines and the dialog units agree.
+        if (tmpl.fontPoints > 0) font.setPixelSize((tmpl.fontPoints * dialog.dialogWidget->logicalDpiY() + 36) / 72);
     }
     dialog.dialogWidget->setFont(font);
     QFontMetrics metrics(font);
@@ -121,7 +122,7 @@ void QtUi::MakeControl(Window& dialog, const ControlTemplate& ct, int index) {
     case ControlKind::RightText: {
         auto* label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
+        label->setWordWrap(!(ct.flags & CF_NOWORDWRAP));
         Qt::Alignment horizontal = ct.kind == ControlKind::CentredText ? Qt::AlignHCenter
                                  : ct.kind == ControlKind::RightText   ? Qt::AlignRight
                                                                        : Qt::AlignLeft;

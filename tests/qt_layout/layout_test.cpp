@@ -1,0 +1,173 @@
+// Every dialog template rendered as the desktop shows it, with the fonts of a fresh Debian
+// desktop: each control lies inside its dialog, no two controls overlap unless a group box
+// frames the other, and each control's text fits its width. A template that fails is
+// fixed in the resources, not here.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui.h"
+#include "resources/resources.h"
+
+namespace kiv::testing {
+namespace {
+
+struct Placed {
+    const ControlTemplate* tmpl;
+    int index;
+    QWidget* widget;
+};
+
+std::string Describe(const Placed& control) {
+    return "control " + std::to_string(control.index) + " (id " + std::to_string(control.tmpl->id) + " \"" +
+           std::string(control.tmpl->text) + "\")";
+}
+
+std::string Describe(const QRect& r) {
+    return "(" + std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height()) + ")";
+}
+
+// The room a button's style leaves for its label.
+int LabelRoom(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement element = qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+                               : qobject_cast<QCheckBox*>(button)    ? QStyle::SE_CheckBoxContents
+                                                                     : QStyle::SE_PushButtonContents;
+    return button->style()->subElementRect(element, &option, button).width();
+}
+
+// Why the control's text does not fit, or empty.
+std::string TextFault(const Placed& control) {
+    QWidget* widget = control.widget;
+    QFontMetrics metrics(widget->font());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QString shown = qt::WithoutAccessMarks(button->text());
+        int needed = metrics.horizontalAdvance(shown);
+        int room = LabelRoom(button);
+        if (needed > room) return "needs " + std::to_string(needed) + " px, has " + std::to_string(room);
+        return {};
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        int needed = metrics.horizontalAdvance(qt::WithoutAccessMarks(group->title())) + 2 * metrics.averageCharWidth();
+        if (needed > group->width()) return "title needs " + std::to_string(needed) + " px, has " + std::to_string(group->width());
+        return {};
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull()) {
+        // A text kept on one line is cut at the control's edge on purpose.
+        if (control.tmpl->flags & CF_NOWORDWRAP) return {};
+        QString shown = label->text();
+        if (label->buddy()) shown = qt::WithoutAccessMarks(shown);
+        if (!shown.contains(u'\n') && metrics.horizontalAdvance(shown) <= label->width()) {
+            if (metrics.height() > label->height())
+                return "needs " + std::to_string(metrics.height()) + " px of height, has " + std::to_string(label->height());
+            return {};
+        }
+        for (const QString& word : shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            if (metrics.horizontalAdvance(word) > label->width())
+                return "the word \"" + word.toStdString() + "\" needs " + std::to_string(metrics.horizontalAdvance(word)) +
+                       " px, has " + std::to_string(label->width());
+        }
+        // Wrapped between words as the label wraps it: its lines must fit its height.
+        QRect wrapped = metrics.boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap | Qt::TextExpandTabs, shown);
+        int height = std::max(wrapped.height(), metrics.height());
+        if (height > label->height())
+            return "wrapped it needs " + std::to_string(height) + " px of height, has " + std::to_string(label->height());
+        return {};
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty()) {
+        int needed = metrics.horizontalAdvance(edit->text()) + 8;
+        if (needed > edit->width()) return "needs " + std::to_string(needed) + " px, has " + std::to_string(edit->width());
+    }
+    return {};
+}
+
+bool Frames(const Placed& outer, const Placed& inner) {
+    return outer.tmpl->kind == ControlKind::GroupBox && outer.widget->geometry().contains(inner.widget->geometry());
+}
+
+class DialogLayout : public ::testing::TestWithParam<const DialogTemplate*> {
+protected:
+    void SetUp() override {
+        setup_.clock = &clock_;
+        setup_.resources.findDialog = FindDialogTemplate;
+        setup_.resources.findMenu = FindMenuTemplate;
+        setup_.resources.findIcon = FindIcon;
+        ui_ = MakeQtUi(setup_);
+        ASSERT_NE(ui_, nullptr);
+    }
+
+    // The dialog made from the template, opened by a procedure that does nothing.
+    std::vector<Placed> Render(const DialogTemplate& tmpl, QWidget*& client) {
+        auto& qtUi = dynamic_cast<qt::QtUi&>(*ui_);
+        WindowHandle dialog = ui_->CreateDialog(tmpl.name, kNoWindow, [](WindowHandle, Msg, WParam, LParam) { return false; });
+        EXPECT_NE(dialog, kNoWindow);
+        QWidget* top = qtUi.WidgetOf(dialog);
+        std::vector<Placed> placed;
+        if (!top) return placed;
+        client = nullptr;
+        for (QWidget* widget : top->findChildren<QWidget*>()) {
+            QVariant index = widget->property("kivIndex");
+            if (!index.isValid()) continue;
+            client = widget->parentWidget();
+            placed.push_back({&tmpl.controls[static_cast<std::size_t>(index.toInt())], index.toInt(), widget});
+        }
+        std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.index < b.index; });
+        EXPECT_FALSE(top->grab().isNull());
+        return placed;
+    }
+
+    FakeClock clock_{LocalTime{1993, 9, 14, 8, 0, 0, 2}};
+    UiSetup setup_;
+    std::unique_ptr<Ui> ui_;
+};
+
+TEST_P(DialogLayout, ControlsFitTheDialogEachOtherAndTheirTexts) {
+    const DialogTemplate& tmpl = *GetParam();
+    QWidget* client = nullptr;
+    std::vector<Placed> controls = Render(tmpl, client);
+    ASSERT_EQ(controls.size(), tmpl.controls.size());
+    ASSERT_NE(client, nullptr);
+    QRect inside = client->rect();
+    for (const Placed& control : controls) {
+        SCOPED_TRACE(Describe(control));
+        EXPECT_TRUE(inside.contains(control.widget->geometry()))
+            << Describe(control.widget->geometry()) << " leaves the dialog " << Describe(inside);
+        std::string fault = TextFault(control);
+        EXPECT_TRUE(fault.empty()) << "its text does not fit: " << fault;
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const Placed& a = controls[i];
+            const Placed& b = controls[j];
+            if ((a.tmpl->flags & CF_HIDDEN) || (b.tmpl->flags & CF_HIDDEN)) continue;
+            if (!a.widget->geometry().intersects(b.widget->geometry()) || Frames(a, b) || Frames(b, a)) continue;
+            ADD_FAILURE() << Describe(a) << " " << Describe(a.widget->geometry()) << " overlaps " << Describe(b) << " "
+                          << Describe(b.widget->geometry());
+        }
+    }
+}
+
+std::string TemplateName(const ::testing::TestParamInfo<const DialogTemplate*>& info) {
+    return std::string(info.param->name);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTemplate, DialogLayout, ::testing::ValuesIn(AllDialogTemplates()), TemplateName);
+
+}  // namespace
+}  // namespace kiv::testing
