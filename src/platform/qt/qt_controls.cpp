@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/qt_text.h"
 #include "platform/ui/dialogs.h"
@@ -66,7 +67,11 @@ EditField::EditField(ControlHost& host, int index, bool upperCase, bool digitsOn
     : QLineEdit(parent), upperCase_(upperCase), digitsOnly_(digitsOnly) {
     setValidator(new Filter(*this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
-    connect(this, &QLineEdit::textEdited, this, [&host, index] { host.EditChanged(index); });
+    connect(this, &QLineEdit::textEdited, this, [this, &host, index](const QString& text) {
+        if (text == toldText_) return;
+        toldText_ = text;
+        host.EditChanged(index);
+    });
 }
 
 void EditField::SetProgramText(const QString& text) {
@@ -74,6 +79,7 @@ void EditField::SetProgramText(const QString& text) {
     setText(text);
     byProgram_ = false;
     lastText_ = this->text();
+    toldText_ = lastText_;
 }
 
 // The user's change is what stands between the text's unchanged start and end. Of it only

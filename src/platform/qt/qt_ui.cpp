@@ -225,14 +225,15 @@ bool QtUi::ShowWindow(WindowHandle handle, ShowCommand command) {
         switch (after) {
         case ShowState::Hidden: widget->hide(); break;
         case ShowState::Normal:
+            widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
             widget->showNormal();
             RaiseWindow(widget);
             widget->activateWindow();
             break;
         case ShowState::Minimized:
-            widget->setAttribute(Qt::WA_ShowWithoutActivating, command == ShowCommand::ShowMinNoActive);
+            // An icon shown without activation stays so until the program shows it normally.
+            if (command == ShowCommand::ShowMinNoActive) widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
             widget->showMinimized();
-            widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
             break;
         }
     }

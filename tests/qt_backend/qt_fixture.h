@@ -1,0 +1,182 @@
+// A desktop backend on the offscreen desktop for the tests of its widgets: small templates
+// with the features the layer must get right, a procedure that writes down what it is
+// told, and the user's clicks and keys delivered as the window system delivers them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_ui.h"
+#include "resources/resources.h"
+
+namespace kiv::testing {
+
+inline const std::vector<DialogTemplate>& QtTestDialogs() {
+    static const std::vector<DialogTemplate> dialogs = {
+        {"DLG_TEST", "Test", 10, 10, 160, 120, DS_CAPTION | DS_MODALFRAME | DS_SYSMENU, "", 0,
+         {{100, ControlKind::LeftText, "Name && Co", 4, 4, 60, 8},
+          {101, ControlKind::Edit, "", 70, 4, 60, 12, CF_TABSTOP | CF_BORDER},
+          {201, ControlKind::RadioButton, "&First", 4, 20, 60, 12, CF_GROUP | CF_TABSTOP},
+          {202, ControlKind::RadioButton, "Second", 4, 34, 60, 12},
+          {203, ControlKind::CheckBox, "&Check", 4, 48, 60, 12, CF_GROUP | CF_TABSTOP},
+          {302, ControlKind::ListBox, "", 70, 20, 80, 60, CF_GROUP | CF_TABSTOP | CF_NOTIFY | CF_VSCROLL},
+          {1, ControlKind::DefPushButton, "OK", 20, 100, 40, 14, CF_GROUP | CF_TABSTOP},
+          {2, ControlKind::PushButton, "Cancel", 80, 100, 40, 14, CF_TABSTOP}}},
+        {"DLG_FIELDS", "Fields", 10, 10, 120, 60, DS_CAPTION | DS_MODALFRAME, "", 0,
+         {{101, ControlKind::Edit, "", 4, 4, 100, 12, CF_TABSTOP | CF_BORDER | CF_GROUP},
+          {102, ControlKind::Edit, "", 4, 20, 100, 12, CF_TABSTOP | CF_BORDER | CF_UPPERCASE},
+          {103, ControlKind::Edit, "", 4, 36, 100, 12, CF_TABSTOP | CF_BORDER | CF_NUMBER},
+          {302, ControlKind::ListBox, "", 4, 50, 100, 8, CF_SORT}}},
+        {"DLG_CELLS", "Cells", 10, 10, 100, 60, DS_CAPTION | DS_MODALFRAME, "", 0,
+         {{0, ControlKind::OwnerDraw, "", 2, 2, 24, 23},
+          {1, ControlKind::OwnerDraw, "", 26, 2, 24, 23},
+          {2, ControlKind::OwnerDraw, "", 50, 2, 24, 23},
+          {2, ControlKind::DefPushButton, "Quit", 10, 40, 40, 14, CF_GROUP | CF_TABSTOP},
+          {42, ControlKind::PushButton, "Last Month", 52, 40, 40, 14, CF_TABSTOP}}},
+    };
+    return dialogs;
+}
+
+inline const std::vector<MenuTemplate>& QtTestMenus() {
+    static const std::vector<MenuTemplate> menus = {
+        {"TESTMENU",
+         {{"&File", 0, MF_POPUP, {{"&Open...", 1, MF_NONE, {}}, {"", 0, MF_SEPARATOR, {}}, {"&Close", 99, MF_NONE, {}}}},
+          {"&Options", 0, MF_POPUP,
+           {{"Date", 0, MF_POPUP, {{"&List By Date", 16, MF_CHECKED, {}}, {"&Sort By Date", 60, MF_NONE, {}}}},
+            {"Gray", 17, MF_GRAYED, {}}}},
+          {"\b&Help!", 98, MF_HELP, {}},
+          {"&Job!", 39, MF_HELP, {}}}},
+    };
+    return menus;
+}
+
+inline ResourceLookup QtTestResources() {
+    ResourceLookup lookup;
+    lookup.findDialog = [](std::string_view name) -> const DialogTemplate* {
+        for (const DialogTemplate& d : QtTestDialogs())
+            if (ResourceNameEquals(d.name, name)) return &d;
+        return FindDialogTemplate(name);
+    };
+    lookup.findMenu = [](std::string_view name) -> const MenuTemplate* {
+        for (const MenuTemplate& m : QtTestMenus())
+            if (ResourceNameEquals(m.name, name)) return &m;
+        return FindMenuTemplate(name);
+    };
+    lookup.findIcon = FindIcon;
+    return lookup;
+}
+
+// ---- The user -----------------------------------------------------------------------------
+
+inline void MouseAt(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+inline void ClickAt(QWidget* widget, QPoint at) {
+    MouseAt(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    MouseAt(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+// A click where the control takes it: a check box or radio button on its mark.
+inline void Click(QWidget* widget) {
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    QPoint at = widget->rect().center();
+    if (qobject_cast<QRadioButton*>(widget))
+        at = widget->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, widget).center();
+    else if (qobject_cast<QCheckBox*>(widget))
+        at = widget->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, widget).center();
+    ClickAt(widget, at);
+}
+
+inline void Key(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Runs the step once the loop that starts next is running (inside a modal dialog's loop).
+inline void Soon(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+
+// Lets Qt deliver what is waiting.
+inline void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+class QtBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setup_.clock = &clock_;
+        setup_.resources = QtTestResources();
+        ui_ = MakeQtUi(setup_);
+        ASSERT_NE(ui_, nullptr);
+        qt_ = dynamic_cast<qt::QtUi*>(ui_.get());
+        ASSERT_NE(qt_, nullptr);
+    }
+
+    Ui& ui() { return *ui_; }
+
+    // The widget of the control at that place of the template.
+    QWidget* Control(WindowHandle dialog, int index) {
+        QWidget* top = qt_->WidgetOf(dialog);
+        if (!top) return nullptr;
+        for (QWidget* widget : top->findChildren<QWidget*>()) {
+            QVariant at = widget->property("kivIndex");
+            if (at.isValid() && at.toInt() == index) return widget;
+        }
+        return nullptr;
+    }
+
+    // A dialog procedure that writes down commands and draw requests, then does what the
+    // test adds.
+    DialogProc Recorder(std::function<bool(WindowHandle, Msg, WParam, LParam)> more = nullptr) {
+        return [this, more](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
+            if (message == WM_INITDIALOG) opened_ = dialog;
+            if (message == WM_COMMAND)
+                log_.push_back("command " + std::to_string(wParam) + "@" + std::to_string(CommandControlIndex(lParam)) +
+                               " " + std::to_string(CommandNotifyCode(lParam)));
+            if (message == WM_DRAWITEM) {
+                const DrawItem& item = DrawItemOf(lParam);
+                log_.push_back("draw " + std::to_string(item.controlIndex) + " " + Action(item.action) + State(item.state));
+            }
+            if (more) return more(dialog, message, wParam, lParam);
+            return message == WM_INITDIALOG;
+        };
+    }
+
+    static std::string Action(unsigned action) {
+        return action == ODA_DRAWENTIRE ? "entire" : action == ODA_SELECT ? "select" : "focus";
+    }
+    static std::string State(unsigned state) {
+        std::string text;
+        if (state & ODS_SELECTED) text += " selected";
+        if (state & ODS_FOCUS) text += " focus";
+        return text;
+    }
+
+    FakeClock clock_{LocalTime{1993, 9, 14, 8, 0, 0, 2}};
+    UiSetup setup_;
+    std::unique_ptr<Ui> ui_;
+    qt::QtUi* qt_ = nullptr;
+    WindowHandle opened_ = kNoWindow;
+    std::vector<std::string> log_;
+};
+
+}  // namespace kiv::testing
