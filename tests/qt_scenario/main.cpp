@@ -1,0 +1,11 @@
+// The Qt tests bring their own main: the offscreen desktop is set up before anything
+// starts Qt (the backend starts its application on first use).
+#include <gtest/gtest.h>
+
+#include "../support/offscreen_desktop.h"
+
+int main(int argc, char** argv) {
+    kiv::testing::PrepareOffscreenDesktop();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
