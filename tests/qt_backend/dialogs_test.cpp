@@ -124,7 +124,7 @@ TEST_F(QtDialog, EnterOnADisabledDefaultButtonOnlyBeeps) {
 TEST_F(QtDialog, TextsShowTheirAccessMarksAndBytesAsTheDesktopShowsThem) {
     WindowHandle dialog = Open("DLG_TEST");
     EXPECT_EQ(static_cast<QLabel*>(Control(dialog, 0))->text(), "Name & Co");
-    EXPECT_EQ(static_cast<QPushButton*>(Control(dialog, 2))->text(), "&First");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(Control(dialog, 2))->text(), "&First");
     ui().SetWindowText(dialog, "Caf\xe9 & Co");
     EXPECT_EQ(qt_->WidgetOf(dialog)->windowTitle(), QString::fromUtf8("Caf\u00e9 & Co"));
     EXPECT_EQ(ui().GetWindowText(dialog), "Caf\xe9 & Co");
