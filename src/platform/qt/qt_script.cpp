@@ -191,7 +191,9 @@ void QtUi::AfterStep(const Target& target) {
             ScreenshotWidget(target.box->widget, "message", screenshotCounter_);
         return;
     }
-    if (Window* window = Find(target.kind == Target::Kind::Dialog ? target.window : main_)) Screenshot(*window);
+    // A dialog that has ended is on its way out, whatever its step did before.
+    Window* window = Find(target.kind == Target::Kind::Dialog ? target.window : main_);
+    if (window && !window->ended) Screenshot(*window);
 }
 
 // Runs one step on the target. True when the user acted, so that the program runs on.

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QThread>
 #include <QTextBrowser>
 #include <QTimer>
@@ -688,7 +689,36 @@ void QtUi::ScreenshotWidget(QWidget* widget, const std::string& name, int& count
     std::snprintf(number, sizeof number, "%03d", ++counter);
     QString file = QString::fromStdString(options_.screenshotDir) + QStringLiteral("/") + QString::fromLatin1(number) +
                    QStringLiteral("-") + QString::fromStdString(name) + QStringLiteral(".png");
-    widget->grab().save(file, "PNG");
+    Framed(widget).save(file, "PNG");
+}
+
+// The window as the desktop shows it: offscreen there is no window manager to draw a
+// title bar and frame, so the picture gets the style's own around the window's contents.
+QImage QtUi::Framed(QWidget* widget) {
+    QImage inside = widget->grab().toImage();
+    Qt::WindowFlags flags = widget->windowFlags();
+    if ((flags & Qt::FramelessWindowHint) || !(flags & Qt::WindowTitleHint)) return inside;
+    QStyleOptionTitleBar bar;
+    bar.initFrom(widget);
+    bar.text = widget->windowTitle();
+    bar.icon = widget->windowIcon();
+    bar.titleBarFlags = flags;
+    bar.titleBarState = Qt::WindowActive;
+    bar.state |= QStyle::State_Active;
+    bar.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarSysMenu;
+    if (flags & Qt::WindowCloseButtonHint) bar.subControls |= QStyle::SC_TitleBarCloseButton;
+    if (flags & Qt::WindowMinimizeButtonHint) bar.subControls |= QStyle::SC_TitleBarMinButton;
+    if (flags & Qt::WindowMaximizeButtonHint) bar.subControls |= QStyle::SC_TitleBarMaxButton;
+    int border = 1;
+    int height = widget->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, widget);
+    QImage framed(inside.width() + 2 * border, inside.height() + height + 2 * border, QImage::Format_ARGB32_Premultiplied);
+    framed.fill(widget->palette().color(QPalette::Dark));
+    QPainter painter(&framed);
+    bar.rect = QRect(border, border, inside.width(), height);
+    bar.palette.setColor(QPalette::Highlight, widget->palette().color(QPalette::Highlight));
+    widget->style()->drawComplexControl(QStyle::CC_TitleBar, &bar, &painter, widget);
+    painter.drawImage(border, border + height, inside);
+    return framed;
 }
 
 }  // namespace kiv::qt

@@ -292,6 +292,7 @@ private:
     void FireTimersUntil(long long until);
     void Screenshot(Window& window);
     void ScreenshotWidget(QWidget* widget, const std::string& name, int& counter);
+    static QImage Framed(QWidget* widget);
 
     // Dialogs and controls (qt_dialogs.cpp).
     const DialogTemplate* FindTemplate(std::string_view name) const;
