@@ -249,6 +249,20 @@ TEST_F(QtBackend, AModalDialogLeavesTheMainWindowItsTimerAndPaints) {
     EXPECT_TRUE(ui().IsWindowEnabled(window));
 }
 
+TEST_F(QtBackend, ASystemModalDialogStaysAboveEveryWindowUntilAnswered) {
+    Qt::WindowFlags flags;
+    Qt::WindowModality modality = Qt::NonModal;
+    Soon([&] {
+        QWidget* dialog = qt_->WidgetOf(opened_);
+        flags = dialog->windowFlags();
+        modality = dialog->windowModality();
+        ui().EndDialog(opened_, 1);
+    });
+    EXPECT_EQ(ui().DialogBox("DLG_SHOWDATE", kNoWindow, Recorder()), 1);
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+}
+
 TEST_F(QtBackend, ADialogThatCannotBeMadeGivesTheFailureValue) {
     EXPECT_EQ(ui().DialogBox("DLG_NONE", kNoWindow, Recorder()), kDialogFailed);
     EXPECT_EQ(ui().CreateDialog("DLG_NONE", kNoWindow, Recorder()), kNoWindow);
