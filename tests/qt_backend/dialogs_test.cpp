@@ -252,15 +252,25 @@ TEST_F(QtBackend, AModalDialogLeavesTheMainWindowItsTimerAndPaints) {
 TEST_F(QtBackend, ASystemModalDialogStaysAboveEveryWindowUntilAnswered) {
     Qt::WindowFlags flags;
     Qt::WindowModality modality = Qt::NonModal;
+    Qt::WindowModality boxModality = Qt::NonModal;
     Soon([&] {
         QWidget* dialog = qt_->WidgetOf(opened_);
         flags = dialog->windowFlags();
         modality = dialog->windowModality();
+        // A box over it, even one it does not own, can still be answered.
+        Soon([&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            boxModality = box->windowModality();
+            Key(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        ui().MessageBox(kNoWindow, "Saved", "Date Kiv", MbIcon::Information, MbButtons::Ok);
         ui().EndDialog(opened_, 1);
     });
     EXPECT_EQ(ui().DialogBox("DLG_SHOWDATE", kNoWindow, Recorder()), 1);
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(boxModality, Qt::ApplicationModal);
 }
 
 TEST_F(QtBackend, ADialogThatCannotBeMadeGivesTheFailureValue) {

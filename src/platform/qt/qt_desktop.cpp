@@ -175,12 +175,9 @@ int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::str
     widget->setText(ToQt(text));
     widget->setIcon(ToQtIcon(icon));
     Qt::WindowFlags flags = widget->windowFlags();
-    if (systemModal) {
-        widget->setWindowFlags(flags | Qt::WindowStaysOnTopHint);
-        widget->setWindowModality(Qt::ApplicationModal);
-    } else {
-        widget->setWindowModality(Qt::NonModal);
-    }
+    if (systemModal) widget->setWindowFlags(flags | Qt::WindowStaysOnTopHint);
+    // Over a system-modal dialog a box is modal the same way, or it could not be answered.
+    widget->setWindowModality(systemModal || QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
     QAbstractButton* escape = nullptr;
     std::vector<BoxButton> offered = ButtonsOf(buttons);
     for (std::size_t i = 0; i < offered.size(); ++i) {

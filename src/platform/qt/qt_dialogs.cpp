@@ -67,7 +67,10 @@ QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, D
     if (tmpl.style & DS_SYSMODAL) flags |= Qt::WindowStaysOnTopHint;
     dialog.dialogWidget = new DialogWidget(*dialog.bridge, OwnerWidget(owner), flags, !caption);
     dialog.widget = dialog.dialogWidget;
-    if (tmpl.style & DS_SYSMODAL) dialog.dialogWidget->setWindowModality(Qt::ApplicationModal);
+    // A dialog opened over a system-modal one must be modal the same way, or the first
+    // would keep it from the user.
+    if ((tmpl.style & DS_SYSMODAL) || QApplication::activeModalWidget())
+        dialog.dialogWidget->setWindowModality(Qt::ApplicationModal);
     QFont font = fonts_.system;
     if (!tmpl.fontFace.empty()) {
         font = MakeFont(0, FW_NORMAL, std::string(tmpl.fontFace), fonts_);

@@ -40,6 +40,8 @@ int MenuBarHeight() {
     return height;
 }
 
+int CaptionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
+
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -105,8 +107,7 @@ Rect QtUi::ClientOf(const Window& window) const {
         return {0, 0, size.width(), size.height()};
     }
     int width = window.outer.Width() - 2 * kBorder;
-    int height = window.outer.Height() - const_cast<QtUi*>(this)->GetSystemMetrics(SystemMetric::CyCaption) -
-                 (window.menu != kNoMenu ? MenuBarHeight() : 0) - 2 * kBorder;
+    int height = window.outer.Height() - CaptionHeight() - (window.menu != kNoMenu ? MenuBarHeight() : 0) - 2 * kBorder;
     return {0, 0, std::max(0, width), std::max(0, height)};
 }
 
@@ -352,7 +353,7 @@ int QtUi::GetSystemMetrics(SystemMetric metric) {
     switch (metric) {
     case SystemMetric::CxBorder:
     case SystemMetric::CyBorder: return kBorder;
-    case SystemMetric::CyCaption: return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    case SystemMetric::CyCaption: return CaptionHeight();
     case SystemMetric::CyMenu: return MenuBarHeight();
     case SystemMetric::CxIcon:
     case SystemMetric::CyIcon: return 32;
@@ -534,8 +535,7 @@ void QtUi::RunNestedLoop(Window& dialog) {
         dialog.loop = &loop;
         SchedulePump();
         loop.exec();
-        if (Window* still = Find(handle)) still->loop = nullptr;
-        else windows_.at(handle)->loop = nullptr;
+        windows_.at(handle)->loop = nullptr;
     }
     --nestedLoops_;
     SchedulePump();
