@@ -167,41 +167,55 @@ int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::str
     if (systemModal) line += " system-modal";
     LogLine(line);
 
-    Box box{caption, text, icon, buttons, 0, nullptr, {}};
+    Box box{caption, text, icon, buttons, 0, nullptr, {}, nullptr};
+    MakeBox(box, owner, defaultButton, systemModal);
+    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, false);
+    box.widget->show();
+    RaiseWindow(box.widget);
+    box.widget->activateWindow();
+    QApplication::setActiveWindow(box.widget);
+    ScreenshotWidget(box.widget, "message", screenshotCounter_);
+    ++nestedLoops_;
+    Box* outerBox = std::exchange(currentBox_, &box);
+    WaitForAnswer(box);
+    currentBox_ = outerBox;
+    --nestedLoops_;
+    box.widget->hide();
+    box.widget->deleteLater();
+    if (ownerWasEnabled) EnableWindow(owner, true);
+    SchedulePump();
+    return box.answer;
+}
+
+// The box's widget: its icon, text and buttons, the default and the Escape button.
+void QtUi::MakeBox(Box& box, WindowHandle owner, int defaultButton, bool systemModal) {
     auto* widget = new QMessageBox(OwnerWidget(owner));
     box.widget = widget;
-    widget->setWindowTitle(ToQt(caption));
+    widget->setWindowTitle(ToQt(box.caption));
     widget->setTextFormat(Qt::PlainText);
-    widget->setText(ToQt(text));
-    widget->setIcon(ToQtIcon(icon));
-    Qt::WindowFlags flags = widget->windowFlags();
-    if (systemModal) widget->setWindowFlags(flags | Qt::WindowStaysOnTopHint);
+    widget->setText(ToQt(box.text));
+    widget->setIcon(ToQtIcon(box.icon));
+    if (systemModal) widget->setWindowFlags(widget->windowFlags() | Qt::WindowStaysOnTopHint);
     // Over a system-modal dialog a box is modal the same way, or it could not be answered.
     widget->setWindowModality(systemModal || QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
-    QAbstractButton* escape = nullptr;
-    std::vector<BoxButton> offered = ButtonsOf(buttons);
+    std::vector<BoxButton> offered = ButtonsOf(box.buttons);
     for (std::size_t i = 0; i < offered.size(); ++i) {
         QPushButton* button = widget->addButton(QString::fromLatin1(offered[i].text), offered[i].role);
         box.answers.emplace_back(button, offered[i].answer);
         if (static_cast<int>(i) + 1 == defaultButton || (i == 0 && defaultButton != 2)) widget->setDefaultButton(button);
-        if (offered[i].answer == IDCANCEL || buttons == MbButtons::Ok) escape = button;
+        if (offered[i].answer == IDCANCEL || box.buttons == MbButtons::Ok) box.escape = button;
     }
-    if (escape) widget->setEscapeButton(escape);
+    if (box.escape) widget->setEscapeButton(box.escape);
     else widget->installEventFilter(new EscapeGuard(widget));
     QObject::connect(widget, &QMessageBox::buttonClicked, widget, [&box](QAbstractButton* clicked) {
         for (const auto& [button, answer] : box.answers)
             if (button == clicked) box.answer = answer;
     });
+}
 
-    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, false);
-    widget->show();
-    RaiseWindow(widget);
-    widget->activateWindow();
-    QApplication::setActiveWindow(widget);
-    ScreenshotWidget(widget, "message", screenshotCounter_);
-    ++nestedLoops_;
-    Box* outerBox = std::exchange(currentBox_, &box);
+// The box's own loop: the script's steps where it waits, else the user's answer.
+void QtUi::WaitForAnswer(Box& box) {
     if (Scripted()) {
         while (box.answer == 0) {
             if (DispatchQueued()) continue;
@@ -210,29 +224,21 @@ int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::str
             if (!queue_.empty()) continue;
             TakeSteps({Target::Kind::Box, kNoWindow, &box});
         }
-    } else {
-        QEventLoop loop;
-        QObject::connect(widget, &QMessageBox::buttonClicked, &loop, [&loop] { loop.exit(); });
-        QObject::connect(widget, &QDialog::finished, &loop, [&loop] { loop.exit(); });
-        SchedulePump();
-        while (box.answer == 0 && !sessionEnded_) {
-            loop.exec();
-            if (box.answer == 0 && !widget->isVisible() && !sessionEnded_) {
-                // Closed by the desktop: the box's Escape answer, when it has one.
-                for (const auto& [button, answer] : box.answers)
-                    if (button == escape) box.answer = answer;
-                if (box.answer == 0) widget->show();
-            }
-        }
-        if (box.answer == 0) box.answer = RefusingAnswer(buttons);
+        return;
     }
-    currentBox_ = outerBox;
-    --nestedLoops_;
-    widget->hide();
-    widget->deleteLater();
-    if (ownerWasEnabled) EnableWindow(owner, true);
+    QEventLoop loop;
+    QObject::connect(box.widget, &QMessageBox::buttonClicked, &loop, [&loop] { loop.exit(); });
+    QObject::connect(box.widget, &QDialog::finished, &loop, [&loop] { loop.exit(); });
     SchedulePump();
-    return box.answer;
+    while (box.answer == 0 && !sessionEnded_) {
+        loop.exec();
+        if (box.answer != 0 || sessionEnded_ || box.widget->isVisible()) continue;
+        // Closed by the desktop: the box's Escape answer, when it has one.
+        for (const auto& [button, answer] : box.answers)
+            if (button == box.escape) box.answer = answer;
+        if (box.answer == 0) box.widget->show();
+    }
+    if (box.answer == 0) box.answer = RefusingAnswer(box.buttons);
 }
 
 void QtUi::Beep() {

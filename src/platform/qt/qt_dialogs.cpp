@@ -49,44 +49,35 @@ const DialogTemplate* QtUi::FindTemplate(std::string_view name) const {
     return options_.resources.findDialog ? options_.resources.findDialog(name) : nullptr;
 }
 
-QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal) {
-    Window& dialog = Make(true);
-    dialog.tmpl = &tmpl;
-    dialog.dialogProc = std::make_shared<DialogProc>(std::move(proc));
-    dialog.owner = owner;
-    dialog.modal = modal;
-    dialog.title = std::string(tmpl.caption);
-    bool caption = tmpl.style & DS_CAPTION;
+// The frame a template asks for: a caption (with the Close of its system menu) or the
+// plain dialog frame, and above every other window when system-modal.
+static Qt::WindowFlags DialogFlags(const DialogTemplate& tmpl) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if (caption) {
+    if (tmpl.style & DS_CAPTION) {
         flags |= Qt::WindowTitleHint;
         if (tmpl.style & DS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     } else {
         flags |= Qt::FramelessWindowHint;
     }
     if (tmpl.style & DS_SYSMODAL) flags |= Qt::WindowStaysOnTopHint;
-    dialog.dialogWidget = new DialogWidget(*dialog.bridge, OwnerWidget(owner), flags, !caption);
-    dialog.widget = dialog.dialogWidget;
-    // A dialog opened over a system-modal one must be modal the same way, or the first
-    // would keep it from the user.
-    if ((tmpl.style & DS_SYSMODAL) || QApplication::activeModalWidget())
-        dialog.dialogWidget->setWindowModality(Qt::ApplicationModal);
-    QFont font = fonts_.system;
-    if (!tmpl.fontFace.empty()) {
-        font = MakeFont(0, FW_NORMAL, std::string(tmpl.fontFace), fonts_);
-        // Whole pixels, so that the font's lines and the dialog units agree.
-        if (tmpl.fontPoints > 0) font.setPixelSize((tmpl.fontPoints * dialog.dialogWidget->logicalDpiY() + 36) / 72);
-    }
-    dialog.dialogWidget->setFont(font);
-    QFontMetrics metrics(font);
-    dialog.baseUnits = QSize(AverageCharWidth(metrics), metrics.height());
-    dialog.dialogWidget->setWindowTitle(ToQt(tmpl.caption));
-    dialog.dialogWidget->SetClientSize(QSize(ToPixelsX(tmpl.cx, dialog.baseUnits), ToPixelsY(tmpl.cy, dialog.baseUnits)));
-    // The template's place is in the owner's client area (or on the screen), kept on it.
+    return flags;
+}
+
+QFont QtUi::DialogFont(const DialogTemplate& tmpl, const QWidget& dialog) const {
+    if (tmpl.fontFace.empty()) return fonts_.system;
+    QFont font = MakeFont(0, FW_NORMAL, std::string(tmpl.fontFace), fonts_);
+    // Whole pixels, so that the font's lines and the dialog units agree.
+    if (tmpl.fontPoints > 0) font.setPixelSize((tmpl.fontPoints * dialog.logicalDpiY() + 36) / 72);
+    return font;
+}
+
+// The template's place is in the owner's client area (or on the screen), kept on it.
+void QtUi::PlaceDialog(Window& dialog) {
+    const DialogTemplate& tmpl = *dialog.tmpl;
     QPoint origin;
-    if (Window* ownerWindow = Find(owner); ownerWindow && ownerWindow->widget && ownerWindow->widget->isVisible()) {
-        QWidget* client = ownerWindow->main ? static_cast<QWidget*>(ownerWindow->main->Client())
-                        : ownerWindow->dialogWidget ? ownerWindow->dialogWidget->Client() : ownerWindow->widget.data();
+    if (Window* owner = Find(dialog.owner); owner && owner->widget && owner->widget->isVisible()) {
+        QWidget* client = owner->main ? static_cast<QWidget*>(owner->main->Client())
+                        : owner->dialogWidget ? owner->dialogWidget->Client() : owner->widget.data();
         origin = client->mapToGlobal(QPoint(0, 0));
     }
     QPoint at = origin + QPoint(ToPixelsX(tmpl.x, dialog.baseUnits), ToPixelsY(tmpl.y, dialog.baseUnits));
@@ -96,8 +87,35 @@ QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, D
         at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - dialog.dialogWidget->height())));
     }
     dialog.dialogWidget->move(at);
+}
+
+QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal) {
+    Window& dialog = Make(true);
+    dialog.tmpl = &tmpl;
+    dialog.dialogProc = std::make_shared<DialogProc>(std::move(proc));
+    dialog.owner = owner;
+    dialog.modal = modal;
+    dialog.title = std::string(tmpl.caption);
+    dialog.dialogWidget = new DialogWidget(*dialog.bridge, OwnerWidget(owner), DialogFlags(tmpl), !(tmpl.style & DS_CAPTION));
+    dialog.widget = dialog.dialogWidget;
+    // A dialog opened over a system-modal one must be modal the same way, or the first
+    // would keep it from the user.
+    if ((tmpl.style & DS_SYSMODAL) || QApplication::activeModalWidget())
+        dialog.dialogWidget->setWindowModality(Qt::ApplicationModal);
+    QFont font = DialogFont(tmpl, *dialog.dialogWidget);
+    dialog.dialogWidget->setFont(font);
+    QFontMetrics metrics(font);
+    dialog.baseUnits = QSize(AverageCharWidth(metrics), metrics.height());
+    dialog.dialogWidget->setWindowTitle(ToQt(tmpl.caption));
+    dialog.dialogWidget->SetClientSize(QSize(ToPixelsX(tmpl.cx, dialog.baseUnits), ToPixelsY(tmpl.cy, dialog.baseUnits)));
+    PlaceDialog(dialog);
     for (std::size_t i = 0; i < tmpl.controls.size(); ++i) MakeControl(dialog, tmpl.controls[i], static_cast<int>(i));
-    // A static's access key moves to the control after it.
+    SetBuddies(dialog);
+    return &dialog;
+}
+
+// A static's access key moves to the control after it that takes input.
+void QtUi::SetBuddies(Window& dialog) {
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
         Control& control = dialog.controls[i];
         if (!IsStatic(control.tmpl->kind) || AccessKeyOf(ToQt(control.text)).isNull()) continue;
@@ -108,7 +126,6 @@ QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, D
         }
         ApplyControlText(control);
     }
-    return &dialog;
 }
 
 void QtUi::MakeControl(Window& dialog, const ControlTemplate& ct, int index) {

@@ -260,6 +260,7 @@ private:
         int answer = 0;
         QMessageBox* widget = nullptr;
         std::vector<std::pair<QAbstractButton*, int>> answers;
+        QAbstractButton* escape = nullptr;  // the button Escape presses, if any
     };
     // What a script's step acts on: the window that waits, or a modeless dialog a `dialog`
     // step named (qt_script.cpp).
@@ -297,6 +298,9 @@ private:
     // Dialogs and controls (qt_dialogs.cpp).
     const DialogTemplate* FindTemplate(std::string_view name) const;
     Window* MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal);
+    QFont DialogFont(const DialogTemplate& tmpl, const QWidget& dialog) const;
+    void PlaceDialog(Window& dialog);
+    void SetBuddies(Window& dialog);
     void MakeControl(Window& dialog, const ControlTemplate& ct, int index);
     void RunInit(Window& dialog, LParam initParam);
     void ShowDialog(Window& dialog);
@@ -326,6 +330,8 @@ private:
     void MenuClosed(WindowHandle window);
 
     // Message boxes, help, session (qt_desktop.cpp).
+    void MakeBox(Box& box, WindowHandle owner, int defaultButton, bool systemModal);
+    void WaitForAnswer(Box& box);
     QImage* Icon(std::string_view name);
 
     // The script (qt_script.cpp).
