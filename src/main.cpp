@@ -46,11 +46,9 @@ kiv::UiFactory DesktopFactory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A KIV_CLOCK that is not a time has been reported already: Kiv does not start.
     std::unique_ptr<kiv::Clock> clock = kiv::MakeClockFromEnvironment();
-    if (!clock) {
-        std::fputs("kiv: KIV_CLOCK must be a time of the form YYYY-MM-DD HH:MM\n", stderr);
-        return 2;
-    }
+    if (!clock) return 2;
 
     kiv::UiSetup setup;
     setup.clock = clock.get();
