@@ -133,7 +133,8 @@ std::string IniWithValue(std::string_view text, std::string_view section, std::s
                          std::string_view value) {
     section = Trim(section);
     key = Trim(key);
-    value = Trim(value);
+    // The value is written as given, trailing blanks included ("SU SA " for the weekend):
+    // only reading drops the blanks around a value.
     std::vector<Line> lines = SplitLines(text);
     std::string_view eol = LineEnding(text);
     std::optional<SectionSpan> span = FindSection(lines, section);

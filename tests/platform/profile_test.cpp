@@ -191,6 +191,12 @@ const WriteCase kWriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, IniWriteTest, ::testing::ValuesIn(kWriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(IniProfileTest, ValuesAreWrittenAsGivenAndReadWithoutTheirBlanks) {
+    ASSERT_TRUE(profile->WriteString("kiv", "Weekend", "SU SA "));
+    EXPECT_EQ(dir.ReadText("kiv.ini"), "[kiv]\nWeekend=SU SA \n");
+    EXPECT_EQ(Get("kiv", "Weekend"), "SU SA");
+}
+
 TEST_F(IniProfileTest, GarbageBytesAreKeptByteForByte) {
     const std::string garbage = Raw("\xFF\xFE\0\x01\r\r\x80 junk\n[\n]\n=\n");
     dir.WriteText("kiv.ini", garbage + "[kiv]\nTask=Kiv\n");
