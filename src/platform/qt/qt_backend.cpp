@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 
 #include "platform/qt/qt_ui.h"
+#include "platform/script/automation_common.h"
 
 namespace kiv {
 namespace {
@@ -50,40 +48,18 @@ bool StartApplication(const UiSetup& setup) {
     return true;
 }
 
-bool ReadScript(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 // KIV_SCRIPT's steps and KIV_TRANSCRIPT's writer; false (having said why) when they
 // cannot be had. A script that cannot be read stops the run before the program starts.
 bool ReadScriptOptions(qt::QtScriptOptions& options) {
-    std::string path = Environment("KIV_SCRIPT");
-    std::string text;
-    if (!ReadScript(path, text)) {
-        std::fprintf(stderr, "kiv: cannot read the script %s\n", path.c_str());
-        return false;
-    }
-    std::string error;
-    options.transcript = script::Transcript::ToFile(Environment("KIV_TRANSCRIPT"), &error);
-    if (!options.transcript) {
-        std::fprintf(stderr, "kiv: %s\n", error.c_str());
-        return false;
-    }
-    script::ParseResult parsed = script::ParseScript(text);
-    if (parsed.errorLine) {
-        options.transcript->Line("stopped at line " + std::to_string(*parsed.errorLine) + " (" + parsed.errorSource +
-                                 "): " + parsed.error);
+    std::optional<script::LoadedScript> loaded =
+        script::LoadScript(Environment("KIV_SCRIPT"), Environment("KIV_TRANSCRIPT"));
+    if (!loaded) return false;
+    if (loaded->refused) {
         std::fflush(nullptr);
         std::_Exit(script::kScriptFailed);
     }
-    options.steps = std::move(parsed.steps);
+    options.steps = std::move(loaded->steps);
+    options.transcript = std::move(loaded->transcript);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/script/automation_common.h"
 #include "platform/ui/ansi_text.h"
 
 namespace kiv::qt {
@@ -69,57 +70,6 @@ int RefusingAnswer(MbButtons buttons) {
     }
 }
 
-const char* IconWord(MbIcon icon) {
-    switch (icon) {
-    case MbIcon::None: return "none";
-    case MbIcon::Information: return "information";
-    case MbIcon::Exclamation: return "exclamation";
-    case MbIcon::Question: return "question";
-    case MbIcon::Stop: return "stop";
-    }
-    return "none";
-}
-
-const char* ButtonsWord(MbButtons buttons) {
-    switch (buttons) {
-    case MbButtons::Ok: return "ok";
-    case MbButtons::OkCancel: return "okcancel";
-    case MbButtons::YesNo: return "yesno";
-    case MbButtons::RetryCancel: return "retrycancel";
-    }
-    return "ok";
-}
-
-// The desktop profile of a scripted run when KIV_DESKTOP names none: the script backend's
-// own, so that both backends follow a script alike.
-class ScriptDesktopProfile : public Profile {
-public:
-    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                          std::size_t bufferSize) override {
-        std::string value = defaultValue;
-        for (const auto& entry : kEntries)
-            if (ResourceNameEquals(section, entry.section) && ResourceNameEquals(key, entry.key)) value = entry.value;
-        if (bufferSize == 0) return "";
-        return value.substr(0, bufferSize - 1);
-    }
-    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
-        std::string value = GetString(section, key, "", 64);
-        return value.empty() ? defaultValue : std::atoi(value.c_str());
-    }
-    bool WriteString(const std::string&, const std::string&, const std::string&) override { return false; }
-
-private:
-    struct Entry {
-        const char* section;
-        const char* key;
-        const char* value;
-    };
-    static constexpr Entry kEntries[] = {
-        {"intl", "sShortDate", "M/d/yyyy"}, {"intl", "sDate", "/"},   {"intl", "iTime", "0"},
-        {"intl", "sTime", ":"},             {"windows", "device", "Capture,capture,LPT1:"},
-    };
-};
-
 // The desktop's profile with the default print queue as its [windows] device when the
 // profile names none: "QUEUE,cups,QUEUE".
 class QueueDesktopProfile : public Profile {
@@ -161,11 +111,7 @@ QString HelpText(const QByteArray& bytes) {
 int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
                      MbButtons buttons, int defaultButton, bool systemModal) {
     if (sessionEnded_) return RefusingAnswer(buttons);
-    std::string line = "message " + script::QuoteText(AnsiToUtf8(caption)) + " " + script::QuoteText(AnsiToUtf8(text)) +
-                       " " + IconWord(icon) + " " + ButtonsWord(buttons);
-    if (defaultButton == 2) line += " default 2";
-    if (systemModal) line += " system-modal";
-    LogLine(line);
+    LogLine(script::MessageLine(caption, text, icon, buttons, defaultButton, systemModal));
 
     Box box{caption, text, icon, buttons, 0, nullptr, {}, nullptr};
     MakeBox(box, owner, defaultButton, systemModal);
@@ -270,10 +216,7 @@ QImage* QtUi::Icon(std::string_view name) {
 // ---- Help --------------------------------------------------------------------------------
 
 bool QtUi::WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) {
-    std::size_t slash = helpFile.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? helpFile : helpFile.substr(slash + 1);
-    LogLine(std::string("help ") + (command == HelpCommand::Index ? "index " : "quit ") +
-            script::QuoteText(AnsiToUtf8(name)));
+    LogLine(script::HelpLine(helpFile, command));
     if (command == HelpCommand::Quit) {
         if (help_) help_->close();
         delete help_.data();
@@ -314,7 +257,9 @@ bool QtUi::WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand
 std::unique_ptr<Profile> QtUi::OpenDesktopProfile() {
     const char* named = std::getenv("KIV_DESKTOP");
     bool hasNamed = named && *named;
-    if (Scripted() && !hasNamed) return std::make_unique<ScriptDesktopProfile>();
+    // A scripted run stands on the script backend's desktop, so that both backends follow a
+    // script alike.
+    if (Scripted() && !hasNamed) return script::MakeFixedDesktopProfile();
     return std::make_unique<QueueDesktopProfile>(MakeDesktopProfile());
 }
 
@@ -322,8 +267,7 @@ std::unique_ptr<PrinterContext> QtUi::CreatePrinterDC(const std::string& driver,
                                                       const std::string& port) {
     if (ResourceNameEquals(driver, "capture")) {
         if (!Scripted()) return nullptr;
-        script::PrinterHost& host = *this;
-        return std::make_unique<script::CapturePrinter>(*captureObjects_, host);
+        return std::make_unique<script::CapturePrinter>(*captureObjects_, capturePrinter_);
     }
     PrintTarget target;
     if (ResourceNameEquals(driver, "pdf")) {
@@ -337,46 +281,14 @@ std::unique_ptr<PrinterContext> QtUi::CreatePrinterDC(const std::string& driver,
     return MakePrinterContext(gdi_, target);
 }
 
-void QtUi::PrintStarted(const std::string& documentName) {
-    printing_ = script::QuoteText(AnsiToUtf8(documentName));
-    LogLine("print start " + printing_);
-}
-
-void QtUi::PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) {
-    LogLine("  page " + std::to_string(page));
-    for (const auto& [row, text] : rows)
-        LogLine("    row " + std::to_string(row) + " " + script::QuoteText(AnsiToUtf8(text)));
-}
-
-void QtUi::PrintEnded(int pages) {
-    LogLine("print end " + printing_ + " " + std::to_string(pages) + (pages == 1 ? " page" : " pages"));
-}
-
-void QtUi::PrintAbandoned(int pages) {
-    LogLine("print abandoned " + printing_ + " after " + std::to_string(pages) + (pages == 1 ? " page" : " pages"));
-}
-
-std::optional<int> QtUi::PrinterFailure(const std::string& escape) {
-    auto found = printerFailures_.find(escape);
-    if (found == printerFailures_.end()) return std::nullopt;
-    int code = found->second;
-    printerFailures_.erase(found);
-    return code;
-}
-
 int QtUi::EndProgram(int exitCode) {
     if (ended_) return exitCode;
     ended_ = true;
     if (help_) help_->close();
     if (!Scripted()) return exitCode;
-    LogLine("exit " + std::to_string(exitCode));
-    if (next_ < script_->steps.size()) {
-        const script::Step& step = script_->steps[next_];
-        LogLine("stopped at line " + std::to_string(step.line) + " (" + step.source +
-                "): the program ended with exit code " + std::to_string(exitCode));
-        return script::kScriptFailed;
-    }
-    return exitCode;
+    const auto& steps = script_->steps;
+    return script::WriteProgramEnd(exitCode, next_ < steps.size() ? &steps[next_] : nullptr,
+                                   [this](const std::string& line) { LogLine(line); });
 }
 
 bool QtUi::EndSession() {
@@ -387,7 +299,7 @@ bool QtUi::EndSession() {
     bool agreed = true;
     for (WindowHandle window : windows)
         if (Find(window) && SendMessage(window, WM_QUERYENDSESSION, 0, 0) == 0) agreed = false;
-    LogLine(agreed ? "endsession agreed" : "endsession refused");
+    LogLine(script::EndSessionLine(agreed));
     for (WindowHandle window : windows)
         if (Find(window)) SendMessage(window, WM_ENDSESSION, agreed ? 1 : 0, 0);
     if (!agreed) return false;

@@ -11,16 +11,11 @@
 #include "platform/ui/ansi_text.h"
 
 namespace kiv::qt {
+using script::IsButton;
+using script::IsPushButton;
+using script::TakesInput;
+
 namespace {
-
-bool IsPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
-
-bool IsButton(ControlKind kind) {
-    return IsPushButton(kind) || kind == ControlKind::RadioButton || kind == ControlKind::CheckBox ||
-           kind == ControlKind::OwnerDraw;
-}
-
-bool TakesInput(ControlKind kind) { return IsButton(kind) || kind == ControlKind::Edit || kind == ControlKind::ListBox; }
 
 // A list line keeps the bytes it was given beside the text it shows.
 constexpr int kLineBytes = Qt::UserRole;
@@ -526,16 +521,7 @@ void QtUi::PressAccessKey(WindowHandle handle, int index) {
 QtUi::Control* QtUi::Resolve(WindowHandle handle, ControlRef ref) {
     Window* dialog = Find(handle);
     if (!dialog || !dialog->dialog) return nullptr;
-    if (ref.index >= 0)
-        return ref.index < static_cast<int>(dialog->controls.size()) ? &dialog->controls[static_cast<std::size_t>(ref.index)]
-                                                                     : nullptr;
-    Control* first = nullptr;
-    for (Control& c : dialog->controls) {
-        if (c.tmpl->id != ref.id) continue;
-        if (TakesInput(c.tmpl->kind)) return &c;
-        if (!first) first = &c;
-    }
-    return first;
+    return script::ResolveControl(dialog->controls, ref);
 }
 
 ListBox* QtUi::ResolveList(WindowHandle handle, ControlRef ref, Control** record) {

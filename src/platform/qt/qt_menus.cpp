@@ -12,16 +12,6 @@
 namespace kiv::qt {
 namespace {
 
-void CopyItems(const std::vector<MenuItemTemplate>& from, auto& to) {
-    for (const MenuItemTemplate& item : from) {
-        auto& copy = to.emplace_back();
-        copy.text = std::string(item.text);
-        copy.id = item.id;
-        copy.flags = item.flags;
-        CopyItems(item.items, copy.items);
-    }
-}
-
 QString MenuText(const std::string& text) {
     std::string shown = !text.empty() && text.front() == '\b' ? text.substr(1) : text;
     return ToQt(shown);
@@ -34,21 +24,12 @@ MenuHandle QtUi::LoadMenu(std::string_view name) {
     if (!tmpl) return kNoMenu;
     Menu& menu = menus_[nextMenu_];
     menu.name = std::string(tmpl->name);
-    CopyItems(tmpl->items, menu.items);
+    script::CopyMenuItems(tmpl->items, menu.items);
     return nextMenu_++;
 }
 
 QtUi::MenuItem* QtUi::FindItem(std::vector<MenuItem>& items, int id, std::vector<MenuItem*>* path) {
-    for (MenuItem& item : items) {
-        if (item.flags & MF_POPUP) {
-            if (path) path->push_back(&item);
-            if (MenuItem* found = FindItem(item.items, id, path)) return found;
-            if (path) path->pop_back();
-        } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
-            return &item;
-        }
-    }
-    return nullptr;
+    return script::FindMenuItem(items, id, path);
 }
 
 // The item's check mark and gray state on its action. Only a checked item shows a mark:

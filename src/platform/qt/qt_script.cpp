@@ -16,74 +16,18 @@
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/script/automation_common.h"
 #include "platform/ui/ansi_text.h"
 
 namespace kiv::qt {
 
+using script::ControlState;
 using script::ExpectKind;
-using script::QuoteText;
 using script::Step;
 using script::StepKind;
+using script::TakesInput;
 
 namespace {
-
-const char* KindWord(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::LeftText: return "text";
-    case ControlKind::CentredText: return "ctext";
-    case ControlKind::RightText: return "rtext";
-    case ControlKind::GroupBox: return "group";
-    case ControlKind::PushButton: return "button";
-    case ControlKind::DefPushButton: return "default";
-    case ControlKind::RadioButton: return "radio";
-    case ControlKind::CheckBox: return "check";
-    case ControlKind::Edit: return "edit";
-    case ControlKind::ListBox: return "list";
-    case ControlKind::Icon: return "icon";
-    case ControlKind::OwnerDraw: return "owner";
-    }
-    return "?";
-}
-
-const char* IconWord(MbIcon icon) {
-    switch (icon) {
-    case MbIcon::None: return "none";
-    case MbIcon::Information: return "information";
-    case MbIcon::Exclamation: return "exclamation";
-    case MbIcon::Question: return "question";
-    case MbIcon::Stop: return "stop";
-    }
-    return "none";
-}
-
-const char* ButtonsWord(MbButtons buttons) {
-    switch (buttons) {
-    case MbButtons::Ok: return "ok";
-    case MbButtons::OkCancel: return "okcancel";
-    case MbButtons::YesNo: return "yesno";
-    case MbButtons::RetryCancel: return "retrycancel";
-    }
-    return "ok";
-}
-
-std::vector<std::pair<std::string, int>> AnswersOf(MbButtons buttons) {
-    switch (buttons) {
-    case MbButtons::Ok: return {{"ok", IDOK}};
-    case MbButtons::OkCancel: return {{"ok", IDOK}, {"cancel", IDCANCEL}};
-    case MbButtons::YesNo: return {{"yes", IDYES}, {"no", IDNO}};
-    case MbButtons::RetryCancel: return {{"retry", IDRETRY}, {"cancel", IDCANCEL}};
-    }
-    return {};
-}
-
-bool IsPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
-
-bool IsButton(ControlKind kind) {
-    return IsPushButton(kind) || kind == ControlKind::RadioButton || kind == ControlKind::CheckBox ||
-           kind == ControlKind::OwnerDraw;
-}
-
-bool TakesInput(ControlKind kind) { return IsButton(kind) || kind == ControlKind::Edit || kind == ControlKind::ListBox; }
 
 std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
 
@@ -134,8 +78,7 @@ void QtUi::TakeSteps(Target target) {
         const auto& steps = script_->steps;
         if (next_ >= steps.size()) {
             int last = steps.empty() ? 0 : steps.back().line;
-            StopRun("stopped at end of script (line " + std::to_string(last) + "): " + Describe(target) +
-                    " is waiting for input");
+            StopRun(script::StopAtEndLine(last, Describe(target)));
         }
         const Step& step = steps[next_++];
         bool acted = Execute(step, target);
@@ -146,21 +89,19 @@ void QtUi::TakeSteps(Target target) {
 
 std::string QtUi::Describe(const Target& target) {
     switch (target.kind) {
-    case Target::Kind::Box:
-        return "the message box " + QuoteText(Utf8(target.box->caption)) + " " + QuoteText(Utf8(target.box->text));
+    case Target::Kind::Box: return script::DescribeBox(target.box->caption, target.box->text);
     case Target::Kind::Dialog: {
         Window* dialog = Find(target.window);
-        if (!dialog) return "a closed dialog";
-        return "the dialog " + std::string(dialog->tmpl->name) + " " + QuoteText(Utf8(dialog->title));
+        return dialog ? script::DescribeDialog(*dialog->tmpl, dialog->title) : "a closed dialog";
     }
     case Target::Kind::Main: break;
     }
     Window* main = Find(main_);
-    return main ? "the main window " + QuoteText(Utf8(main->title)) : "the message loop (no window)";
+    return script::DescribeMainWindow(main ? &main->title : nullptr);
 }
 
 void QtUi::Fail(const Step& step, const std::string& found) {
-    StopRun("stopped at line " + std::to_string(step.line) + " (" + step.source + "): " + found);
+    StopRun(script::StopLine(step, found));
 }
 
 void QtUi::StopRun(const std::string& why) {
@@ -176,9 +117,8 @@ void QtUi::EndRun(int exitCode) {
 }
 
 bool QtUi::ApplySetting(const Step& step) {
+    if (capturePrinter_.ApplySetting(step)) return true;
     switch (step.kind) {
-    case StepKind::PrinterRows: printerRows_ = static_cast<int>(step.number); return true;
-    case StepKind::PrinterFail: printerFailures_[step.word] = static_cast<int>(step.number); return true;
     case StepKind::ListCapacity: listCapacity_ = static_cast<int>(step.number); return true;
     default: return false;
     }
@@ -216,61 +156,44 @@ bool QtUi::Execute(const Step& step, Target& target) {
     case StepKind::Message: {
         if (target.kind != Target::Kind::Box) Fail(step, "found " + Describe(target));
         const Box& box = *target.box;
-        bool same = Utf8(box.caption) == step.text && Utf8(box.text) == step.text2 &&
-                    (step.word.empty() || step.word == IconWord(box.icon)) &&
-                    (step.buttons.empty() || step.buttons == ButtonsWord(box.buttons));
-        if (!same)
-            Fail(step, std::string("found the message box ") + QuoteText(Utf8(box.caption)) + " " +
-                           QuoteText(Utf8(box.text)) + " " + IconWord(box.icon) + " " + ButtonsWord(box.buttons));
+        if (auto found = script::BoxMismatch(step, box.caption, box.text, box.icon, box.buttons)) Fail(step, *found);
         return false;
     }
     case StepKind::Answer: {
         if (target.kind != Target::Kind::Box) Fail(step, "found " + Describe(target));
-        for (const auto& [word, answer] : AnswersOf(target.box->buttons)) {
-            if (word != step.word) continue;
-            LogLine("answer " + word);
-            for (const auto& [button, given] : target.box->answers)
-                if (given == answer) ClickCentre(button);
-            // A button the box could not press still answers.
-            if (target.box->answer == 0) target.box->answer = answer;
-            return true;
-        }
-        Fail(step, std::string("the message box has the buttons ") + ButtonsWord(target.box->buttons));
+        std::optional<int> answer = script::AnswerOf(target.box->buttons, step.word);
+        if (!answer) Fail(step, script::NoSuchAnswer(target.box->buttons));
+        LogLine(script::AnswerLine(step.word));
+        for (const auto& [button, given] : target.box->answers)
+            if (given == *answer) ClickCentre(button);
+        // A button the box could not press still answers.
+        if (target.box->answer == 0) target.box->answer = *answer;
+        return true;
     }
     case StepKind::Expect: StepExpect(step, target); return false;
     case StepKind::Type: {
         Window& dialog = DialogOf(step, target);
-        Control& control = ControlFor(step, dialog, Purpose::Type);
-        if (control.tmpl->kind != ControlKind::Edit) Fail(step, ControlName(dialog, control) + " is not an edit field");
-        RequireUsable(step, dialog, control);
+        Control& control = UsableControl(step, dialog, Purpose::Type);
         StepType(dialog, control, step.text);
         return true;
     }
     case StepKind::Click: {
         Window& dialog = DialogOf(step, target);
-        Control& control = ControlFor(step, dialog, Purpose::Click);
-        if (!IsButton(control.tmpl->kind)) Fail(step, ControlName(dialog, control) + " is not a button");
-        RequireUsable(step, dialog, control);
+        Control& control = UsableControl(step, dialog, Purpose::Click);
         StepClick(dialog, control);
         return true;
     }
     case StepKind::Press: {
         Window& dialog = DialogOf(step, target);
-        Control& control = ControlFor(step, dialog, Purpose::Press);
-        if (control.tmpl->kind != ControlKind::OwnerDraw)
-            Fail(step, ControlName(dialog, control) + " is not an owner-drawn button");
-        RequireUsable(step, dialog, control);
+        Control& control = UsableControl(step, dialog, Purpose::Press);
         StepClick(dialog, control);
         return true;
     }
     case StepKind::Select: {
         Window& dialog = DialogOf(step, target);
-        Control& control = ControlFor(step, dialog, Purpose::Select);
-        if (control.tmpl->kind != ControlKind::ListBox) Fail(step, ControlName(dialog, control) + " is not a list box");
-        RequireUsable(step, dialog, control);
+        Control& control = UsableControl(step, dialog, Purpose::Select);
         int count = static_cast<ListBox*>(control.widget)->count();
-        if (step.number < 0 || step.number >= count)
-            Fail(step, ControlName(dialog, control) + " has " + std::to_string(count) + " lines");
+        if (step.number < 0 || step.number >= count) Fail(step, script::TooFewLines(StateOf(dialog, control)));
         StepSelect(dialog, control, static_cast<int>(step.number));
         return true;
     }
@@ -278,21 +201,21 @@ bool QtUi::Execute(const Step& step, Target& target) {
     case StepKind::Command: StepCommand(step); return true;
     case StepKind::Menu: {
         Window* main = Find(main_);
-        if (!main) Fail(step, "there is no main window");
+        if (!main) Fail(step, script::kNoMainWindow);
         LogMenu(*main);
         return false;
     }
     case StepKind::Screen: {
         WindowHandle window = target.kind == Target::Kind::Dialog ? target.window : main_;
-        if (!Find(window)) Fail(step, "there is no main window");
+        if (!Find(window)) Fail(step, script::kNoMainWindow);
         StepScreen({target.kind == Target::Kind::Dialog ? Target::Kind::Dialog : Target::Kind::Main, window, nullptr});
         return false;
     }
     case StepKind::Wait: StepWait(step); return true;
     case StepKind::Close: {
         Window* main = Find(main_);
-        if (!main) Fail(step, "there is no main window");
-        if (!main->enabled) Fail(step, "the main window is disabled: " + Describe(target) + " is waiting");
+        if (!main) Fail(step, script::kNoMainWindow);
+        if (!main->enabled) Fail(step, std::string(script::kMainDisabled) + ": " + Describe(target) + " is waiting");
         if (main->widget) main->widget->close();
         return true;
     }
@@ -304,56 +227,44 @@ bool QtUi::Execute(const Step& step, Target& target) {
 QtUi::Window& QtUi::DialogOf(const Step& step, Target& target) {
     Window* dialog = target.kind == Target::Kind::Dialog ? Find(target.window) : nullptr;
     if (!dialog) Fail(step, "found " + Describe(target));
-    if (!dialog->enabled) Fail(step, "the dialog " + std::string(dialog->tmpl->name) + " is disabled");
+    if (!dialog->enabled) Fail(step, script::DialogDisabled(*dialog->tmpl));
     return *dialog;
 }
 
 QtUi::Control& QtUi::ControlFor(const Step& step, Window& dialog, Purpose purpose) {
-    std::vector<Control*> withId;
-    for (Control& c : dialog.controls)
-        if (c.tmpl->id == step.control.id) withId.push_back(&c);
-    std::string name = std::to_string(step.control.id);
-    if (step.control.ordinal > 0) {
-        if (static_cast<std::size_t>(step.control.ordinal) > withId.size())
-            Fail(step, "the dialog " + std::string(dialog.tmpl->name) + " has " + std::to_string(withId.size()) +
-                           " controls with id " + name);
-        return *withId[static_cast<std::size_t>(step.control.ordinal - 1)];
-    }
-    if (withId.empty()) Fail(step, "the dialog " + std::string(dialog.tmpl->name) + " has no control " + name);
-    auto first = [&](auto predicate) -> Control* {
-        for (Control* c : withId)
-            if (predicate(c->tmpl->kind)) return c;
-        return nullptr;
-    };
-    Control* chosen = nullptr;
-    switch (purpose) {
-    case Purpose::Click:
-        chosen = first(IsPushButton);
-        if (!chosen) chosen = first(IsButton);
-        break;
-    case Purpose::Press: chosen = first([](ControlKind k) { return k == ControlKind::OwnerDraw; }); break;
-    default: chosen = first(TakesInput); break;
-    }
-    return chosen ? *chosen : *withId.front();
+    std::string why;
+    Control* control = script::ChooseControl(dialog.controls, step.control, purpose, dialog.tmpl->name, &why);
+    if (!control) Fail(step, why);
+    return *control;
 }
 
-void QtUi::RequireUsable(const Step& step, Window& dialog, Control& control) {
-    if (control.widget->isHidden())
-        Fail(step, ControlName(dialog, control) + " " + QuoteText(ShownText(control)) + " is hidden");
-    if (!control.widget->isEnabledTo(dialog.dialogWidget->Client()))
-        Fail(step, ControlName(dialog, control) + " " + QuoteText(ShownText(control)) + " is disabled");
+// The control a step acts on, when it is of the kind the step needs and the user can use it.
+QtUi::Control& QtUi::UsableControl(const Step& step, Window& dialog, Purpose purpose) {
+    Control& control = ControlFor(step, dialog, purpose);
+    ControlState state = StateOf(dialog, control);
+    if (auto why = script::WrongKind(step.kind, state)) Fail(step, *why);
+    if (auto why = script::Unusable(state)) Fail(step, *why);
+    return control;
 }
 
-std::string QtUi::ControlName(const Window& dialog, const Control& control) const {
-    int count = 0, ordinal = 0;
-    for (const Control& c : dialog.controls) {
-        if (c.tmpl->id != control.tmpl->id) continue;
-        ++count;
-        if (c.index == control.index) ordinal = count;
+// The control as its widget shows it.
+ControlState QtUi::StateOf(Window& dialog, const Control& control) {
+    ControlState state;
+    state.name = script::NameOfControl(dialog.controls, control);
+    state.kind = control.tmpl->kind;
+    state.shown = ShownText(control);
+    auto* button = qobject_cast<QAbstractButton*>(control.widget);
+    state.checked = button && button->isCheckable() && button->isChecked();
+    state.enabled = control.widget->isEnabledTo(dialog.dialogWidget->Client());
+    state.visible = !control.widget->isHidden();
+    state.focus = control.index == FocusIndex(dialog);
+    if (control.tmpl->kind == ControlKind::ListBox) {
+        auto* list = static_cast<ListBox*>(control.widget);
+        for (int i = 0; i < list->count(); ++i)
+            state.lines.push_back(Utf8(ListGetText(dialog.handle, ControlRef::At(control.tmpl->id, control.index), i)));
+        state.selected = list->Selected();
     }
-    std::string name = std::to_string(control.tmpl->id);
-    if (count > 1) name += "@" + std::to_string(ordinal);
-    return name;
+    return state;
 }
 
 void QtUi::StepExpect(const Step& step, Target& target) {
@@ -366,43 +277,12 @@ void QtUi::StepExpect(const Step& step, Target& target) {
             if (!window) Fail(step, "found " + Describe(target));
             caption = Utf8(window->title);
         }
-        if (caption != step.text) Fail(step, "found the caption " + QuoteText(caption));
+        if (auto found = script::CaptionMismatch(step, caption)) Fail(step, *found);
         return;
     }
     Window& dialog = DialogOf(step, target);
-    Control& c = ControlFor(step, dialog, Purpose::Expect);
-    std::string name = ControlName(dialog, c);
-    auto require = [&](bool ok, const std::string& found) {
-        if (!ok) Fail(step, name + " " + found);
-    };
-    auto* button = qobject_cast<QAbstractButton*>(c.widget);
-    bool checked = button && button->isCheckable() && button->isChecked();
-    bool enabled = c.widget->isEnabledTo(dialog.dialogWidget->Client());
-    auto* list = c.tmpl->kind == ControlKind::ListBox ? static_cast<ListBox*>(c.widget) : nullptr;
-    long lines = list ? list->count() : 0;
-    switch (step.expect) {
-    case ExpectKind::Text: require(ShownText(c) == step.text, "shows " + QuoteText(ShownText(c))); break;
-    case ExpectKind::Checked: require(checked, "is unchecked"); break;
-    case ExpectKind::Unchecked: require(!checked, "is checked"); break;
-    case ExpectKind::Enabled: require(enabled, "is disabled"); break;
-    case ExpectKind::Disabled: require(!enabled, "is enabled"); break;
-    case ExpectKind::Visible: require(!c.widget->isHidden(), "is hidden"); break;
-    case ExpectKind::Hidden: require(c.widget->isHidden(), "is visible"); break;
-    case ExpectKind::Lines: require(lines == step.number, "has " + std::to_string(lines) + " lines"); break;
-    case ExpectKind::Line: {
-        if (step.number < 0 || step.number >= lines) Fail(step, name + " has " + std::to_string(lines) + " lines");
-        std::string line = Utf8(ListGetText(dialog.handle, ControlRef::At(c.tmpl->id, c.index), static_cast<int>(step.number)));
-        require(line == step.text, "has line " + std::to_string(step.number) + " " + QuoteText(line));
-        break;
-    }
-    case ExpectKind::Selected: {
-        int selected = list ? list->Selected() : -1;
-        require(selected == step.number,
-                selected < 0 ? "has no line selected" : "has line " + std::to_string(selected) + " selected");
-        break;
-    }
-    case ExpectKind::Caption: break;
-    }
+    if (auto found = script::ExpectMismatch(step, StateOf(dialog, ControlFor(step, dialog, Purpose::Expect))))
+        Fail(step, *found);
 }
 
 // The user clicks into the field, selects what it holds and types the text over it.
@@ -450,19 +330,17 @@ void QtUi::StepKey(const Step& step, Window& dialog) {
 
 void QtUi::StepCommand(const Step& step) {
     Window* main = Find(main_);
-    if (!main) Fail(step, "there is no main window");
-    if (!main->enabled) Fail(step, "the main window is disabled");
+    if (!main) Fail(step, script::kNoMainWindow);
+    if (!main->enabled) Fail(step, script::kMainDisabled);
     auto menu = menus_.find(main->menu);
-    if (menu == menus_.end()) Fail(step, "the main window has no menu");
+    if (menu == menus_.end()) Fail(step, script::kMainHasNoMenu);
     std::vector<MenuItem*> path;
     int id = static_cast<int>(step.number);
     MenuItem* item = FindItem(menu->second.items, id, &path);
-    if (!item) Fail(step, "the menu " + menu->second.name + " has no command " + std::to_string(id));
-    // As the script backend writes it: a bar item's "\b" stays in the text.
-    std::string text = QuoteText(Utf8(script::WithoutPrefixes(item->text)));
+    if (!item) Fail(step, script::NoSuchCommand(menu->second.name, id));
     bool grayed = item->flags & MF_GRAYED;
     for (MenuItem* popup : path) grayed = grayed || (popup->flags & MF_GRAYED);
-    if (grayed) Fail(step, "the command " + std::to_string(id) + " " + text + " is grayed");
+    if (grayed) Fail(step, script::CommandGrayed(id, item->text));
     // The user goes through the pop-ups to the item: each is highlighted on the way.
     for (MenuItem* popup : path) {
         if (popup->action) popup->action->hover();
@@ -471,7 +349,7 @@ void QtUi::StepCommand(const Step& step) {
     if (item->action) item->action->hover();
     else MenuSelect(main_, id, item->flags);
     SendMessage(main_, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
-    LogLine("command " + std::to_string(id) + " " + text);
+    LogLine(script::CommandLine(id, item->text));
     if (item->action) {
         QPointer<QAction> action = item->action;
         // The action's own handler posts the command; a bar item's close notice is already sent.
@@ -482,7 +360,7 @@ void QtUi::StepCommand(const Step& step) {
 }
 
 void QtUi::StepWait(const Step& step) {
-    if (!dynamic_cast<FakeClock*>(options_.clock)) Fail(step, "wait needs the fake clock: set KIV_CLOCK");
+    if (!dynamic_cast<FakeClock*>(options_.clock)) Fail(step, script::kWaitNeedsFakeClock);
     FireTimersUntil(elapsedMs_ + step.number);
 }
 
@@ -493,78 +371,26 @@ void QtUi::StepEndSession() { EndSession(); }
 void QtUi::StepScreen(const Target& target) {
     Window* window = Find(target.window);
     if (!window) return;
-    if (window->dialog) LogLine("screen " + std::string(window->tmpl->name) + " " + QuoteText(Utf8(window->title)));
-    else LogLine("screen " + QuoteText(Utf8(window->title)));
+    LogLine(script::ScreenLine(window->dialog ? window->tmpl : nullptr, window->title));
     Screenshot(*window);
 }
 
 // ---- Transcript lines ------------------------------------------------------------------
 
 void QtUi::LogShow(const Window& window) {
-    if (window.dialog) return;
-    const char* state = window.show == ShowState::Normal ? "normal"
-                      : window.show == ShowState::Minimized ? "minimized" : "hidden";
-    LogLine("window " + QuoteText(AnsiToUtf8(window.title)) + " " + state);
+    if (!window.dialog) LogLine(script::WindowLine(window.title, window.show));
 }
 
 void QtUi::LogDialogOpen(Window& dialog) {
     if (!Scripted()) return;
-    std::string line = "dialog " + std::string(dialog.tmpl->name) + " " + QuoteText(Utf8(dialog.title));
-    if (dialog.tmpl->style & DS_SYSMODAL) line += " system-modal";
-    if (!dialog.modal) line += " modeless";
-    LogLine(line);
-    int focus = FocusIndex(dialog);
-    for (const Control& c : dialog.controls) {
-        std::string entry = "  " + ControlName(dialog, c) + " " + KindWord(c.tmpl->kind);
-        auto* list = c.tmpl->kind == ControlKind::ListBox ? static_cast<ListBox*>(c.widget) : nullptr;
-        auto* button = qobject_cast<QAbstractButton*>(c.widget);
-        if (!list) entry += " " + QuoteText(ShownText(c));
-        if (button && button->isCheckable() && button->isChecked()) entry += " checked";
-        if (!c.widget->isEnabledTo(dialog.dialogWidget->Client())) entry += " disabled";
-        if (c.widget->isHidden()) entry += " hidden";
-        if (c.index == focus) entry += " focus";
-        if (list) {
-            entry += " lines " + std::to_string(list->count());
-            if (list->Selected() >= 0) entry += " selected " + std::to_string(list->Selected());
-        }
-        LogLine(entry);
-        if (list) {
-            for (int i = 0; i < list->count(); ++i)
-                LogLine("    line " + std::to_string(i) + " " +
-                        QuoteText(Utf8(ListGetText(dialog.handle, ControlRef::At(c.tmpl->id, c.index), i))));
-        }
-    }
+    LogLine(script::DialogLine(*dialog.tmpl, dialog.title, dialog.modal));
+    for (const Control& c : dialog.controls)
+        for (const std::string& line : script::ControlLines(StateOf(dialog, c))) LogLine(line);
 }
 
 void QtUi::LogMenu(const Window& window) {
     auto menu = menus_.find(window.menu);
-    if (menu == menus_.end()) {
-        LogLine("menu none");
-        return;
-    }
-    LogLine("menu " + menu->second.name);
-    bool right = false;
-    auto write = [&](auto& self, const std::vector<MenuItem>& items, const std::string& indent, bool bar) -> void {
-        for (const MenuItem& item : items) {
-            if (item.flags & MF_SEPARATOR) {
-                LogLine(indent + "separator");
-                continue;
-            }
-            std::string text = item.text;
-            if (bar && !text.empty() && text.front() == '\b') {
-                right = true;
-                text.erase(0, 1);
-            }
-            std::string line = indent + ((item.flags & MF_POPUP) ? std::string("popup") : std::to_string(item.id)) + " " +
-                               QuoteText(Utf8(script::WithoutPrefixes(text)));
-            if (item.flags & MF_CHECKED) line += " checked";
-            if (item.flags & MF_GRAYED) line += " grayed";
-            if (bar && (right || (item.flags & MF_HELP))) line += " right";
-            LogLine(line);
-            if (item.flags & MF_POPUP) self(self, item.items, indent + "  ", false);
-        }
-    };
-    write(write, menu->second.items, "  ", true);
+    script::WriteMenu(menu == menus_.end() ? nullptr : &menu->second, [this](const std::string& line) { LogLine(line); });
 }
 
 }  // namespace kiv::qt

@@ -176,9 +176,9 @@ bool QtUi::DestroyWindow(WindowHandle handle) {
     Window* window = Find(handle);
     if (!window) return false;
     if (window->dialog && !window->modal && window->tmpl)
-        LogLine("dialog " + std::string(window->tmpl->name) + " closed");
+        LogLine(script::DialogClosedLine(*window->tmpl));
     else if (!window->dialog && window->show != ShowState::Hidden)
-        LogLine("window " + script::QuoteText(AnsiToUtf8(window->title)) + " closed");
+        LogLine(script::WindowClosedLine(window->title));
     window->show = ShowState::Hidden;
     if (window->widget) window->widget->hide();
     SendMessage(handle, WM_DESTROY, 0, 0);

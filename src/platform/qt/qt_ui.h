@@ -29,6 +29,7 @@
 #include "platform/qt/qt_device_context.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_windows.h"
+#include "platform/script/automation_common.h"
 #include "platform/script/script_drawing.h"
 #include "platform/script/script_parser.h"
 #include "platform/script/transcript.h"
@@ -62,7 +63,7 @@ struct QtUiOptions {
     std::string screenshotDir;  // KIV_SCREENSHOTS: PNGs of what is shown
 };
 
-class QtUi : public Ui, private script::PrinterHost {
+class QtUi : public Ui {
 public:
     explicit QtUi(QtUiOptions options);
     ~QtUi() override;
@@ -269,7 +270,7 @@ private:
         WindowHandle window = kNoWindow;
         Box* box = nullptr;
     };
-    enum class Purpose { Expect, Click, Press, Type, Select };
+    using Purpose = script::ControlPurpose;
 
     // Windows, messages and loops (qt_ui.cpp).
     Window* Find(WindowHandle window);
@@ -343,8 +344,8 @@ private:
     std::string Describe(const Target& target);
     Window& DialogOf(const script::Step& step, Target& target);
     Control& ControlFor(const script::Step& step, Window& dialog, Purpose purpose);
-    void RequireUsable(const script::Step& step, Window& dialog, Control& control);
-    std::string ControlName(const Window& dialog, const Control& control) const;
+    Control& UsableControl(const script::Step& step, Window& dialog, Purpose purpose);
+    script::ControlState StateOf(Window& dialog, const Control& control);
     void StepExpect(const script::Step& step, Target& target);
     void StepType(Window& dialog, Control& control, const std::string& utf8);
     void StepClick(Window& dialog, Control& control);
@@ -360,14 +361,6 @@ private:
     void LogShow(const Window& window);
     void LogMenu(const Window& window);
     void AfterStep(const Target& target);
-
-    // script::PrinterHost, for the capture printer of scripted runs.
-    void PrintStarted(const std::string& documentName) override;
-    void PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) override;
-    void PrintEnded(int pages) override;
-    void PrintAbandoned(int pages) override;
-    std::optional<int> PrinterFailure(const std::string& escape) override;
-    int PrinterRows() override { return printerRows_; }
 
     QtUiOptions options_;
     DesktopFonts fonts_;
@@ -404,10 +397,9 @@ private:
     long long elapsedMs_ = 0;
     long long clockMsMoved_ = 0;
     int listCapacity_ = 32767;
-    int printerRows_ = 66;
-    std::map<std::string, int> printerFailures_;
+    // The capture printer of scripted runs and its report.
+    script::TranscriptPrinter capturePrinter_{[this](const std::string& line) { LogLine(line); }};
     std::unique_ptr<script::GdiObjects> captureObjects_;
-    std::string printing_;
     bool ended_ = false;
     Box* currentBox_ = nullptr;
     int editChanges_ = 0;  // EN_CHANGE sent so far (a typed step sends at least one)

@@ -5,75 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/script/automation_common.h"
 #include "platform/script/script_ui.h"
 #include "platform/ui/ansi_text.h"
 
 namespace kiv::script {
 namespace {
-
-const char* KindWord(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::LeftText: return "text";
-    case ControlKind::CentredText: return "ctext";
-    case ControlKind::RightText: return "rtext";
-    case ControlKind::GroupBox: return "group";
-    case ControlKind::PushButton: return "button";
-    case ControlKind::DefPushButton: return "default";
-    case ControlKind::RadioButton: return "radio";
-    case ControlKind::CheckBox: return "check";
-    case ControlKind::Edit: return "edit";
-    case ControlKind::ListBox: return "list";
-    case ControlKind::Icon: return "icon";
-    case ControlKind::OwnerDraw: return "owner";
-    }
-    return "?";
-}
-
-const char* IconWord(MbIcon icon) {
-    switch (icon) {
-    case MbIcon::None: return "none";
-    case MbIcon::Information: return "information";
-    case MbIcon::Exclamation: return "exclamation";
-    case MbIcon::Question: return "question";
-    case MbIcon::Stop: return "stop";
-    }
-    return "none";
-}
-
-const char* ButtonsWord(MbButtons buttons) {
-    switch (buttons) {
-    case MbButtons::Ok: return "ok";
-    case MbButtons::OkCancel: return "okcancel";
-    case MbButtons::YesNo: return "yesno";
-    case MbButtons::RetryCancel: return "retrycancel";
-    }
-    return "ok";
-}
-
-// The answers a box offers, by its buttons.
-std::vector<std::pair<std::string, int>> AnswersOf(MbButtons buttons) {
-    switch (buttons) {
-    case MbButtons::Ok: return {{"ok", IDOK}};
-    case MbButtons::OkCancel: return {{"ok", IDOK}, {"cancel", IDCANCEL}};
-    case MbButtons::YesNo: return {{"yes", IDYES}, {"no", IDNO}};
-    case MbButtons::RetryCancel: return {{"retry", IDRETRY}, {"cancel", IDCANCEL}};
-    }
-    return {};
-}
-
-bool IsPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
-
-bool IsButton(ControlKind kind) {
-    return IsPushButton(kind) || kind == ControlKind::RadioButton || kind == ControlKind::CheckBox ||
-           kind == ControlKind::OwnerDraw;
-}
-
-bool TakesInput(ControlKind kind) { return IsButton(kind) || kind == ControlKind::Edit || kind == ControlKind::ListBox; }
-
-// Statics, buttons and group boxes show "&" marks as access keys; the others show text as it is.
-bool ShowsPrefixes(ControlKind kind) {
-    return kind != ControlKind::Edit && kind != ControlKind::ListBox && kind != ControlKind::Icon;
-}
 
 std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
 
@@ -83,11 +20,7 @@ std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
 
 int ScriptUi::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
                          MbButtons buttons, int defaultButton, bool systemModal) {
-    std::string line = "message " + QuoteText(Utf8(caption)) + " " + QuoteText(Utf8(text)) + " " + IconWord(icon) +
-                       " " + ButtonsWord(buttons);
-    if (defaultButton == 2) line += " default 2";
-    if (systemModal) line += " system-modal";
-    transcript_->Line(line);
+    transcript_->Line(MessageLine(caption, text, icon, buttons, defaultButton, systemModal));
     Box box{caption, text, icon, buttons, 0};
     bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, false);
@@ -105,8 +38,7 @@ void ScriptUi::TakeSteps(Target target) {
     while (true) {
         if (next_ >= steps_.size()) {
             int last = std::max(options_.scriptLines, steps_.empty() ? 0 : steps_.back().line);
-            StopRun("stopped at end of script (line " + std::to_string(last) + "): " + Describe(target) +
-                    " is waiting for input");
+            StopRun(StopAtEndLine(last, Describe(target)));
         }
         const Step& step = steps_[next_++];
         if (Execute(step, target)) return;
@@ -115,21 +47,19 @@ void ScriptUi::TakeSteps(Target target) {
 
 std::string ScriptUi::Describe(const Target& target) {
     switch (target.kind) {
-    case Target::Kind::Box:
-        return "the message box " + QuoteText(Utf8(target.box->caption)) + " " + QuoteText(Utf8(target.box->text));
+    case Target::Kind::Box: return DescribeBox(target.box->caption, target.box->text);
     case Target::Kind::Dialog: {
         Window* dialog = Find(target.window);
-        if (!dialog) return "a closed dialog";
-        return "the dialog " + std::string(dialog->tmpl->name) + " " + QuoteText(Utf8(dialog->title));
+        return dialog ? DescribeDialog(*dialog->tmpl, dialog->title) : "a closed dialog";
     }
     case Target::Kind::Main: break;
     }
     Window* main = Find(main_);
-    return main ? "the main window " + QuoteText(Utf8(main->title)) : "the message loop (no window)";
+    return DescribeMainWindow(main ? &main->title : nullptr);
 }
 
 void ScriptUi::Fail(const Step& step, const std::string& found) {
-    StopRun("stopped at line " + std::to_string(step.line) + " (" + step.source + "): " + found);
+    StopRun(StopLine(step, found));
 }
 
 void ScriptUi::StopRun(const std::string& why) {
@@ -148,20 +78,12 @@ void ScriptUi::EndRun(int exitCode) {
 int ScriptUi::EndProgram(int exitCode) {
     if (ended_) return exitCode;
     ended_ = true;
-    transcript_->Line("exit " + std::to_string(exitCode));
-    if (next_ < steps_.size()) {
-        const Step& step = steps_[next_];
-        transcript_->Line("stopped at line " + std::to_string(step.line) + " (" + step.source +
-                          "): the program ended with exit code " + std::to_string(exitCode));
-        return kScriptFailed;
-    }
-    return exitCode;
+    return WriteProgramEnd(exitCode, next_ < steps_.size() ? &steps_[next_] : nullptr, Sink());
 }
 
 bool ScriptUi::ApplySetting(const Step& step) {
+    if (printer_.ApplySetting(step)) return true;
     switch (step.kind) {
-    case StepKind::PrinterRows: printerRows_ = static_cast<int>(step.number); return true;
-    case StepKind::PrinterFail: printerFailures_[step.word] = static_cast<int>(step.number); return true;
     case StepKind::ListCapacity: listCapacity_ = static_cast<int>(step.number); return true;
     case StepKind::TimersRefuse: timersToRefuse_ = static_cast<int>(step.number); return true;
     default: return false;
@@ -188,31 +110,21 @@ bool ScriptUi::Execute(const Step& step, Target& target) {
     case StepKind::Message: {
         if (target.kind != Target::Kind::Box) Fail(step, "found " + Describe(target));
         const Box& box = *target.box;
-        bool same = Utf8(box.caption) == step.text && Utf8(box.text) == step.text2 &&
-                    (step.word.empty() || step.word == IconWord(box.icon)) &&
-                    (step.buttons.empty() || step.buttons == ButtonsWord(box.buttons));
-        if (!same)
-            Fail(step, std::string("found the message box ") + QuoteText(Utf8(box.caption)) + " " +
-                           QuoteText(Utf8(box.text)) + " " + IconWord(box.icon) + " " + ButtonsWord(box.buttons));
+        if (auto found = BoxMismatch(step, box.caption, box.text, box.icon, box.buttons)) Fail(step, *found);
         return false;
     }
     case StepKind::Answer: {
         if (target.kind != Target::Kind::Box) Fail(step, "found " + Describe(target));
-        for (const auto& [word, answer] : AnswersOf(target.box->buttons)) {
-            if (word == step.word) {
-                transcript_->Line("answer " + word);
-                target.box->answer = answer;
-                return true;
-            }
-        }
-        Fail(step, std::string("the message box has the buttons ") + ButtonsWord(target.box->buttons));
+        std::optional<int> answer = AnswerOf(target.box->buttons, step.word);
+        if (!answer) Fail(step, NoSuchAnswer(target.box->buttons));
+        transcript_->Line(AnswerLine(step.word));
+        target.box->answer = *answer;
+        return true;
     }
     case StepKind::Expect: StepExpect(step, target); return false;
     case StepKind::Type: {
         Window& dialog = DialogOf(step, target);
-        Control& control = ControlFor(step, dialog, Purpose::Type);
-        if (control.tmpl->kind != ControlKind::Edit) Fail(step, ControlName(dialog, control) + " is not an edit field");
-        RequireUsable(step, dialog, control);
+        Control& control = UsableControl(step, dialog, Purpose::Type);
         MoveFocus(dialog, control.index);
         std::string typed;
         for (char c : Utf8ToAnsi(step.text)) {
@@ -227,9 +139,7 @@ bool ScriptUi::Execute(const Step& step, Target& target) {
     }
     case StepKind::Click: {
         Window& dialog = DialogOf(step, target);
-        Control& control = ControlFor(step, dialog, Purpose::Click);
-        if (!IsButton(control.tmpl->kind)) Fail(step, ControlName(dialog, control) + " is not a button");
-        RequireUsable(step, dialog, control);
+        Control& control = UsableControl(step, dialog, Purpose::Click);
         if (control.tmpl->kind == ControlKind::OwnerDraw) {
             StepPress(dialog, control);
             return true;
@@ -241,20 +151,15 @@ bool ScriptUi::Execute(const Step& step, Target& target) {
     }
     case StepKind::Press: {
         Window& dialog = DialogOf(step, target);
-        Control& control = ControlFor(step, dialog, Purpose::Press);
-        if (control.tmpl->kind != ControlKind::OwnerDraw)
-            Fail(step, ControlName(dialog, control) + " is not an owner-drawn button");
-        RequireUsable(step, dialog, control);
+        Control& control = UsableControl(step, dialog, Purpose::Press);
         StepPress(dialog, control);
         return true;
     }
     case StepKind::Select: {
         Window& dialog = DialogOf(step, target);
-        Control& control = ControlFor(step, dialog, Purpose::Select);
-        if (control.tmpl->kind != ControlKind::ListBox) Fail(step, ControlName(dialog, control) + " is not a list box");
-        RequireUsable(step, dialog, control);
+        Control& control = UsableControl(step, dialog, Purpose::Select);
         if (step.number < 0 || step.number >= static_cast<long>(control.lines.size()))
-            Fail(step, ControlName(dialog, control) + " has " + std::to_string(control.lines.size()) + " lines");
+            Fail(step, TooFewLines(StateOf(dialog, control)));
         int index = control.index;
         MoveFocus(dialog, index);
         Control& list = *Resolve(target.window, ControlRef::At(0, index));
@@ -266,21 +171,21 @@ bool ScriptUi::Execute(const Step& step, Target& target) {
     case StepKind::Command: StepCommand(step); return true;
     case StepKind::Menu: {
         Window* main = Find(main_);
-        if (!main) Fail(step, "there is no main window");
+        if (!main) Fail(step, kNoMainWindow);
         LogMenu(*main);
         return false;
     }
     case StepKind::Screen: {
         WindowHandle window = target.kind == Target::Kind::Dialog ? target.window : main_;
-        if (!Find(window)) Fail(step, "there is no main window");
+        if (!Find(window)) Fail(step, kNoMainWindow);
         for (const std::string& line : Screen(window)) transcript_->Line(line);
         return false;
     }
     case StepKind::Wait: StepWait(step); return true;
     case StepKind::Close: {
         Window* main = Find(main_);
-        if (!main) Fail(step, "there is no main window");
-        if (!main->enabled) Fail(step, "the main window is disabled: " + Describe(target) + " is waiting");
+        if (!main) Fail(step, kNoMainWindow);
+        if (!main->enabled) Fail(step, std::string(kMainDisabled) + ": " + Describe(target) + " is waiting");
         PostMessage(main_, WM_CLOSE, 0, 0);
         return true;
     }
@@ -302,55 +207,38 @@ bool ScriptUi::Execute(const Step& step, Target& target) {
 ScriptUi::Window& ScriptUi::DialogOf(const Step& step, Target& target) {
     Window* dialog = target.kind == Target::Kind::Dialog ? Find(target.window) : nullptr;
     if (!dialog) Fail(step, "found " + Describe(target));
-    if (!dialog->enabled) Fail(step, "the dialog " + std::string(dialog->tmpl->name) + " is disabled");
+    if (!dialog->enabled) Fail(step, DialogDisabled(*dialog->tmpl));
     return *dialog;
 }
 
 ScriptUi::Control& ScriptUi::ControlFor(const Step& step, Window& dialog, Purpose purpose) {
-    std::vector<Control*> withId;
-    for (Control& c : dialog.controls)
-        if (c.tmpl->id == step.control.id) withId.push_back(&c);
-    std::string name = std::to_string(step.control.id);
-    if (step.control.ordinal > 0) {
-        if (static_cast<std::size_t>(step.control.ordinal) > withId.size())
-            Fail(step, "the dialog " + std::string(dialog.tmpl->name) + " has " + std::to_string(withId.size()) +
-                           " controls with id " + name);
-        return *withId[static_cast<std::size_t>(step.control.ordinal - 1)];
-    }
-    if (withId.empty()) Fail(step, "the dialog " + std::string(dialog.tmpl->name) + " has no control " + name);
-    auto first = [&](auto predicate) -> Control* {
-        for (Control* c : withId)
-            if (predicate(c->tmpl->kind)) return c;
-        return nullptr;
-    };
-    Control* chosen = nullptr;
-    switch (purpose) {
-    case Purpose::Click:
-        chosen = first(IsPushButton);
-        if (!chosen) chosen = first(IsButton);
-        break;
-    case Purpose::Press: chosen = first([](ControlKind k) { return k == ControlKind::OwnerDraw; }); break;
-    default: chosen = first(TakesInput); break;
-    }
-    return chosen ? *chosen : *withId.front();
+    std::string why;
+    Control* control = ChooseControl(dialog.controls, step.control, purpose, dialog.tmpl->name, &why);
+    if (!control) Fail(step, why);
+    return *control;
 }
 
-void ScriptUi::RequireUsable(const Step& step, Window& dialog, Control& control) {
-    if (!control.visible) Fail(step, ControlName(dialog, control) + " " + QuoteText(ShownText(control)) + " is hidden");
-    if (!control.enabled)
-        Fail(step, ControlName(dialog, control) + " " + QuoteText(ShownText(control)) + " is disabled");
+// The control a step acts on, when it is of the kind the step needs and the user can use it.
+ScriptUi::Control& ScriptUi::UsableControl(const Step& step, Window& dialog, Purpose purpose) {
+    Control& control = ControlFor(step, dialog, purpose);
+    ControlState state = StateOf(dialog, control);
+    if (auto why = WrongKind(step.kind, state)) Fail(step, *why);
+    if (auto why = Unusable(state)) Fail(step, *why);
+    return control;
 }
 
-std::string ScriptUi::ControlName(const Window& dialog, const Control& control) const {
-    int count = 0, ordinal = 0;
-    for (const Control& c : dialog.controls) {
-        if (c.tmpl->id != control.tmpl->id) continue;
-        ++count;
-        if (c.index == control.index) ordinal = count;
-    }
-    std::string name = std::to_string(control.tmpl->id);
-    if (count > 1) name += "@" + std::to_string(ordinal);
-    return name;
+ControlState ScriptUi::StateOf(const Window& dialog, const Control& control) const {
+    ControlState state;
+    state.name = NameOfControl(dialog.controls, control);
+    state.kind = control.tmpl->kind;
+    state.shown = ShownText(control);
+    state.checked = control.checked;
+    state.enabled = control.enabled;
+    state.visible = control.visible;
+    state.focus = control.index == dialog.focus;
+    for (const ListLine& line : control.lines) state.lines.push_back(Utf8(line.text));
+    state.selected = control.selected;
+    return state;
 }
 
 std::string ScriptUi::ShownText(const Control& control) const {
@@ -369,39 +257,12 @@ void ScriptUi::StepExpect(const Step& step, Target& target) {
             if (!window) Fail(step, "found " + Describe(target));
             caption = Utf8(window->title);
         }
-        if (caption != step.text) Fail(step, "found the caption " + QuoteText(caption));
+        if (auto found = CaptionMismatch(step, caption)) Fail(step, *found);
         return;
     }
     Window& dialog = DialogOf(step, target);
-    Control& c = ControlFor(step, dialog, Purpose::Expect);
-    std::string name = ControlName(dialog, c);
-    auto require = [&](bool ok, const std::string& found) {
-        if (!ok) Fail(step, name + " " + found);
-    };
-    switch (step.expect) {
-    case ExpectKind::Text: require(ShownText(c) == step.text, "shows " + QuoteText(ShownText(c))); break;
-    case ExpectKind::Checked: require(c.checked, "is unchecked"); break;
-    case ExpectKind::Unchecked: require(!c.checked, "is checked"); break;
-    case ExpectKind::Enabled: require(c.enabled, "is disabled"); break;
-    case ExpectKind::Disabled: require(!c.enabled, "is enabled"); break;
-    case ExpectKind::Visible: require(c.visible, "is hidden"); break;
-    case ExpectKind::Hidden: require(!c.visible, "is visible"); break;
-    case ExpectKind::Lines:
-        require(static_cast<long>(c.lines.size()) == step.number, "has " + std::to_string(c.lines.size()) + " lines");
-        break;
-    case ExpectKind::Line: {
-        if (step.number < 0 || step.number >= static_cast<long>(c.lines.size()))
-            Fail(step, name + " has " + std::to_string(c.lines.size()) + " lines");
-        std::string line = Utf8(c.lines[static_cast<std::size_t>(step.number)].text);
-        require(line == step.text, "has line " + std::to_string(step.number) + " " + QuoteText(line));
-        break;
-    }
-    case ExpectKind::Selected:
-        require(c.selected == step.number,
-                c.selected < 0 ? "has no line selected" : "has line " + std::to_string(c.selected) + " selected");
-        break;
-    case ExpectKind::Caption: break;
-    }
+    if (auto found = ExpectMismatch(step, StateOf(dialog, ControlFor(step, dialog, Purpose::Expect))))
+        Fail(step, *found);
 }
 
 void ScriptUi::StepPress(Window& dialog, Control& control) {
@@ -487,28 +348,27 @@ void ScriptUi::StepArrow(Window& dialog, int direction) {
 
 void ScriptUi::StepCommand(const Step& step) {
     Window* main = Find(main_);
-    if (!main) Fail(step, "there is no main window");
-    if (!main->enabled) Fail(step, "the main window is disabled");
+    if (!main) Fail(step, kNoMainWindow);
+    if (!main->enabled) Fail(step, kMainDisabled);
     auto menu = menus_.find(main->menu);
-    if (menu == menus_.end()) Fail(step, "the main window has no menu");
+    if (menu == menus_.end()) Fail(step, kMainHasNoMenu);
     std::vector<MenuItem*> path;
     int id = static_cast<int>(step.number);
     MenuItem* item = FindItem(menu->second.items, id, &path);
-    if (!item) Fail(step, "the menu " + menu->second.name + " has no command " + std::to_string(id));
-    std::string text = QuoteText(Utf8(WithoutPrefixes(item->text)));
+    if (!item) Fail(step, NoSuchCommand(menu->second.name, id));
     bool grayed = item->flags & MF_GRAYED;
     for (MenuItem* popup : path) grayed = grayed || (popup->flags & MF_GRAYED);
-    if (grayed) Fail(step, "the command " + std::to_string(id) + " " + text + " is grayed");
+    if (grayed) Fail(step, CommandGrayed(id, item->text));
     // The user goes through the pop-ups to the item: each is highlighted on the way.
     for (MenuItem* popup : path) SendMessage(main_, WM_MENUSELECT, 0, MakeLong(static_cast<std::uint16_t>(popup->flags), 0));
     SendMessage(main_, WM_MENUSELECT, static_cast<WParam>(id), MakeLong(static_cast<std::uint16_t>(item->flags), 0));
     SendMessage(main_, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
-    transcript_->Line("command " + std::to_string(id) + " " + text);
+    transcript_->Line(CommandLine(id, item->text));
     PostMessage(main_, WM_COMMAND, static_cast<WParam>(id), 0);
 }
 
 void ScriptUi::StepWait(const Step& step) {
-    if (!dynamic_cast<FakeClock*>(options_.clock)) Fail(step, "wait needs the fake clock: set KIV_CLOCK");
+    if (!dynamic_cast<FakeClock*>(options_.clock)) Fail(step, kWaitNeedsFakeClock);
     FireTimersUntil(elapsedMs_ + step.number);
 }
 
@@ -530,7 +390,7 @@ void ScriptUi::StepEndSession() {
     bool agreed = true;
     for (WindowHandle window : windows)
         if (Find(window) && SendMessage(window, WM_QUERYENDSESSION, 0, 0) == 0) agreed = false;
-    transcript_->Line(agreed ? "endsession agreed" : "endsession refused");
+    transcript_->Line(EndSessionLine(agreed));
     for (WindowHandle window : windows)
         if (Find(window)) SendMessage(window, WM_ENDSESSION, agreed ? 1 : 0, 0);
     // The desktop ends a program that agreed to the end of the session.
@@ -540,70 +400,29 @@ void ScriptUi::StepEndSession() {
 // ---- Transcript lines ------------------------------------------------------------------------
 
 void ScriptUi::LogDialogOpen(Window& dialog) {
-    std::string line = "dialog " + std::string(dialog.tmpl->name) + " " + QuoteText(Utf8(dialog.title));
-    if (dialog.tmpl->style & DS_SYSMODAL) line += " system-modal";
-    if (!dialog.modal) line += " modeless";
-    transcript_->Line(line);
-    for (const Control& c : dialog.controls) {
-        std::string entry = "  " + ControlName(dialog, c) + " " + KindWord(c.tmpl->kind);
-        if (c.tmpl->kind != ControlKind::ListBox) entry += " " + QuoteText(ShownText(c));
-        if (c.checked) entry += " checked";
-        if (!c.enabled) entry += " disabled";
-        if (!c.visible) entry += " hidden";
-        if (c.index == dialog.focus) entry += " focus";
-        if (c.tmpl->kind == ControlKind::ListBox) {
-            entry += " lines " + std::to_string(c.lines.size());
-            if (c.selected >= 0) entry += " selected " + std::to_string(c.selected);
-        }
-        transcript_->Line(entry);
-        if (c.tmpl->kind == ControlKind::ListBox) {
-            for (std::size_t i = 0; i < c.lines.size(); ++i)
-                transcript_->Line("    line " + std::to_string(i) + " " + QuoteText(Utf8(c.lines[i].text)));
-        }
-    }
+    transcript_->Line(DialogLine(*dialog.tmpl, dialog.title, dialog.modal));
+    for (const Control& c : dialog.controls)
+        for (const std::string& line : ControlLines(StateOf(dialog, c))) transcript_->Line(line);
 }
 
 void ScriptUi::LogMenu(const Window& window) {
     auto menu = menus_.find(window.menu);
-    if (menu == menus_.end()) {
-        transcript_->Line("menu none");
-        return;
-    }
-    transcript_->Line("menu " + menu->second.name);
-    bool right = false;
-    auto write = [&](auto& self, const std::vector<MenuItem>& items, const std::string& indent, bool bar) -> void {
-        for (const MenuItem& item : items) {
-            if (item.flags & MF_SEPARATOR) {
-                transcript_->Line(indent + "separator");
-                continue;
-            }
-            std::string text = item.text;
-            if (bar && !text.empty() && text.front() == '\b') {
-                right = true;
-                text.erase(0, 1);
-            }
-            std::string line = indent + ((item.flags & MF_POPUP) ? std::string("popup") : std::to_string(item.id)) + " " +
-                               QuoteText(Utf8(WithoutPrefixes(text)));
-            if (item.flags & MF_CHECKED) line += " checked";
-            if (item.flags & MF_GRAYED) line += " grayed";
-            if (bar && (right || (item.flags & MF_HELP))) line += " right";
-            transcript_->Line(line);
-            if (item.flags & MF_POPUP) self(self, item.items, indent + "  ", false);
-        }
-    };
-    write(write, menu->second.items, "  ", true);
+    WriteMenu(menu == menus_.end() ? nullptr : &menu->second, Sink());
+}
+
+LineSink ScriptUi::Sink() {
+    return [this](const std::string& line) { transcript_->Line(line); };
 }
 
 std::vector<std::string> ScriptUi::Screen(WindowHandle handle) {
     std::vector<std::string> lines;
     Window* window = Find(handle);
     if (!window) return lines;
-    if (window->dialog) lines.push_back("screen " + std::string(window->tmpl->name) + " " + QuoteText(Utf8(window->title)));
-    else lines.push_back("screen " + QuoteText(Utf8(window->title)));
+    lines.push_back(ScreenLine(window->dialog ? window->tmpl : nullptr, window->title));
     for (const DrawOp& op : window->screen.Ops()) lines.push_back("  " + DescribeOp(op));
     for (const Control& c : window->controls) {
         if (c.tmpl->kind != ControlKind::OwnerDraw) continue;
-        lines.push_back("  owner " + ControlName(*window, c) + " at (" + std::to_string(c.pixels.left) + "," +
+        lines.push_back("  owner " + NameOfControl(window->controls, c) + " at (" + std::to_string(c.pixels.left) + "," +
                         std::to_string(c.pixels.top) + ")");
         for (const DrawOp& op : c.drawing.Ops()) lines.push_back("    " + DescribeOp(op));
     }

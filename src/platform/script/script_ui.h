@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/script/automation_common.h"
 #include "platform/script/script_drawing.h"
 #include "platform/script/script_parser.h"
 #include "platform/script/transcript.h"
@@ -32,7 +33,7 @@ struct ScriptUiOptions {
     bool exitOnStop = false;
 };
 
-class ScriptUi : public Ui, private PrinterHost {
+class ScriptUi : public Ui {
 public:
     ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript);
     ~ScriptUi() override;
@@ -212,7 +213,7 @@ private:
         WindowHandle window = kNoWindow;
         Box* box = nullptr;
     };
-    enum class Purpose { Expect, Click, Press, Type, Select };
+    using Purpose = ControlPurpose;
 
     // Windows and messages (script_windows.cpp).
     Window* Find(WindowHandle window);
@@ -242,7 +243,7 @@ private:
     std::string Describe(const Target& target);
     Window& DialogOf(const Step& step, Target& target);
     Control& ControlFor(const Step& step, Window& dialog, Purpose purpose);
-    void RequireUsable(const Step& step, Window& dialog, Control& control);
+    Control& UsableControl(const Step& step, Window& dialog, Purpose purpose);
     void StepExpect(const Step& step, Target& target);
     void StepCommand(const Step& step);
     void StepKey(const Step& step, Window& dialog);
@@ -254,17 +255,10 @@ private:
     bool ApplySetting(const Step& step);
     void LogDialogOpen(Window& dialog);
     void LogMenu(const Window& window);
-    std::string ControlName(const Window& dialog, const Control& control) const;
+    ControlState StateOf(const Window& dialog, const Control& control) const;
     std::string ShownText(const Control& control) const;
+    LineSink Sink();
     [[noreturn]] void EndRun(int exitCode);
-
-    // PrinterHost.
-    void PrintStarted(const std::string& documentName) override;
-    void PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) override;
-    void PrintEnded(int pages) override;
-    void PrintAbandoned(int pages) override;
-    std::optional<int> PrinterFailure(const std::string& escape) override;
-    int PrinterRows() override { return printerRows_; }
 
     ScriptUiOptions options_;
     std::unique_ptr<Transcript> transcript_;
@@ -285,13 +279,11 @@ private:
     MenuHandle nextMenu_ = 1;
     GdiObjects objects_;
 
-    int printerRows_ = 66;
+    TranscriptPrinter printer_{[this](const std::string& line) { transcript_->Line(line); }};
     int listCapacity_ = 32767;
     int timersToRefuse_ = 0;
     // Desktop profile values that `desktop` steps set, by lower-case section and key.
     std::map<std::pair<std::string, std::string>, std::string> desktopValues_;
-    std::map<std::string, int> printerFailures_;
-    std::string printing_;
     bool ended_ = false;
     CursorKind cursor_ = CursorKind::Arrow;
 };

@@ -26,51 +26,6 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-bool TakesInput(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::PushButton:
-    case ControlKind::DefPushButton:
-    case ControlKind::RadioButton:
-    case ControlKind::CheckBox:
-    case ControlKind::Edit:
-    case ControlKind::ListBox:
-    case ControlKind::OwnerDraw: return true;
-    default: return false;
-    }
-}
-
-// The desktop profile of the script backend when KIV_DESKTOP names none.
-class FixedDesktopProfile : public Profile {
-public:
-    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                          std::size_t bufferSize) override {
-        std::string value = defaultValue;
-        for (const auto& entry : kEntries) {
-            if (ResourceNameEquals(section, entry.section) && ResourceNameEquals(key, entry.key)) value = entry.value;
-        }
-        if (bufferSize == 0) return "";
-        return value.substr(0, bufferSize - 1);
-    }
-    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
-        std::string value = GetString(section, key, "", 64);
-        if (value.empty()) return defaultValue;
-        return std::atoi(value.c_str());
-    }
-    // The desktop profile is the desktop's: Kiv only reads it.
-    bool WriteString(const std::string&, const std::string&, const std::string&) override { return false; }
-
-private:
-    struct Entry {
-        const char* section;
-        const char* key;
-        const char* value;
-    };
-    static constexpr Entry kEntries[] = {
-        {"intl", "sShortDate", "M/d/yyyy"}, {"intl", "sDate", "/"},   {"intl", "iTime", "0"},
-        {"intl", "sTime", ":"},             {"windows", "device", "Capture,capture,LPT1:"},
-    };
-};
-
 // The desktop profile with the values `desktop` steps set laid over it.
 class OverlaidProfile : public Profile {
 public:
@@ -162,9 +117,9 @@ bool ScriptUi::DestroyWindow(WindowHandle handle) {
     Window* window = Find(handle);
     if (!window) return false;
     if (window->dialog && !window->modal && window->tmpl)
-        transcript_->Line("dialog " + std::string(window->tmpl->name) + " closed");
+        transcript_->Line(DialogClosedLine(*window->tmpl));
     else if (!window->dialog && window->show != ShowState::Hidden)
-        transcript_->Line("window " + QuoteText(AnsiToUtf8(window->title)) + " closed");
+        transcript_->Line(WindowClosedLine(window->title));
     window->show = ShowState::Hidden;
     SendMessage(handle, WM_DESTROY, 0, 0);
     if (Window* still = Find(handle)) still->alive = false;
@@ -177,9 +132,7 @@ bool ScriptUi::IsWindow(WindowHandle window) { return Find(window) != nullptr; }
 
 void ScriptUi::LogShow(const Window& window) {
     if (window.dialog) return;
-    const char* state = window.show == ShowState::Normal ? "normal"
-                      : window.show == ShowState::Minimized ? "minimized" : "hidden";
-    transcript_->Line("window " + QuoteText(AnsiToUtf8(window.title)) + " " + state);
+    transcript_->Line(WindowLine(window.title, window.show));
 }
 
 void ScriptUi::SendSize(Window& window) {
@@ -604,16 +557,7 @@ const ControlTemplate* ScriptUi::GetControlTemplate(WindowHandle handle, int con
 ScriptUi::Control* ScriptUi::Resolve(WindowHandle handle, ControlRef ref) {
     Window* dialog = Find(handle);
     if (!dialog || !dialog->dialog) return nullptr;
-    if (ref.index >= 0)
-        return ref.index < static_cast<int>(dialog->controls.size()) ? &dialog->controls[static_cast<std::size_t>(ref.index)]
-                                                                     : nullptr;
-    Control* first = nullptr;
-    for (Control& c : dialog->controls) {
-        if (c.tmpl->id != ref.id) continue;
-        if (TakesInput(c.tmpl->kind)) return &c;
-        if (!first) first = &c;
-    }
-    return first;
+    return ResolveControl(dialog->controls, ref);
 }
 
 ScriptUi::Control* ScriptUi::ResolveList(WindowHandle handle, ControlRef ref) {
@@ -764,26 +708,12 @@ void ScriptUi::ListResetContent(WindowHandle dialog, ControlRef ref) {
 
 // ---- Menus -------------------------------------------------------------------------------
 
-namespace {
-
-void CopyItems(const std::vector<MenuItemTemplate>& from, auto& to) {
-    for (const MenuItemTemplate& item : from) {
-        auto& copy = to.emplace_back();
-        copy.text = std::string(item.text);
-        copy.id = item.id;
-        copy.flags = item.flags;
-        CopyItems(item.items, copy.items);
-    }
-}
-
-}  // namespace
-
 MenuHandle ScriptUi::LoadMenu(std::string_view name) {
     const MenuTemplate* tmpl = options_.resources.findMenu ? options_.resources.findMenu(name) : nullptr;
     if (!tmpl) return kNoMenu;
     Menu menu;
     menu.name = std::string(tmpl->name);
-    CopyItems(tmpl->items, menu.items);
+    CopyMenuItems(tmpl->items, menu.items);
     menus_[nextMenu_] = std::move(menu);
     return nextMenu_++;
 }
@@ -803,16 +733,7 @@ MenuHandle ScriptUi::GetMenu(WindowHandle handle) {
 void ScriptUi::DrawMenuBar(WindowHandle) {}
 
 ScriptUi::MenuItem* ScriptUi::FindItem(std::vector<MenuItem>& items, int id, std::vector<MenuItem*>* path) {
-    for (MenuItem& item : items) {
-        if (item.flags & MF_POPUP) {
-            if (path) path->push_back(&item);
-            if (MenuItem* found = FindItem(item.items, id, path)) return found;
-            if (path) path->pop_back();
-        } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
-            return &item;
-        }
-    }
-    return nullptr;
+    return FindMenuItem(items, id, path);
 }
 
 bool ScriptUi::CheckMenuItem(MenuHandle menu, int id, bool checked) {
@@ -899,45 +820,13 @@ bool ScriptUi::DeleteFont(FontHandle font) { return objects_.IsFont(font) && obj
 std::unique_ptr<PrinterContext> ScriptUi::CreatePrinterDC(const std::string& driver, const std::string&,
                                                           const std::string&) {
     if (!ResourceNameEquals(driver, "capture")) return nullptr;
-    PrinterHost& host = *this;
-    return std::make_unique<CapturePrinter>(objects_, host);
-}
-
-void ScriptUi::PrintStarted(const std::string& documentName) {
-    printing_ = QuoteText(AnsiToUtf8(documentName));
-    transcript_->Line("print start " + printing_);
-}
-
-void ScriptUi::PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) {
-    transcript_->Line("  page " + std::to_string(page));
-    for (const auto& [row, text] : rows)
-        transcript_->Line("    row " + std::to_string(row) + " " + QuoteText(AnsiToUtf8(text)));
-}
-
-void ScriptUi::PrintEnded(int pages) {
-    transcript_->Line("print end " + printing_ + " " + std::to_string(pages) + (pages == 1 ? " page" : " pages"));
-}
-
-void ScriptUi::PrintAbandoned(int pages) {
-    transcript_->Line("print abandoned " + printing_ + " after " + std::to_string(pages) +
-                      (pages == 1 ? " page" : " pages"));
-}
-
-std::optional<int> ScriptUi::PrinterFailure(const std::string& escape) {
-    auto found = printerFailures_.find(escape);
-    if (found == printerFailures_.end()) return std::nullopt;
-    int code = found->second;
-    printerFailures_.erase(found);
-    return code;
+    return std::make_unique<CapturePrinter>(objects_, printer_);
 }
 
 // ---- Help, cursor, beep, desktop ------------------------------------------------------------
 
 bool ScriptUi::WinHelp(WindowHandle, const std::string& helpFile, HelpCommand command) {
-    std::size_t slash = helpFile.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? helpFile : helpFile.substr(slash + 1);
-    transcript_->Line(std::string("help ") + (command == HelpCommand::Index ? "index " : "quit ") +
-                      QuoteText(AnsiToUtf8(name)));
+    transcript_->Line(HelpLine(helpFile, command));
     return true;
 }
 
@@ -948,7 +837,7 @@ void ScriptUi::Beep() { transcript_->Line("beep"); }
 std::unique_ptr<Profile> ScriptUi::OpenDesktopProfile() {
     std::unique_ptr<Profile> base;
     if (!options_.desktopProfilePath.empty()) base = MakeIniProfile(options_.desktopProfilePath);
-    else base = std::make_unique<FixedDesktopProfile>();
+    else base = MakeFixedDesktopProfile();
     return std::make_unique<OverlaidProfile>(std::move(base), desktopValues_);
 }
 
