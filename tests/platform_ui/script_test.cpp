@@ -52,6 +52,8 @@ TEST(ScriptParser, NamesTheLineAndTheFaultOfAWrongStep) {
                              "lines, line or selected, not \"bogus\""},
         {"click 1 2", "unexpected \"2\" at the end"},
         {"type 101 \"a\\q\"", "unknown escape \\q"},
+        {"type 101 \"a\\x4\"", "\\x needs two hex digits"},
+        {"type 101 \"a\\xg0\"", "\\x needs two hex digits"},
         {"wait 9223372036854775807h",
          "expected a duration like 15s, 5m, 2h or 1d that fits in an int, found \"9223372036854775807\""},
         {"wait 99999999999999999999d",
@@ -67,6 +69,19 @@ TEST(ScriptParser, NamesTheLineAndTheFaultOfAWrongStep) {
         EXPECT_EQ(*parsed.errorLine, 2);
         EXPECT_EQ(parsed.error, c.error);
     }
+}
+
+// Every control character is written as an escape, and a transcribed text read back in a
+// script is the text itself.
+TEST(ScriptParser, QuotesControlCharactersSoThatTheyReadBack) {
+    const std::string text = std::string("\bHelp! \"a\\b\"\r\n\t") + '\x01' + '\x1b' + '\x7f' + "\xc3\xa9";
+    const std::string quoted = script::QuoteText(text);
+    EXPECT_EQ(quoted, "\"\\bHelp! \\\"a\\\\b\\\"\\r\\n\\t\\x01\\x1B\\x7F\xc3\xa9\"");
+    auto parsed = ParseScript("type 101 " + quoted + "\ntype 101 \"\\x1b\\x41\"\n");
+    ASSERT_FALSE(parsed.errorLine) << parsed.error;
+    ASSERT_EQ(parsed.steps.size(), 2u);
+    EXPECT_EQ(parsed.steps[0].text, text);
+    EXPECT_EQ(parsed.steps[1].text, "\x1b" "A");
 }
 
 TEST(ScriptParser, TakesNumbersUpToTheEndsOfInt) {

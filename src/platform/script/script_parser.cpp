@@ -22,13 +22,31 @@ struct BadStep : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-char Unescape(char c) {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The character an escape in a string stands for; `at` is just after the backslash and is
+// moved past the escape.
+char Unescape(const std::string& line, std::size_t& at) {
+    char c = line[at++];
     switch (c) {
     case 'n': return '\n';
     case 'r': return '\r';
     case 't': return '\t';
+    case 'b': return '\b';
     case '"': return '"';
     case '\\': return '\\';
+    case 'x': {
+        int high = at < line.size() ? HexDigit(line[at]) : -1;
+        int low = at + 1 < line.size() ? HexDigit(line[at + 1]) : -1;
+        if (high < 0 || low < 0) throw BadStep("\\x needs two hex digits");
+        at += 2;
+        return static_cast<char>(high * 16 + low);
+    }
     default: throw BadStep(std::string("unknown escape \\") + c);
     }
 }
@@ -58,7 +76,7 @@ std::vector<Token> Tokenize(const std::string& line, std::string& source) {
                 }
                 if (d == '\\') {
                     if (i >= line.size()) break;
-                    token.value += Unescape(line[i++]);
+                    token.value += Unescape(line, i);
                 } else {
                     token.value += d;
                 }
@@ -327,7 +345,18 @@ std::string QuoteText(const std::string& utf8) {
         case '\r': out += "\\r"; break;
         case '\n': out += "\\n"; break;
         case '\t': out += "\\t"; break;
-        default: out += c;
+        case '\b': out += "\\b"; break;
+        default: {
+            auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) {
+                const char* hex = "0123456789ABCDEF";
+                out += "\\x";
+                out += hex[byte >> 4];
+                out += hex[byte & 0xF];
+            } else {
+                out += c;
+            }
+        }
         }
     }
     return out + "\"";

@@ -65,7 +65,9 @@ struct ParseResult {
 
 ParseResult ParseScript(const std::string& text);
 
-// Quotes text as scripts and transcripts write strings: "..." with \" \\ \r \n \t.
+// Quotes text as scripts and transcripts write strings: "..." with \" \\ \r \n \t \b, and
+// \xHH for any other control character (below 0x20, and 0x7F), so that the text can be
+// written back into a script as it stands.
 std::string QuoteText(const std::string& utf8);
 
 }  // namespace kiv::script
