@@ -59,6 +59,7 @@ bool ReadScriptOptions(qt::QtScriptOptions& options) {
         std::_Exit(script::kScriptFailed);
     }
     options.steps = std::move(loaded->steps);
+    options.scriptLines = loaded->lines;
     options.transcript = std::move(loaded->transcript);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,7 +78,7 @@ void QtUi::TakeSteps(Target target) {
     while (true) {
         const auto& steps = script_->steps;
         if (next_ >= steps.size()) {
-            int last = steps.empty() ? 0 : steps.back().line;
+            int last = std::max(script_->scriptLines, steps.empty() ? 0 : steps.back().line);
             StopRun(script::StopAtEndLine(last, Describe(target)));
         }
         const Step& step = steps[next_++];

@@ -54,6 +54,7 @@ class SessionWatch;
 struct QtScriptOptions {
     std::vector<script::Step> steps;
     std::unique_ptr<script::Transcript> transcript;
+    int scriptLines = 0;  // the script's last line, for the stop line at its end
 };
 
 struct QtUiOptions {
