@@ -16,10 +16,12 @@
 #include "common/program.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "events/todays_check.h"
 #include "store/due_rules.h"
 #include "store/event_file.h"
 #include "store/event_list.h"
 #include "support/event_file_generator.h"
+#include "../tests/support/fake_ui.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ public:
         realClock_ = kiv::MakeRealClock();
         kiv.platform.files = files_.get();
         kiv.platform.clock = realClock_.get();
+        kiv.platform.ui = &ui_;
     }
     ~ScanSetup() {
         std::error_code ignored;
@@ -53,6 +56,7 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<kiv::Files> files_;
     std::unique_ptr<kiv::Clock> realClock_;
+    kiv::testing::FakeUi ui_;
     kiv::FakeClock fakeClock_{kiv::LocalTime{2024, 6, 15, 9, 30, 0, 6}};
 };
 
@@ -123,11 +127,23 @@ void BM_DueScanOneByOne(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The scan exactly as today's check makes it: today read once for the whole scan, every
+// record judged against it with the due rule.
+void BM_TodaysCheckScan(benchmark::State& state) {
+    kiv::Program& kiv = Setup(static_cast<std::int32_t>(state.range(0))).kiv;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kiv::CollectDueEvents(kiv).found);
+        kiv::FreeEventList(kiv);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadWholeFile)->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DueScan)->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DueScanFakeClock)->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TodaysCheckScan)->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DueScanOneByOne)->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
