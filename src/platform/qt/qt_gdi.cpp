@@ -9,6 +9,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/ui/window_rules.h"
+
 namespace kiv::qt {
 namespace {
 
@@ -32,12 +34,6 @@ QFont Pinned(const QFont& font) {
     return pinned;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 bool OneOf(const std::string& face, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* name) { return face == name; });
 }
@@ -47,7 +43,7 @@ QString FamilyFor(const std::string& face, const DesktopFonts& desktop) {
     if (face.empty()) return desktop.system.family();
     QString asked = QString::fromLatin1(face.data(), static_cast<qsizetype>(face.size()));
     if (QFontDatabase::hasFamily(asked)) return asked;
-    std::string lower = Lower(face);
+    std::string lower = LowerCase(face);
     if (OneOf(lower, {"courier", "courier new", "fixedsys", "terminal", "modern", "lucida console"}))
         return desktop.fixed.family();
     if (OneOf(lower, {"tms rmn", "times", "times new roman", "roman", "serif"})) {

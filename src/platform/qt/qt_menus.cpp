@@ -8,6 +8,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/ui/window_rules.h"
 
 namespace kiv::qt {
 namespace {
@@ -143,7 +144,7 @@ bool QtUi::CheckMenuItem(MenuHandle menu, int id, bool checked) {
     if (found == menus_.end()) return false;
     MenuItem* item = FindItem(found->second.items, id);
     if (!item) return false;
-    item->flags = checked ? item->flags | MF_CHECKED : item->flags & ~static_cast<std::uint32_t>(MF_CHECKED);
+    item->flags = MenuFlagsChecked(item->flags, checked);
     ApplyItem(*item);
     return true;
 }
@@ -153,7 +154,7 @@ bool QtUi::EnableMenuItem(MenuHandle menu, int id, bool enable) {
     if (found == menus_.end()) return false;
     MenuItem* item = FindItem(found->second.items, id);
     if (!item) return false;
-    item->flags = enable ? item->flags & ~static_cast<std::uint32_t>(MF_GRAYED) : item->flags | MF_GRAYED;
+    item->flags = MenuFlagsEnabled(item->flags, enable);
     ApplyItem(*item);
     return true;
 }

@@ -18,17 +18,12 @@
 #include "platform/qt/qt_session.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/window_rules.h"
 
 namespace kiv::qt {
 namespace {
 
 constexpr int kBorder = 1;
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 // The height of a one-line menu bar in the desktop's style and font.
 int MenuBarHeight() {
@@ -106,13 +101,11 @@ Rect QtUi::ClientOf(const Window& window) const {
         QSize size = window.dialogWidget ? window.dialogWidget->Client()->size() : QSize();
         return {0, 0, size.width(), size.height()};
     }
-    int width = window.outer.Width() - 2 * kBorder;
-    int height = window.outer.Height() - CaptionHeight() - (window.menu != kNoMenu ? MenuBarHeight() : 0) - 2 * kBorder;
-    return {0, 0, std::max(0, width), std::max(0, height)};
+    return MainClientRect(window.outer, kBorder, CaptionHeight(), window.menu != kNoMenu ? MenuBarHeight() : 0);
 }
 
 bool QtUi::RegisterClass(const WindowClass& windowClass) {
-    std::string key = Lower(windowClass.name);
+    std::string key = LowerCase(windowClass.name);
     if (classes_.count(key)) return false;
     classes_[key] = windowClass;
     return true;
@@ -140,7 +133,7 @@ void QtUi::ApplyWindowFlags(Window& window) {
 
 WindowHandle QtUi::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
                                 int y, int cx, int cy, WindowHandle owner) {
-    auto found = classes_.find(Lower(className));
+    auto found = classes_.find(LowerCase(className));
     if (found == classes_.end()) return kNoWindow;
     const WindowClass& windowClass = found->second;
     Window& window = Make(false);
@@ -197,27 +190,15 @@ bool QtUi::DestroyWindow(WindowHandle handle) {
 bool QtUi::IsWindow(WindowHandle window) { return Find(window) != nullptr; }
 
 void QtUi::SendSize(Window& window) {
-    Rect client = ClientOf(window);
-    WParam type = window.show == ShowState::Minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
-    LParam size = type == SIZE_MINIMIZED ? 0
-                                         : MakeLong(static_cast<std::uint16_t>(client.Width()),
-                                                    static_cast<std::uint16_t>(client.Height()));
-    SendMessage(window.handle, WM_SIZE, type, size);
+    SizeParams size = SizeParamsOf(window.show, ClientOf(window));
+    SendMessage(window.handle, WM_SIZE, size.type, size.size);
 }
 
 bool QtUi::ShowWindow(WindowHandle handle, ShowCommand command) {
     Window* window = Find(handle);
     if (!window) return false;
     ShowState before = window->show;
-    ShowState after = before;
-    switch (command) {
-    case ShowCommand::Hide: after = ShowState::Hidden; break;
-    case ShowCommand::Show: after = before == ShowState::Minimized ? before : ShowState::Normal; break;
-    case ShowCommand::ShowNormal:
-    case ShowCommand::Restore: after = ShowState::Normal; break;
-    case ShowCommand::ShowMinNoActive:
-    case ShowCommand::Minimize: after = ShowState::Minimized; break;
-    }
+    ShowState after = ShowStateAfter(before, command);
     if (after == before) return before != ShowState::Hidden;
     // The state is set before the widget changes, so that the widget's own report of the
     // change finds nothing new.
@@ -365,18 +346,8 @@ int QtUi::GetSystemMetrics(SystemMetric metric) {
     return 0;
 }
 
-// The old desktop's colours, which Kiv's hand-drawn panels and day cells are made to match.
 Colour QtUi::GetSysColor(SysColour colour) {
-    switch (colour) {
-    case SysColour::Window: return Rgb(255, 255, 255);
-    case SysColour::WindowText:
-    case SysColour::ButtonText: return Rgb(0, 0, 0);
-    case SysColour::ButtonFace:
-    case SysColour::ScrollBar: return Rgb(192, 192, 192);
-    case SysColour::ButtonShadow:
-    case SysColour::GrayText: return Rgb(128, 128, 128);
-    }
-    return Rgb(0, 0, 0);
+    return DesktopSysColour(colour);
 }
 
 LResult QtUi::DefWindowProc(WindowHandle window, Msg message, WParam, LParam) {

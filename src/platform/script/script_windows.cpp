@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 #include "platform/script/script_ui.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/window_rules.h"
 
 namespace kiv::script {
 namespace {
@@ -20,12 +21,6 @@ constexpr int kScreenHeight = 480;
 constexpr int kDialogCharWidth = 7;
 constexpr int kDialogCharHeight = 16;
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // The desktop profile with the values `desktop` steps set laid over it.
 class OverlaidProfile : public Profile {
 public:
@@ -34,12 +29,12 @@ public:
 
     std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
                           std::size_t bufferSize) override {
-        auto found = values_.find({Lower(section), Lower(key)});
+        auto found = values_.find({LowerCase(section), LowerCase(key)});
         if (found == values_.end()) return base_->GetString(section, key, defaultValue, bufferSize);
         return bufferSize == 0 ? "" : found->second.substr(0, bufferSize - 1);
     }
     int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
-        auto found = values_.find({Lower(section), Lower(key)});
+        auto found = values_.find({LowerCase(section), LowerCase(key)});
         if (found == values_.end()) return base_->GetInt(section, key, defaultValue);
         return found->second.empty() ? defaultValue : std::atoi(found->second.c_str());
     }
@@ -81,13 +76,11 @@ ScriptUi::Window& ScriptUi::Make(bool dialog) {
 
 Rect ScriptUi::ClientOf(const Window& window) const {
     if (window.dialog) return {0, 0, window.outer.Width(), window.outer.Height()};
-    int width = window.outer.Width() - 2 * kBorder;
-    int height = window.outer.Height() - kCaption - (window.menu != kNoMenu ? kMenuBar : 0) - 2 * kBorder;
-    return {0, 0, std::max(0, width), std::max(0, height)};
+    return MainClientRect(window.outer, kBorder, kCaption, window.menu != kNoMenu ? kMenuBar : 0);
 }
 
 bool ScriptUi::RegisterClass(const WindowClass& windowClass) {
-    std::string key = Lower(windowClass.name);
+    std::string key = LowerCase(windowClass.name);
     if (classes_.count(key)) return false;
     classes_[key] = windowClass;
     return true;
@@ -95,7 +88,7 @@ bool ScriptUi::RegisterClass(const WindowClass& windowClass) {
 
 WindowHandle ScriptUi::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style,
                                     int x, int y, int cx, int cy, WindowHandle owner) {
-    auto found = classes_.find(Lower(className));
+    auto found = classes_.find(LowerCase(className));
     if (found == classes_.end()) return kNoWindow;
     Window& window = Make(false);
     window.proc = found->second.proc;
@@ -136,27 +129,15 @@ void ScriptUi::LogShow(const Window& window) {
 }
 
 void ScriptUi::SendSize(Window& window) {
-    Rect client = ClientOf(window);
-    WParam type = window.show == ShowState::Minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
-    LParam size = type == SIZE_MINIMIZED ? 0
-                                         : MakeLong(static_cast<std::uint16_t>(client.Width()),
-                                                    static_cast<std::uint16_t>(client.Height()));
-    SendMessage(window.handle, WM_SIZE, type, size);
+    SizeParams size = SizeParamsOf(window.show, ClientOf(window));
+    SendMessage(window.handle, WM_SIZE, size.type, size.size);
 }
 
 bool ScriptUi::ShowWindow(WindowHandle handle, ShowCommand command) {
     Window* window = Find(handle);
     if (!window) return false;
     ShowState before = window->show;
-    ShowState after = before;
-    switch (command) {
-    case ShowCommand::Hide: after = ShowState::Hidden; break;
-    case ShowCommand::Show: after = before == ShowState::Minimized ? before : ShowState::Normal; break;
-    case ShowCommand::ShowNormal:
-    case ShowCommand::Restore: after = ShowState::Normal; break;
-    case ShowCommand::ShowMinNoActive:
-    case ShowCommand::Minimize: after = ShowState::Minimized; break;
-    }
+    ShowState after = ShowStateAfter(before, command);
     if (after == before) return before != ShowState::Hidden;
     window->show = after;
     LogShow(*window);
@@ -241,16 +222,7 @@ int ScriptUi::GetSystemMetrics(SystemMetric metric) {
 }
 
 Colour ScriptUi::GetSysColor(SysColour colour) {
-    switch (colour) {
-    case SysColour::Window: return Rgb(255, 255, 255);
-    case SysColour::WindowText:
-    case SysColour::ButtonText: return Rgb(0, 0, 0);
-    case SysColour::ButtonFace:
-    case SysColour::ScrollBar: return Rgb(192, 192, 192);
-    case SysColour::ButtonShadow:
-    case SysColour::GrayText: return Rgb(128, 128, 128);
-    }
-    return Rgb(0, 0, 0);
+    return DesktopSysColour(colour);
 }
 
 LResult ScriptUi::DefWindowProc(WindowHandle window, Msg message, WParam, LParam) {
@@ -741,7 +713,7 @@ bool ScriptUi::CheckMenuItem(MenuHandle menu, int id, bool checked) {
     if (found == menus_.end()) return false;
     MenuItem* item = FindItem(found->second.items, id);
     if (!item) return false;
-    item->flags = checked ? item->flags | MF_CHECKED : item->flags & ~static_cast<std::uint32_t>(MF_CHECKED);
+    item->flags = MenuFlagsChecked(item->flags, checked);
     return true;
 }
 
@@ -750,7 +722,7 @@ bool ScriptUi::EnableMenuItem(MenuHandle menu, int id, bool enable) {
     if (found == menus_.end()) return false;
     MenuItem* item = FindItem(found->second.items, id);
     if (!item) return false;
-    item->flags = enable ? item->flags & ~static_cast<std::uint32_t>(MF_GRAYED) : item->flags | MF_GRAYED;
+    item->flags = MenuFlagsEnabled(item->flags, enable);
     return true;
 }
 
