@@ -17,6 +17,7 @@
 #include "platform/qt/qt_ui.h"
 #include "platform/script/automation_common.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/window_table.h"
 
 namespace kiv::qt {
 namespace {
@@ -293,15 +294,8 @@ int QtUi::EndProgram(int exitCode) {
 
 bool QtUi::EndSession() {
     if (sessionEnded_) return true;
-    std::vector<WindowHandle> windows;
-    for (const auto& [handle, window] : windows_)
-        if (window->alive && !window->dialog && window->owner == kNoWindow) windows.push_back(handle);
-    bool agreed = true;
-    for (WindowHandle window : windows)
-        if (Find(window) && SendMessage(window, WM_QUERYENDSESSION, 0, 0) == 0) agreed = false;
-    LogLine(script::EndSessionLine(agreed));
-    for (WindowHandle window : windows)
-        if (Find(window)) SendMessage(window, WM_ENDSESSION, agreed ? 1 : 0, 0);
+    bool agreed = AskEndSession(*this, SessionWindows(windows_),
+                                [this](bool agreed) { LogLine(script::EndSessionLine(agreed)); });
     if (!agreed) return false;
     // The desktop ends a program that agreed to the end of the session.
     if (Scripted()) EndRun(EndProgram(0));

@@ -19,6 +19,7 @@
 #include "platform/qt/qt_ui.h"
 #include "platform/script/automation_common.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/window_table.h"
 
 namespace kiv::qt {
 
@@ -146,13 +147,10 @@ bool QtUi::Execute(const Step& step, Target& target) {
             Window* dialog = Find(target.window);
             if (dialog && ResourceNameEquals(dialog->tmpl->name, step.word)) return false;
         }
-        for (auto& [handle, window] : windows_) {
-            if (window->alive && window->dialog && !window->modal && ResourceNameEquals(window->tmpl->name, step.word)) {
-                target = {Target::Kind::Dialog, handle, nullptr};
-                return false;
-            }
-        }
-        Fail(step, "found " + Describe(target));
+        WindowHandle modeless = FindModelessDialog(windows_, step.word);
+        if (modeless == kNoWindow) Fail(step, "found " + Describe(target));
+        target = {Target::Kind::Dialog, modeless, nullptr};
+        return false;
     }
     case StepKind::Message: {
         if (target.kind != Target::Kind::Box) Fail(step, "found " + Describe(target));

@@ -19,6 +19,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/window_rules.h"
+#include "platform/ui/window_table.h"
 
 namespace kiv::qt {
 namespace {
@@ -380,10 +381,7 @@ LResult QtUi::Deliver(Window& window, Msg message, WParam wParam, LParam lParam)
 
 LResult QtUi::SendMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
     if (handle == kBroadcastWindow) {
-        std::vector<WindowHandle> all;
-        for (const auto& [h, window] : windows_)
-            if (window->alive && window->owner == kNoWindow) all.push_back(h);
-        for (WindowHandle h : all) SendMessage(h, message, wParam, lParam);
+        for (WindowHandle h : BroadcastWindows(windows_)) SendMessage(h, message, wParam, lParam);
         return 0;
     }
     Window* window = Find(handle);
@@ -475,16 +473,11 @@ bool QtUi::PeekAndDispatchMessage() {
     // The user may act on a modeless dialog (the printing dialog's "Cancel") while the
     // program pumps: when the next step names one, the steps act on it now.
     const auto& steps = script_->steps;
-    if (next_ < steps.size() && steps[next_].kind == script::StepKind::Dialog) {
-        for (auto& [handle, window] : windows_) {
-            if (window->alive && window->dialog && !window->modal && window->tmpl &&
-                ResourceNameEquals(window->tmpl->name, steps[next_].word)) {
-                TakeSteps({Target::Kind::Dialog, handle, nullptr});
-                return true;
-            }
-        }
-    }
-    return false;
+    if (next_ >= steps.size() || steps[next_].kind != script::StepKind::Dialog) return false;
+    WindowHandle dialog = FindModelessDialog(windows_, steps[next_].word);
+    if (dialog == kNoWindow) return false;
+    TakeSteps({Target::Kind::Dialog, dialog, nullptr});
+    return true;
 }
 
 void QtUi::RunNestedLoop(Window& dialog) {

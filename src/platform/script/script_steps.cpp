@@ -8,6 +8,7 @@
 #include "platform/script/automation_common.h"
 #include "platform/script/script_ui.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/window_table.h"
 
 namespace kiv::script {
 namespace {
@@ -99,13 +100,10 @@ bool ScriptUi::Execute(const Step& step, Target& target) {
             Window* dialog = Find(target.window);
             if (dialog && ResourceNameEquals(dialog->tmpl->name, step.word)) return false;
         }
-        for (auto& [handle, window] : windows_) {
-            if (window->alive && window->dialog && !window->modal && ResourceNameEquals(window->tmpl->name, step.word)) {
-                target = {Target::Kind::Dialog, handle, nullptr};
-                return false;
-            }
-        }
-        Fail(step, "found " + Describe(target));
+        WindowHandle modeless = FindModelessDialog(windows_, step.word);
+        if (modeless == kNoWindow) Fail(step, "found " + Describe(target));
+        target = {Target::Kind::Dialog, modeless, nullptr};
+        return false;
     }
     case StepKind::Message: {
         if (target.kind != Target::Kind::Box) Fail(step, "found " + Describe(target));
@@ -384,15 +382,8 @@ void ScriptUi::StepTimeChange(const Step& step) {
 }
 
 void ScriptUi::StepEndSession() {
-    std::vector<WindowHandle> windows;
-    for (const auto& [handle, window] : windows_)
-        if (window->alive && !window->dialog && window->owner == kNoWindow) windows.push_back(handle);
-    bool agreed = true;
-    for (WindowHandle window : windows)
-        if (Find(window) && SendMessage(window, WM_QUERYENDSESSION, 0, 0) == 0) agreed = false;
-    transcript_->Line(EndSessionLine(agreed));
-    for (WindowHandle window : windows)
-        if (Find(window)) SendMessage(window, WM_ENDSESSION, agreed ? 1 : 0, 0);
+    bool agreed =
+        AskEndSession(*this, SessionWindows(windows_), [this](bool agreed) { transcript_->Line(EndSessionLine(agreed)); });
     // The desktop ends a program that agreed to the end of the session.
     if (agreed) EndRun(EndProgram(0));
 }

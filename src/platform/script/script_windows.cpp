@@ -7,6 +7,7 @@
 #include "platform/script/script_ui.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/window_rules.h"
+#include "platform/ui/window_table.h"
 
 namespace kiv::script {
 namespace {
@@ -237,10 +238,7 @@ LResult ScriptUi::DefWindowProc(WindowHandle window, Msg message, WParam, LParam
 
 LResult ScriptUi::SendMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
     if (handle == kBroadcastWindow) {
-        std::vector<WindowHandle> all;
-        for (const auto& [h, window] : windows_)
-            if (window->alive && window->owner == kNoWindow) all.push_back(h);
-        for (WindowHandle h : all) SendMessage(h, message, wParam, lParam);
+        for (WindowHandle h : BroadcastWindows(windows_)) SendMessage(h, message, wParam, lParam);
         return 0;
     }
     Window* window = Find(handle);
@@ -311,16 +309,11 @@ bool ScriptUi::PeekAndDispatchMessage() {
     if (DispatchQueued() || DispatchPaint()) return true;
     // The user may act on a modeless dialog (the printing dialog's "Cancel") while the
     // program pumps: when the next step names one, the steps act on it now.
-    if (next_ < steps_.size() && steps_[next_].kind == StepKind::Dialog) {
-        for (auto& [handle, window] : windows_) {
-            if (window->alive && window->dialog && !window->modal && window->tmpl &&
-                ResourceNameEquals(window->tmpl->name, steps_[next_].word)) {
-                TakeSteps({Target::Kind::Dialog, handle, nullptr});
-                return true;
-            }
-        }
-    }
-    return false;
+    if (next_ >= steps_.size() || steps_[next_].kind != StepKind::Dialog) return false;
+    WindowHandle dialog = FindModelessDialog(windows_, steps_[next_].word);
+    if (dialog == kNoWindow) return false;
+    TakeSteps({Target::Kind::Dialog, dialog, nullptr});
+    return true;
 }
 
 // ---- Timers ------------------------------------------------------------------------------
