@@ -81,7 +81,7 @@ template <typename Base>
 QtDcOf<Base>::QtDcOf(GdiTable& gdi, IconSource icons, QPaintDevice* device, QPainter* painter, QSize extent,
                      FontHandle initialFont)
     : device_(device), painter_(painter), gdi_(gdi), icons_(std::move(icons)), extent_(extent),
-      pen_(gdi.Stock(StockPen::Black)), brush_(gdi.Stock(StockBrush::White)), font_(initialFont) {
+      pen_(StockHandle(StockPen::Black)), brush_(StockHandle(StockBrush::White)), font_(initialFont) {
     gdi_.Selected(pen_.value);
     gdi_.Selected(brush_.value);
     gdi_.Selected(font_.value);
@@ -96,7 +96,7 @@ QtDcOf<Base>::~QtDcOf() {
 
 template <typename Base>
 PenHandle QtDcOf<Base>::SelectPen(PenHandle pen) {
-    if (!gdi_.Pen(pen)) return {};
+    if (!gdi_.FindPen(pen)) return {};
     PenHandle before = pen_;
     gdi_.Selected(pen.value);
     gdi_.Deselected(before.value);
@@ -106,7 +106,7 @@ PenHandle QtDcOf<Base>::SelectPen(PenHandle pen) {
 
 template <typename Base>
 BrushHandle QtDcOf<Base>::SelectBrush(BrushHandle brush) {
-    if (!gdi_.Brush(brush)) return {};
+    if (!gdi_.FindBrush(brush)) return {};
     BrushHandle before = brush_;
     gdi_.Selected(brush.value);
     gdi_.Deselected(before.value);
@@ -116,7 +116,7 @@ BrushHandle QtDcOf<Base>::SelectBrush(BrushHandle brush) {
 
 template <typename Base>
 FontHandle QtDcOf<Base>::SelectFont(FontHandle font) {
-    if (!gdi_.Font(font)) return {};
+    if (!gdi_.FindFont(font)) return {};
     FontHandle before = font_;
     gdi_.Selected(font.value);
     gdi_.Deselected(before.value);
@@ -126,7 +126,7 @@ FontHandle QtDcOf<Base>::SelectFont(FontHandle font) {
 
 template <typename Base>
 const QFont& QtDcOf<Base>::CurrentFont() const {
-    const QFont* font = gdi_.Font(font_);
+    const QFont* font = gdi_.FindFont(font_);
     return font ? *font : gdi_.Fonts().system;
 }
 
@@ -187,7 +187,7 @@ void QtDcOf<Base>::Plot(QPainter& painter, int x, int y, const QColor& colour, i
 template <typename Base>
 void QtDcOf<Base>::LineTo(int x, int y) {
     Point from = std::exchange(position_, Point{x, y});
-    const PenInfo* pen = gdi_.Pen(pen_);
+    const PenInfo* pen = gdi_.FindPen(pen_);
     if (!pen || pen->null) return;
     QPainter* painter = Painter();
     if (!painter) return;
@@ -225,8 +225,8 @@ template <typename Base>
 void QtDcOf<Base>::Rectangle(int left, int top, int right, int bottom) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
-    const PenInfo* pen = gdi_.Pen(pen_);
-    const BrushInfo* brush = gdi_.Brush(brush_);
+    const PenInfo* pen = gdi_.FindPen(pen_);
+    const BrushInfo* brush = gdi_.FindBrush(brush_);
     bool outline = pen && !pen->null;
     if (brush && !brush->hollow) {
         // Without an outline the inside reaches one pixel short of the right and bottom
@@ -247,7 +247,7 @@ void QtDcOf<Base>::Rectangle(int left, int top, int right, int bottom) {
 
 template <typename Base>
 void QtDcOf<Base>::FillRect(const Rect& rect, BrushHandle brush) {
-    const BrushInfo* info = gdi_.Brush(brush);
+    const BrushInfo* info = gdi_.FindBrush(brush);
     if (!info || info->hollow) return;
     Fill(rect.left, rect.top, rect.Width(), rect.Height(), info->colour);
 }
@@ -323,7 +323,7 @@ SurfacePainter::~SurfacePainter() = default;
 
 SurfaceDc::SurfaceDc(GdiTable& gdi, IconSource icons, QImage* surface, QSize size, std::function<void()> onRelease)
     : SurfacePainter(surface, size),
-      QtDc(gdi, std::move(icons), target, painter.get(), target->size(), gdi.Stock(StockFont::System)),
+      QtDc(gdi, std::move(icons), target, painter.get(), target->size(), StockHandle(StockFont::System)),
       onRelease_(std::move(onRelease)) {}
 
 SurfaceDc::~SurfaceDc() {

@@ -602,7 +602,7 @@ void QtUi::LimitDlgItemText(WindowHandle dialog, ControlRef ref, int maxChars) {
 
 void QtUi::SetDlgItemFont(WindowHandle dialog, ControlRef ref, FontHandle font) {
     Control* c = Resolve(dialog, ref);
-    const QFont* qfont = gdi_.Font(font);
+    const QFont* qfont = gdi_.FindFont(font);
     if (c && qfont) c->widget->setFont(*qfont);
 }
 

@@ -14,11 +14,6 @@
 namespace kiv::qt {
 namespace {
 
-constexpr std::uint32_t kPenBlack = 1, kPenWhite = 2, kPenNull = 3;
-constexpr std::uint32_t kBrushWhite = 4, kBrushLightGray = 5, kBrushGray = 6, kBrushDarkGray = 7,
-                        kBrushBlack = 8, kBrushHollow = 9;
-constexpr std::uint32_t kFontSystem = 10, kFontSystemFixed = 11, kFontAnsiFixed = 12;
-
 // Fully hinted glyphs advance by whole pixels, as the old desktop's did: a line of n
 // characters of the fixed-pitch font is exactly n times its character width.
 void Hinted(QFont& font) { font.setHintingPreference(QFont::PreferFullHinting); }
@@ -106,94 +101,10 @@ TextMetrics MetricsOf(const QFont& font, QPaintDevice* device) {
     return m;
 }
 
-GdiTable::GdiTable(DesktopFonts fonts) : desktop_(std::move(fonts)) {
-    pens_[kPenBlack] = {false, 1, QColor(0, 0, 0)};
-    pens_[kPenWhite] = {false, 1, QColor(255, 255, 255)};
-    pens_[kPenNull] = {true, 1, QColor(0, 0, 0)};
-    brushes_[kBrushWhite] = {false, QColor(255, 255, 255)};
-    brushes_[kBrushLightGray] = {false, QColor(192, 192, 192)};
-    brushes_[kBrushGray] = {false, QColor(128, 128, 128)};
-    brushes_[kBrushDarkGray] = {false, QColor(64, 64, 64)};
-    brushes_[kBrushBlack] = {false, QColor(0, 0, 0)};
-    brushes_[kBrushHollow] = {true, QColor(0, 0, 0)};
-    fonts_[kFontSystem] = desktop_.system;
-    fonts_[kFontSystemFixed] = desktop_.fixed;
-    fonts_[kFontAnsiFixed] = desktop_.fixed;
-}
-
-PenHandle GdiTable::Stock(StockPen pen) const {
-    switch (pen) {
-    case StockPen::Black: return {kPenBlack};
-    case StockPen::White: return {kPenWhite};
-    case StockPen::Null: return {kPenNull};
-    }
-    return {kPenBlack};
-}
-
-BrushHandle GdiTable::Stock(StockBrush brush) const {
-    switch (brush) {
-    case StockBrush::White: return {kBrushWhite};
-    case StockBrush::LightGray: return {kBrushLightGray};
-    case StockBrush::Gray: return {kBrushGray};
-    case StockBrush::DarkGray: return {kBrushDarkGray};
-    case StockBrush::Black: return {kBrushBlack};
-    case StockBrush::Hollow: return {kBrushHollow};
-    }
-    return {kBrushWhite};
-}
-
-FontHandle GdiTable::Stock(StockFont font) const {
-    switch (font) {
-    case StockFont::System: return {kFontSystem};
-    case StockFont::SystemFixed: return {kFontSystemFixed};
-    case StockFont::AnsiFixed: return {kFontAnsiFixed};
-    }
-    return {kFontSystem};
-}
-
-PenHandle GdiTable::AddPen(const PenInfo& pen) {
-    pens_[next_] = pen;
-    return {next_++};
-}
-
-BrushHandle GdiTable::AddBrush(const BrushInfo& brush) {
-    brushes_[next_] = brush;
-    return {next_++};
-}
-
-FontHandle GdiTable::AddFont(const QFont& font) {
-    fonts_[next_] = font;
-    return {next_++};
-}
-
-const PenInfo* GdiTable::Pen(PenHandle pen) const {
-    auto found = pens_.find(pen.value);
-    return found == pens_.end() ? nullptr : &found->second;
-}
-
-const BrushInfo* GdiTable::Brush(BrushHandle brush) const {
-    auto found = brushes_.find(brush.value);
-    return found == brushes_.end() ? nullptr : &found->second;
-}
-
-const QFont* GdiTable::Font(FontHandle font) const {
-    auto found = fonts_.find(font.value);
-    return found == fonts_.end() ? nullptr : &found->second;
-}
-
-void GdiTable::Deselected(std::uint32_t handle) {
-    auto found = selected_.find(handle);
-    if (found != selected_.end() && --found->second <= 0) selected_.erase(found);
-}
-
-template <typename T>
-bool GdiTable::Delete(std::uint32_t handle, std::map<std::uint32_t, T>& table) {
-    if (handle < kFirstCreated || selected_.count(handle)) return false;
-    return table.erase(handle) > 0;
-}
-
-bool GdiTable::DeletePen(PenHandle pen) { return Delete(pen.value, pens_); }
-bool GdiTable::DeleteBrush(BrushHandle brush) { return Delete(brush.value, brushes_); }
-bool GdiTable::DeleteFont(FontHandle font) { return Delete(font.value, fonts_); }
+GdiTable::GdiTable(DesktopFonts fonts)
+    : GdiObjectTable([](const StockPenDef& pen) { return PenInfo{pen.null, pen.width, ToQColor(pen.colour)}; },
+                     [](const StockBrushDef& brush) { return BrushInfo{brush.hollow, ToQColor(brush.colour)}; },
+                     fonts.system, fonts.fixed),
+      desktop_(std::move(fonts)) {}
 
 }  // namespace kiv::qt

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ui/drawing.h"
+#include "platform/ui/gdi_objects.h"
 
 class QPaintDevice;
 class QFontMetrics;
@@ -47,43 +48,14 @@ struct BrushInfo {
     QColor colour;
 };
 
-// The drawing objects of one Ui. Handles 1..15 are the stock objects; an object selected
-// into a live device context cannot be deleted.
-class GdiTable {
+// The drawing objects of one Ui, with the desktop's fonts the stock fonts stand for.
+class GdiTable : public GdiObjectTable<PenInfo, BrushInfo, QFont> {
 public:
     explicit GdiTable(DesktopFonts fonts);
-
-    PenHandle Stock(StockPen pen) const;
-    BrushHandle Stock(StockBrush brush) const;
-    FontHandle Stock(StockFont font) const;
-    PenHandle AddPen(const PenInfo& pen);
-    BrushHandle AddBrush(const BrushInfo& brush);
-    FontHandle AddFont(const QFont& font);
-    bool DeletePen(PenHandle pen);
-    bool DeleteBrush(BrushHandle brush);
-    bool DeleteFont(FontHandle font);
-
-    // nullptr for no such object.
-    const PenInfo* Pen(PenHandle pen) const;
-    const BrushInfo* Brush(BrushHandle brush) const;
-    const QFont* Font(FontHandle font) const;
-
-    void Selected(std::uint32_t handle) { ++selected_[handle]; }
-    void Deselected(std::uint32_t handle);
-
     const DesktopFonts& Fonts() const { return desktop_; }
 
 private:
-    static constexpr std::uint32_t kFirstCreated = 16;
-    template <typename T>
-    bool Delete(std::uint32_t handle, std::map<std::uint32_t, T>& table);
-
     DesktopFonts desktop_;
-    std::map<std::uint32_t, PenInfo> pens_;
-    std::map<std::uint32_t, BrushInfo> brushes_;
-    std::map<std::uint32_t, QFont> fonts_;
-    std::map<std::uint32_t, int> selected_;
-    std::uint32_t next_ = kFirstCreated;
 };
 
 }  // namespace kiv::qt

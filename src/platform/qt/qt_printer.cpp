@@ -36,7 +36,7 @@ public:
     ~QtPrinterContext() override {
         if (started_ && !ended_) Abandon();
         QFile::remove(spoolFile_);
-        SelectFont(gdi_.Stock(StockFont::SystemFixed));
+        SelectFont(StockHandle(StockFont::SystemFixed));
         gdi_.DeleteFont(font_);
     }
 

@@ -603,7 +603,7 @@ std::unique_ptr<DeviceContext> QtUi::BeginPaint(WindowHandle handle, Rect* inval
         if (invalid) *invalid = FromQRect(paintRegion_.boundingRect());
         Rect client = ClientOf(*window);
         return std::make_unique<QtDc>(gdi_, icons, paintPainter_->device(), paintPainter_,
-                                      QSize(client.Width(), client.Height()), gdi_.Stock(StockFont::System));
+                                      QSize(client.Width(), client.Height()), StockHandle(StockFont::System));
     }
     // Outside a paint of the window nothing is shown: the window is painted when Qt
     // paints it, and what it asked to repaint is asked again then.
@@ -620,9 +620,9 @@ std::unique_ptr<DeviceContext> QtUi::GetDC(WindowHandle handle) {
                                        QSize(client.Width(), client.Height()), nullptr);
 }
 
-PenHandle QtUi::GetStockPen(StockPen pen) { return gdi_.Stock(pen); }
-BrushHandle QtUi::GetStockBrush(StockBrush brush) { return gdi_.Stock(brush); }
-FontHandle QtUi::GetStockFont(StockFont font) { return gdi_.Stock(font); }
+PenHandle QtUi::GetStockPen(StockPen pen) { return StockHandle(pen); }
+BrushHandle QtUi::GetStockBrush(StockBrush brush) { return StockHandle(brush); }
+FontHandle QtUi::GetStockFont(StockFont font) { return StockHandle(font); }
 
 PenHandle QtUi::CreatePen(PenStyle style, int width, Colour colour) {
     return gdi_.AddPen({style == PenStyle::Null, std::max(1, width), ToQColor(colour)});

@@ -10,11 +10,6 @@
 namespace kiv::script {
 namespace {
 
-constexpr std::uint32_t kPenBlack = 1, kPenWhite = 2, kPenNull = 3;
-constexpr std::uint32_t kBrushWhite = 4, kBrushLightGray = 5, kBrushGray = 6, kBrushDarkGray = 7,
-                        kBrushBlack = 8, kBrushHollow = 9;
-constexpr std::uint32_t kFontSystem = 10, kFontSystemFixed = 11, kFontAnsiFixed = 12;
-
 std::string Hex(Colour c) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.red, c.green, c.blue);
@@ -77,80 +72,22 @@ std::string DescribeFont(const FontInfo& font) {
     return QuoteText(AnsiToUtf8(font.face)) + " " + std::to_string(font.height) + " " + std::to_string(font.weight);
 }
 
-GdiObjects::GdiObjects() {
-    pens_[kPenBlack] = {false, 1, Rgb(0, 0, 0)};
-    pens_[kPenWhite] = {false, 1, Rgb(255, 255, 255)};
-    pens_[kPenNull] = {true, 1, Rgb(0, 0, 0)};
-    brushes_[kBrushWhite] = {false, Rgb(255, 255, 255)};
-    brushes_[kBrushLightGray] = {false, Rgb(192, 192, 192)};
-    brushes_[kBrushGray] = {false, Rgb(128, 128, 128)};
-    brushes_[kBrushDarkGray] = {false, Rgb(64, 64, 64)};
-    brushes_[kBrushBlack] = {false, Rgb(0, 0, 0)};
-    brushes_[kBrushHollow] = {true, Rgb(0, 0, 0)};
-    fonts_[kFontSystem] = {FontInfo::Kind::System, 16, FW_BOLD, ""};
-    fonts_[kFontSystemFixed] = {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""};
-    fonts_[kFontAnsiFixed] = {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""};
-}
-
-PenHandle GdiObjects::StockPen(kiv::StockPen pen) const {
-    switch (pen) {
-    case kiv::StockPen::Black: return {kPenBlack};
-    case kiv::StockPen::White: return {kPenWhite};
-    case kiv::StockPen::Null: return {kPenNull};
-    }
-    return {kPenBlack};
-}
-
-BrushHandle GdiObjects::StockBrush(kiv::StockBrush brush) const {
-    switch (brush) {
-    case kiv::StockBrush::White: return {kBrushWhite};
-    case kiv::StockBrush::LightGray: return {kBrushLightGray};
-    case kiv::StockBrush::Gray: return {kBrushGray};
-    case kiv::StockBrush::DarkGray: return {kBrushDarkGray};
-    case kiv::StockBrush::Black: return {kBrushBlack};
-    case kiv::StockBrush::Hollow: return {kBrushHollow};
-    }
-    return {kBrushWhite};
-}
-
-FontHandle GdiObjects::StockFont(kiv::StockFont font) const {
-    switch (font) {
-    case kiv::StockFont::System: return {kFontSystem};
-    case kiv::StockFont::SystemFixed: return {kFontSystemFixed};
-    case kiv::StockFont::AnsiFixed: return {kFontAnsiFixed};
-    }
-    return {kFontSystem};
-}
-
-PenHandle GdiObjects::AddPen(const PenInfo& pen) {
-    pens_[next_] = pen;
-    return {next_++};
-}
-BrushHandle GdiObjects::AddBrush(const BrushInfo& brush) {
-    brushes_[next_] = brush;
-    return {next_++};
-}
-FontHandle GdiObjects::AddFont(const FontInfo& font) {
-    fonts_[next_] = font;
-    return {next_++};
-}
-
-bool GdiObjects::Delete(std::uint32_t handle) {
-    if (IsStock(handle)) return false;
-    return pens_.erase(handle) + brushes_.erase(handle) + fonts_.erase(handle) > 0;
-}
+GdiObjects::GdiObjects()
+    : GdiObjectTable([](const StockPenDef& pen) { return PenInfo{pen.null, pen.width, pen.colour}; },
+                     [](const StockBrushDef& brush) { return BrushInfo{brush.hollow, brush.colour}; },
+                     {FontInfo::Kind::System, 16, FW_BOLD, ""}, {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""}) {}
 
 const PenInfo& GdiObjects::Pen(PenHandle pen) const {
-    auto found = pens_.find(pen.value);
-    return found != pens_.end() ? found->second : pens_.at(kPenBlack);
+    const PenInfo* found = FindPen(pen);
+    return found ? *found : *FindPen({kPenBlack});
 }
 const BrushInfo& GdiObjects::Brush(BrushHandle brush) const {
-    auto found = brushes_.find(brush.value);
-    return found != brushes_.end() ? found->second : brushes_.at(kBrushWhite);
+    const BrushInfo* found = FindBrush(brush);
+    return found ? *found : *FindBrush({kBrushWhite});
 }
 const FontInfo& GdiObjects::Font(FontHandle font) const {
-    auto found = fonts_.find(font.value);
-    return found != fonts_.end() ? found->second : fonts_.at(kFontSystem);
+    const FontInfo* found = FindFont(font);
+    return found ? *found : *FindFont({kFontSystem});
 }
 
 Rect DrawOp::Bounds() const {
@@ -202,8 +139,8 @@ void DisplayList::Replace(const std::vector<DrawOp>& ops) {
 template <typename Base>
 RecordingDcOf<Base>::RecordingDcOf(GdiObjects& objects, FontHandle font,
                                    std::function<void(std::vector<DrawOp>&)> onRelease)
-    : objects_(objects), font_(font), pen_(objects.StockPen(kiv::StockPen::Black)),
-      brush_(objects.StockBrush(kiv::StockBrush::White)), onRelease_(std::move(onRelease)) {}
+    : objects_(objects), font_(font), pen_(StockHandle(kiv::StockPen::Black)),
+      brush_(StockHandle(kiv::StockBrush::White)), onRelease_(std::move(onRelease)) {}
 
 template <typename Base>
 RecordingDcOf<Base>::~RecordingDcOf() {
@@ -336,7 +273,7 @@ template class RecordingDcOf<DeviceContext>;
 template class RecordingDcOf<PrinterContext>;
 
 CapturePrinter::CapturePrinter(GdiObjects& objects, PrinterHost& host)
-    : RecordingDcOf<PrinterContext>(objects, objects.StockFont(kiv::StockFont::SystemFixed), nullptr), host_(host) {
+    : RecordingDcOf<PrinterContext>(objects, StockHandle(kiv::StockFont::SystemFixed), nullptr), host_(host) {
     SetExtent(80 * 8, host.PrinterRows() * 12);
 }
 
@@ -358,7 +295,7 @@ int CapturePrinter::EscapeStartDoc(const std::string& documentName) {
 }
 
 void CapturePrinter::SendPage() {
-    int lineHeight = MetricsOf(objects_.Font(objects_.StockFont(kiv::StockFont::SystemFixed))).height;
+    int lineHeight = MetricsOf(objects_.Font(StockHandle(kiv::StockFont::SystemFixed))).height;
     std::vector<std::pair<int, std::string>> rows;
     for (const DrawOp& op : ops_) {
         if (op.kind != DrawOp::Kind::Text) continue;

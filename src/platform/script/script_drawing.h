@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/drawing.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/printer.h"
 
 namespace kiv::script {
@@ -38,32 +39,17 @@ struct BrushInfo {
     Colour colour;
 };
 
-// The drawing objects of one Ui. Handles 1..15 are stock objects.
-class GdiObjects {
+// The drawing objects of one Ui. A handle that names no object of its kind reads as the
+// stock black pen, white brush or system font.
+class GdiObjects : public GdiObjectTable<PenInfo, BrushInfo, FontInfo> {
 public:
     GdiObjects();
-    PenHandle StockPen(kiv::StockPen pen) const;
-    BrushHandle StockBrush(kiv::StockBrush brush) const;
-    FontHandle StockFont(kiv::StockFont font) const;
-    PenHandle AddPen(const PenInfo& pen);
-    BrushHandle AddBrush(const BrushInfo& brush);
-    FontHandle AddFont(const FontInfo& font);
-    bool Delete(std::uint32_t handle);
-    bool IsStock(std::uint32_t handle) const { return handle < kFirstCreated; }
-
     const PenInfo& Pen(PenHandle pen) const;
     const BrushInfo& Brush(BrushHandle brush) const;
     const FontInfo& Font(FontHandle font) const;
-    bool IsPen(PenHandle pen) const { return pens_.count(pen.value) != 0; }
-    bool IsBrush(BrushHandle brush) const { return brushes_.count(brush.value) != 0; }
-    bool IsFont(FontHandle font) const { return fonts_.count(font.value) != 0; }
-
-private:
-    static constexpr std::uint32_t kFirstCreated = 16;
-    std::map<std::uint32_t, PenInfo> pens_;
-    std::map<std::uint32_t, BrushInfo> brushes_;
-    std::map<std::uint32_t, FontInfo> fonts_;
-    std::uint32_t next_ = kFirstCreated;
+    bool IsPen(PenHandle pen) const { return FindPen(pen) != nullptr; }
+    bool IsBrush(BrushHandle brush) const { return FindBrush(brush) != nullptr; }
+    bool IsFont(FontHandle font) const { return FindFont(font) != nullptr; }
 };
 
 // One thing drawn, as the `screen` step writes it.

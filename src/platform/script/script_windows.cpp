@@ -422,7 +422,7 @@ void ScriptUi::DrawControl(Window& dialog, int index, unsigned action, unsigned 
     item.action = action;
     item.state = state;
     item.rect = {0, 0, control.pixels.Width(), control.pixels.Height()};
-    auto dc = std::make_unique<RecordingDc>(objects_, objects_.StockFont(StockFont::System),
+    auto dc = std::make_unique<RecordingDc>(objects_, StockHandle(StockFont::System),
                                             [this, handle, index](std::vector<DrawOp>& ops) {
                                                 if (Window* w = Find(handle))
                                                     w->controls[static_cast<std::size_t>(index)].drawing.Replace(ops);
@@ -740,7 +740,7 @@ std::unique_ptr<DeviceContext> ScriptUi::BeginPaint(WindowHandle handle, Rect* i
     Rect region = window ? IntersectRect(window->invalid, ClientOf(*window)) : Rect{};
     if (window) window->invalid = {};
     if (invalid) *invalid = region;
-    auto dc = std::make_unique<RecordingDc>(objects_, objects_.StockFont(StockFont::System),
+    auto dc = std::make_unique<RecordingDc>(objects_, StockHandle(StockFont::System),
                                             [this, handle, region](std::vector<DrawOp>& ops) {
                                                 if (Window* w = Find(handle)) w->screen.Paint(region, ops);
                                             });
@@ -754,7 +754,7 @@ std::unique_ptr<DeviceContext> ScriptUi::BeginPaint(WindowHandle handle, Rect* i
 std::unique_ptr<DeviceContext> ScriptUi::GetDC(WindowHandle handle) {
     Window* window = Find(handle);
     Rect client = window ? ClientOf(*window) : Rect{0, 0, kScreenWidth, kScreenHeight};
-    auto dc = std::make_unique<RecordingDc>(objects_, objects_.StockFont(StockFont::System),
+    auto dc = std::make_unique<RecordingDc>(objects_, StockHandle(StockFont::System),
                                             [this, handle, client](std::vector<DrawOp>& ops) {
                                                 if (Window* w = Find(handle)) w->screen.Paint(client, ops);
                                             });
@@ -762,9 +762,9 @@ std::unique_ptr<DeviceContext> ScriptUi::GetDC(WindowHandle handle) {
     return dc;
 }
 
-PenHandle ScriptUi::GetStockPen(StockPen pen) { return objects_.StockPen(pen); }
-BrushHandle ScriptUi::GetStockBrush(StockBrush brush) { return objects_.StockBrush(brush); }
-FontHandle ScriptUi::GetStockFont(StockFont font) { return objects_.StockFont(font); }
+PenHandle ScriptUi::GetStockPen(StockPen pen) { return StockHandle(pen); }
+BrushHandle ScriptUi::GetStockBrush(StockBrush brush) { return StockHandle(brush); }
+FontHandle ScriptUi::GetStockFont(StockFont font) { return StockHandle(font); }
 
 PenHandle ScriptUi::CreatePen(PenStyle style, int width, Colour colour) {
     return objects_.AddPen({style == PenStyle::Null, std::max(1, width), colour});
@@ -776,9 +776,9 @@ FontHandle ScriptUi::CreateFont(int height, int weight, const std::string& face)
     return objects_.AddFont({FontInfo::Kind::Created, height, weight, face});
 }
 
-bool ScriptUi::DeletePen(PenHandle pen) { return objects_.IsPen(pen) && objects_.Delete(pen.value); }
-bool ScriptUi::DeleteBrush(BrushHandle brush) { return objects_.IsBrush(brush) && objects_.Delete(brush.value); }
-bool ScriptUi::DeleteFont(FontHandle font) { return objects_.IsFont(font) && objects_.Delete(font.value); }
+bool ScriptUi::DeletePen(PenHandle pen) { return objects_.DeletePen(pen); }
+bool ScriptUi::DeleteBrush(BrushHandle brush) { return objects_.DeleteBrush(brush); }
+bool ScriptUi::DeleteFont(FontHandle font) { return objects_.DeleteFont(font); }
 
 // ---- Printer -----------------------------------------------------------------------------
 
