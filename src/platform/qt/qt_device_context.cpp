@@ -153,26 +153,6 @@ int QtDcOf<Base>::GetDeviceCaps(DeviceCap cap) {
 }
 
 template <typename Base>
-Colour QtDcOf<Base>::SetTextColor(Colour colour) {
-    return std::exchange(textColour_, colour);
-}
-
-template <typename Base>
-Colour QtDcOf<Base>::SetBkColor(Colour colour) {
-    return std::exchange(backColour_, colour);
-}
-
-template <typename Base>
-BackgroundMode QtDcOf<Base>::SetBkMode(BackgroundMode mode) {
-    return std::exchange(mode_, mode);
-}
-
-template <typename Base>
-Point QtDcOf<Base>::MoveTo(int x, int y) {
-    return std::exchange(position_, Point{x, y});
-}
-
-template <typename Base>
 void QtDcOf<Base>::Fill(int x, int y, int width, int height, const QColor& colour) {
     if (width <= 0 || height <= 0) return;
     if (QPainter* painter = Painter()) painter->fillRect(QRect(x, y, width, height), colour);
@@ -186,7 +166,7 @@ void QtDcOf<Base>::Plot(QPainter& painter, int x, int y, const QColor& colour, i
 // Bresenham's walk from the current position towards (x, y), stopping before the end point.
 template <typename Base>
 void QtDcOf<Base>::LineTo(int x, int y) {
-    Point from = std::exchange(position_, Point{x, y});
+    Point from = std::exchange(this->position_, Point{x, y});
     const PenInfo* pen = gdi_.FindPen(pen_);
     if (!pen || pen->null) return;
     QPainter* painter = Painter();
@@ -258,10 +238,10 @@ void QtDcOf<Base>::TextOut(int x, int y, std::string_view text) {
     if (!painter) return;
     QString shown = ToQt(text);
     QFontMetrics metrics(CurrentFont(), device_);
-    if (mode_ == BackgroundMode::Opaque)
-        Fill(x, y, metrics.horizontalAdvance(shown), metrics.height(), ToQColor(backColour_));
+    if (this->mode_ == BackgroundMode::Opaque)
+        Fill(x, y, metrics.horizontalAdvance(shown), metrics.height(), ToQColor(this->backColour_));
     painter->setFont(CurrentFont());
-    painter->setPen(ToQColor(textColour_));
+    painter->setPen(ToQColor(this->textColour_));
     painter->drawText(QPoint(x, y + metrics.ascent()), shown);
 }
 
@@ -277,7 +257,7 @@ int QtDcOf<Base>::DrawText(std::string_view text, const Rect& rect, unsigned for
     painter->save();
     if (!(format & DT_NOCLIP)) painter->setClipRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), Qt::IntersectClip);
     painter->setFont(CurrentFont());
-    painter->setPen(ToQColor(textColour_));
+    painter->setPen(ToQColor(this->textColour_));
     int y = rect.top;
     if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = rect.top + (rect.Height() - lineHeight) / 2;
     for (const Line& line : lines) {
@@ -285,13 +265,14 @@ int QtDcOf<Base>::DrawText(std::string_view text, const Rect& rect, unsigned for
         int x = rect.left;
         if (format & DT_CENTER) x = rect.left + (rect.Width() - width) / 2;
         else if (format & DT_RIGHT) x = rect.right - width;
-        if (mode_ == BackgroundMode::Opaque) painter->fillRect(QRect(x, y, width, lineHeight), ToQColor(backColour_));
+        if (this->mode_ == BackgroundMode::Opaque)
+            painter->fillRect(QRect(x, y, width, lineHeight), ToQColor(this->backColour_));
         painter->drawText(QPoint(x, y + metrics.ascent()), line.text);
         qsizetype mark = prepared.underline - line.start;
         if (prepared.underline >= 0 && mark >= 0 && mark < line.text.size()) {
             int from = x + metrics.horizontalAdvance(line.text.left(mark));
             int length = metrics.horizontalAdvance(line.text.mid(mark, 1));
-            painter->fillRect(QRect(from, y + metrics.ascent() + 1, length, 1), ToQColor(textColour_));
+            painter->fillRect(QRect(from, y + metrics.ascent() + 1, length, 1), ToQColor(this->textColour_));
         }
         y += lineHeight;
     }

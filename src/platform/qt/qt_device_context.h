@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/qt/qt_gdi.h"
+#include "platform/ui/dc_attributes.h"
 #include "platform/ui/drawing.h"
 #include "platform/ui/printer.h"
 
@@ -23,7 +24,7 @@ namespace kiv::qt {
 using IconSource = std::function<const QImage*(std::string_view name)>;
 
 template <typename Base>
-class QtDcOf : public Base {
+class QtDcOf : public DcAttributesOf<Base> {
 public:
     // painter may be null for a context that only measures (or, for a printer, one that
     // begins its painter on the first drawing). extent is the surface's size in pixels.
@@ -39,10 +40,6 @@ public:
     TextMetrics GetTextMetrics() override;
     Size GetTextExtent(std::string_view text) override;
     int GetDeviceCaps(DeviceCap cap) override;
-    Colour SetTextColor(Colour colour) override;
-    Colour SetBkColor(Colour colour) override;
-    BackgroundMode SetBkMode(BackgroundMode mode) override;
-    Point MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int left, int top, int right, int bottom) override;
     void FillRect(const Rect& rect, BrushHandle brush) override;
@@ -67,10 +64,6 @@ private:
     PenHandle pen_;
     BrushHandle brush_;
     FontHandle font_;
-    Colour textColour_ = Rgb(0, 0, 0);
-    Colour backColour_ = Rgb(255, 255, 255);
-    BackgroundMode mode_ = BackgroundMode::Opaque;
-    Point position_;
 };
 
 using QtDc = QtDcOf<DeviceContext>;

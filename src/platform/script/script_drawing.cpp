@@ -185,23 +185,6 @@ int RecordingDcOf<Base>::GetDeviceCaps(DeviceCap cap) {
     return 0;
 }
 template <typename Base>
-Colour RecordingDcOf<Base>::SetTextColor(Colour colour) {
-    return std::exchange(textColour_, colour);
-}
-template <typename Base>
-Colour RecordingDcOf<Base>::SetBkColor(Colour colour) {
-    return std::exchange(backColour_, colour);
-}
-template <typename Base>
-BackgroundMode RecordingDcOf<Base>::SetBkMode(BackgroundMode mode) {
-    return std::exchange(mode_, mode);
-}
-template <typename Base>
-Point RecordingDcOf<Base>::MoveTo(int x, int y) {
-    return std::exchange(position_, Point{x, y});
-}
-
-template <typename Base>
 DrawOp RecordingDcOf<Base>::Styled(DrawOp::Kind kind) const {
     DrawOp op;
     op.kind = kind;
@@ -212,18 +195,18 @@ DrawOp RecordingDcOf<Base>::Styled(DrawOp::Kind kind) const {
     op.brush = brush.colour;
     op.hollowBrush = brush.hollow;
     op.font = DescribeFont(objects_.Font(font_));
-    op.textColour = textColour_;
-    op.backColour = backColour_;
-    op.opaque = mode_ == BackgroundMode::Opaque;
+    op.textColour = this->textColour_;
+    op.backColour = this->backColour_;
+    op.opaque = this->mode_ == BackgroundMode::Opaque;
     return op;
 }
 
 template <typename Base>
 void RecordingDcOf<Base>::LineTo(int x, int y) {
     DrawOp op = Styled(DrawOp::Kind::Line);
-    op.rect = {position_.x, position_.y, x, y};
-    if (!op.nullPen && !(x == position_.x && y == position_.y)) ops_.push_back(op);
-    position_ = {x, y};
+    op.rect = {this->position_.x, this->position_.y, x, y};
+    if (!op.nullPen && !(x == this->position_.x && y == this->position_.y)) ops_.push_back(op);
+    this->position_ = {x, y};
 }
 template <typename Base>
 void RecordingDcOf<Base>::Rectangle(int left, int top, int right, int bottom) {

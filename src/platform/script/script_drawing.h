@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/dc_attributes.h"
 #include "platform/ui/drawing.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/printer.h"
@@ -105,7 +106,7 @@ public:
 
 // A recording device context. Draws go to ops; released, it hands them to onRelease.
 template <typename Base>
-class RecordingDcOf : public Base {
+class RecordingDcOf : public DcAttributesOf<Base> {
 public:
     RecordingDcOf(GdiObjects& objects, FontHandle font, std::function<void(std::vector<DrawOp>&)> onRelease);
     ~RecordingDcOf() override;
@@ -116,10 +117,6 @@ public:
     TextMetrics GetTextMetrics() override;
     Size GetTextExtent(std::string_view text) override;
     int GetDeviceCaps(DeviceCap cap) override;
-    Colour SetTextColor(Colour colour) override;
-    Colour SetBkColor(Colour colour) override;
-    BackgroundMode SetBkMode(BackgroundMode mode) override;
-    Point MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int left, int top, int right, int bottom) override;
     void FillRect(const Rect& rect, BrushHandle brush) override;
@@ -143,10 +140,6 @@ private:
     FontHandle font_;
     PenHandle pen_;
     BrushHandle brush_;
-    Colour textColour_ = Rgb(0, 0, 0);
-    Colour backColour_ = Rgb(255, 255, 255);
-    BackgroundMode mode_ = BackgroundMode::Opaque;
-    Point position_;
     int width_ = 640;
     int height_ = 480;
     std::function<void(std::vector<DrawOp>&)> onRelease_;
