@@ -360,7 +360,7 @@ void QtUi::StepCommand(const Step& step) {
 
 void QtUi::StepWait(const Step& step) {
     if (!dynamic_cast<FakeClock*>(options_.clock)) Fail(step, script::kWaitNeedsFakeClock);
-    FireTimersUntil(elapsedMs_ + step.number);
+    FireTimersUntil(clock_.elapsedMs + step.number);
 }
 
 void QtUi::StepEndSession() { EndSession(); }

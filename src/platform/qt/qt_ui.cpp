@@ -511,7 +511,7 @@ bool QtUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
     if (!Find(window)) return false;
     KillTimer(window, id);
     long long interval = std::max(1u, intervalMs);
-    Timer timer{window, id, interval, elapsedMs_ + interval, nullptr};
+    Timer timer{window, id, interval, clock_.elapsedMs + interval, nullptr};
     // A scripted run keeps time by its `wait` steps only.
     if (!Scripted()) {
         timer.timer = new QTimer(context_.get());
@@ -538,17 +538,10 @@ void QtUi::FireTimer(WindowHandle window, unsigned id) { SendMessage(window, WM_
 
 void QtUi::FireTimersUntil(long long until) {
     auto* fake = dynamic_cast<FakeClock*>(options_.clock);
-    auto moveClockTo = [&](long long ms) {
-        elapsedMs_ = ms;
-        long long seconds = (elapsedMs_ - clockMsMoved_) / 1000;
-        if (fake && seconds > 0) fake->Advance(seconds);
-        clockMsMoved_ += seconds * 1000;
-    };
     while (true) {
-        auto next = std::min_element(timers_.begin(), timers_.end(),
-                                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
-        if (next == timers_.end() || next->due > until) break;
-        moveClockTo(next->due);
+        auto next = NextDueTimer(timers_, until);
+        if (next == timers_.end()) break;
+        clock_.MoveTo(next->due, fake);
         next->due += next->interval;
         FireTimer(next->window, next->id);
         do {
@@ -557,7 +550,7 @@ void QtUi::FireTimersUntil(long long until) {
             ProcessQtEvents();
         } while (!queue_.empty());
     }
-    moveClockTo(until);
+    clock_.MoveTo(until, fake);
 }
 
 // ---- Painting ----------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "platform/script/script_parser.h"
 #include "platform/script/transcript.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/step_clock.h"
 #include "platform/ui/ui.h"
 
 class QMenuBar;
@@ -395,8 +396,7 @@ private:
     // A scripted run.
     std::optional<QtScriptOptions> script_;
     std::size_t next_ = 0;
-    long long elapsedMs_ = 0;
-    long long clockMsMoved_ = 0;
+    StepClock clock_;
     int listCapacity_ = 32767;
     // The capture printer of scripted runs and its report.
     script::TranscriptPrinter capturePrinter_{[this](const std::string& line) { LogLine(line); }};

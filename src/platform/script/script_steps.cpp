@@ -367,7 +367,7 @@ void ScriptUi::StepCommand(const Step& step) {
 
 void ScriptUi::StepWait(const Step& step) {
     if (!dynamic_cast<FakeClock*>(options_.clock)) Fail(step, kWaitNeedsFakeClock);
-    FireTimersUntil(elapsedMs_ + step.number);
+    FireTimersUntil(clock_.elapsedMs + step.number);
 }
 
 // Another program sets the time: the clock jumps without firing timers, and every

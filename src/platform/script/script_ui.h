@@ -18,6 +18,7 @@
 #include "platform/script/script_parser.h"
 #include "platform/script/transcript.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/step_clock.h"
 #include "platform/ui/ui.h"
 
 namespace kiv::script {
@@ -273,8 +274,7 @@ private:
     bool quitRequested_ = false;
     int quitCode_ = 0;
     std::vector<Timer> timers_;
-    long long elapsedMs_ = 0;     // time moved by `wait` steps
-    long long clockMsMoved_ = 0;  // of it, what the clock has been moved by
+    StepClock clock_;
     std::map<MenuHandle, Menu> menus_;
     MenuHandle nextMenu_ = 1;
     GdiObjects objects_;

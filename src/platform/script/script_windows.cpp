@@ -326,7 +326,7 @@ bool ScriptUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
     }
     KillTimer(window, id);
     long long interval = std::max(1u, intervalMs);
-    timers_.push_back({window, id, interval, elapsedMs_ + interval});
+    timers_.push_back({window, id, interval, clock_.elapsedMs + interval});
     return true;
 }
 
@@ -336,17 +336,10 @@ bool ScriptUi::KillTimer(WindowHandle window, unsigned id) {
 
 void ScriptUi::FireTimersUntil(long long until) {
     auto* fake = dynamic_cast<FakeClock*>(options_.clock);
-    auto moveClockTo = [&](long long ms) {
-        elapsedMs_ = ms;
-        long long seconds = (elapsedMs_ - clockMsMoved_) / 1000;
-        if (fake && seconds > 0) fake->Advance(seconds);
-        clockMsMoved_ += seconds * 1000;
-    };
     while (true) {
-        auto next = std::min_element(timers_.begin(), timers_.end(),
-                                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
-        if (next == timers_.end() || next->due > until) break;
-        moveClockTo(next->due);
+        auto next = NextDueTimer(timers_, until);
+        if (next == timers_.end()) break;
+        clock_.MoveTo(next->due, fake);
         next->due += next->interval;
         WindowHandle window = next->window;
         unsigned id = next->id;
@@ -354,7 +347,7 @@ void ScriptUi::FireTimersUntil(long long until) {
         while (DispatchQueued() || DispatchPaint()) {
         }
     }
-    moveClockTo(until);
+    clock_.MoveTo(until, fake);
 }
 
 // ---- Dialogs -----------------------------------------------------------------------------
