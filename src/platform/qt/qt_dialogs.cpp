@@ -464,7 +464,7 @@ void QtUi::PressEscape(Window& dialog) {
 }
 
 void QtUi::DialogCloseRequested(Window& dialog) {
-    if (!(dialog.tmpl->style & DS_SYSMENU) || dialog.systemGrayed.count(SystemCommand::Close) || !dialog.enabled) return;
+    if (!(dialog.tmpl->style & DS_SYSMENU) || dialog.systemMenu.Grayed(SystemCommand::Close) || !dialog.enabled) return;
     PressEscape(dialog);
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
-#include "platform/ui/window_rules.h"
+#include "platform/ui/menu_model.h"
 
 namespace kiv::qt {
 namespace {
@@ -25,12 +25,8 @@ MenuHandle QtUi::LoadMenu(std::string_view name) {
     if (!tmpl) return kNoMenu;
     Menu& menu = menus_[nextMenu_];
     menu.name = std::string(tmpl->name);
-    script::CopyMenuItems(tmpl->items, menu.items);
+    CopyMenuItems(tmpl->items, menu.items);
     return nextMenu_++;
-}
-
-QtUi::MenuItem* QtUi::FindItem(std::vector<MenuItem>& items, int id, std::vector<MenuItem*>* path) {
-    return script::FindMenuItem(items, id, path);
 }
 
 // The item's check mark and gray state on its action. Only a checked item shows a mark:
@@ -140,9 +136,7 @@ void QtUi::DrawMenuBar(WindowHandle handle) {
 }
 
 bool QtUi::CheckMenuItem(MenuHandle menu, int id, bool checked) {
-    auto found = menus_.find(menu);
-    if (found == menus_.end()) return false;
-    MenuItem* item = FindItem(found->second.items, id);
+    MenuItem* item = FindMenuCommand(menus_, menu, id);
     if (!item) return false;
     item->flags = MenuFlagsChecked(item->flags, checked);
     ApplyItem(*item);
@@ -150,9 +144,7 @@ bool QtUi::CheckMenuItem(MenuHandle menu, int id, bool checked) {
 }
 
 bool QtUi::EnableMenuItem(MenuHandle menu, int id, bool enable) {
-    auto found = menus_.find(menu);
-    if (found == menus_.end()) return false;
-    MenuItem* item = FindItem(found->second.items, id);
+    MenuItem* item = FindMenuCommand(menus_, menu, id);
     if (!item) return false;
     item->flags = MenuFlagsEnabled(item->flags, enable);
     ApplyItem(*item);
@@ -176,7 +168,7 @@ void QtUi::MenuClosed(WindowHandle window) {
 bool QtUi::DeleteSystemMenuItem(WindowHandle handle, SystemCommand command) {
     Window* window = Find(handle);
     if (!window) return false;
-    bool inserted = window->systemDeleted.insert(command).second;
+    bool inserted = window->systemMenu.Delete(command);
     ApplyWindowFlags(*window);
     return inserted;
 }
@@ -184,8 +176,7 @@ bool QtUi::DeleteSystemMenuItem(WindowHandle handle, SystemCommand command) {
 bool QtUi::EnableSystemMenuItem(WindowHandle handle, SystemCommand command, bool enable) {
     Window* window = Find(handle);
     if (!window) return false;
-    if (enable) window->systemGrayed.erase(command);
-    else window->systemGrayed.insert(command);
+    window->systemMenu.Enable(command, enable);
     return true;
 }
 

@@ -335,7 +335,7 @@ void QtUi::StepCommand(const Step& step) {
     if (menu == menus_.end()) Fail(step, script::kMainHasNoMenu);
     std::vector<MenuItem*> path;
     int id = static_cast<int>(step.number);
-    MenuItem* item = FindItem(menu->second.items, id, &path);
+    MenuItem* item = FindMenuItem(menu->second.items, id, &path);
     if (!item) Fail(step, script::NoSuchCommand(menu->second.name, id));
     bool grayed = item->flags & MF_GRAYED;
     for (MenuItem* popup : path) grayed = grayed || (popup->flags & MF_GRAYED);

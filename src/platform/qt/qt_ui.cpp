@@ -120,7 +120,7 @@ QWidget* QtUi::OwnerWidget(WindowHandle owner) {
 void QtUi::ApplyWindowFlags(Window& window) {
     if (!window.main) return;
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    auto kept = [&](SystemCommand command) { return !window.systemDeleted.count(command); };
+    auto kept = [&](SystemCommand command) { return !window.systemMenu.Deleted(command); };
     if ((window.style & WS_SYSMENU) && kept(SystemCommand::Close))
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if ((window.style & WS_MINIMIZEBOX) && kept(SystemCommand::Minimize)) flags |= Qt::WindowMinimizeButtonHint;
@@ -360,7 +360,7 @@ LResult QtUi::DefWindowProc(WindowHandle window, Msg message, WParam, LParam) {
 }
 
 void QtUi::CloseRequested(Window& window) {
-    if (!window.enabled || window.systemGrayed.count(SystemCommand::Close)) return;
+    if (!window.enabled || window.systemMenu.Grayed(SystemCommand::Close)) return;
     SendMessage(window.handle, WM_CLOSE, 0, 0);
 }
 

@@ -237,8 +237,7 @@ private:
         bool shown = false;
         int result = 0;
         QEventLoop* loop = nullptr;
-        std::set<SystemCommand> systemDeleted;
-        std::set<SystemCommand> systemGrayed;
+        SystemMenuState systemMenu;
         int screenshots = 0;
     };
     struct Timer {
@@ -325,7 +324,6 @@ private:
     std::string ShownText(const Control& control) const;
 
     // Menus (qt_menus.cpp).
-    MenuItem* FindItem(std::vector<MenuItem>& items, int id, std::vector<MenuItem*>* path = nullptr);
     QMenuBar* BuildMenuBar(WindowHandle window, Menu& menu);
     void FillMenu(WindowHandle window, QMenu* menu, std::vector<MenuItem>& items);
     void ApplyItem(const MenuItem& item);

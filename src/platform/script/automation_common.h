@@ -19,6 +19,7 @@
 #include "platform/script/script_drawing.h"
 #include "platform/script/script_parser.h"
 #include "platform/script/transcript.h"
+#include "platform/ui/menu_model.h"
 #include "platform/ui/ui.h"
 
 namespace kiv::script {
@@ -174,35 +175,6 @@ void WriteMenu(const Menu* menu, const LineSink& line) {
         }
     };
     write(write, menu->items, "  ", true);
-}
-
-// ---- Menus ---------------------------------------------------------------------------------
-
-// The backends' menu items copied from a template (each with text, id, flags, items).
-template <typename Item>
-void CopyMenuItems(const std::vector<MenuItemTemplate>& from, std::vector<Item>& to) {
-    for (const MenuItemTemplate& item : from) {
-        Item& copy = to.emplace_back();
-        copy.text = std::string(item.text);
-        copy.id = item.id;
-        copy.flags = item.flags;
-        CopyMenuItems(item.items, copy.items);
-    }
-}
-
-// The command item with the id, and in *path the pop-ups that lead to it.
-template <typename Item>
-Item* FindMenuItem(std::vector<Item>& items, int id, std::vector<Item*>* path) {
-    for (Item& item : items) {
-        if (item.flags & MF_POPUP) {
-            if (path) path->push_back(&item);
-            if (Item* found = FindMenuItem(item.items, id, path)) return found;
-            if (path) path->pop_back();
-        } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
-            return &item;
-        }
-    }
-    return nullptr;
 }
 
 // ---- What a step found --------------------------------------------------------------------

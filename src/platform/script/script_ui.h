@@ -186,8 +186,7 @@ private:
         MenuHandle menu = kNoMenu;
         Rect invalid;
         DisplayList screen;
-        std::set<SystemCommand> systemDeleted;
-        std::set<SystemCommand> systemGrayed;
+        SystemMenuState systemMenu;
     };
     struct Timer {
         WindowHandle window;
@@ -234,7 +233,6 @@ private:
     void MoveFocus(Window& dialog, int index);
     int FirstFocusable(const Window& dialog) const;
     void SendCommand(Window& dialog, int index, std::uint16_t code);
-    MenuItem* FindItem(std::vector<MenuItem>& items, int id, std::vector<MenuItem*>* path = nullptr);
     void FireTimersUntil(long long until);
 
     // Steps (script_steps.cpp).

@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 #include "platform/script/script_ui.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/menu_model.h"
 #include "platform/ui/window_rules.h"
 #include "platform/ui/window_table.h"
 
@@ -690,23 +691,15 @@ MenuHandle ScriptUi::GetMenu(WindowHandle handle) {
 
 void ScriptUi::DrawMenuBar(WindowHandle) {}
 
-ScriptUi::MenuItem* ScriptUi::FindItem(std::vector<MenuItem>& items, int id, std::vector<MenuItem*>* path) {
-    return FindMenuItem(items, id, path);
-}
-
 bool ScriptUi::CheckMenuItem(MenuHandle menu, int id, bool checked) {
-    auto found = menus_.find(menu);
-    if (found == menus_.end()) return false;
-    MenuItem* item = FindItem(found->second.items, id);
+    MenuItem* item = FindMenuCommand(menus_, menu, id);
     if (!item) return false;
     item->flags = MenuFlagsChecked(item->flags, checked);
     return true;
 }
 
 bool ScriptUi::EnableMenuItem(MenuHandle menu, int id, bool enable) {
-    auto found = menus_.find(menu);
-    if (found == menus_.end()) return false;
-    MenuItem* item = FindItem(found->second.items, id);
+    MenuItem* item = FindMenuCommand(menus_, menu, id);
     if (!item) return false;
     item->flags = MenuFlagsEnabled(item->flags, enable);
     return true;
@@ -715,14 +708,13 @@ bool ScriptUi::EnableMenuItem(MenuHandle menu, int id, bool enable) {
 bool ScriptUi::DeleteSystemMenuItem(WindowHandle handle, SystemCommand command) {
     Window* window = Find(handle);
     if (!window) return false;
-    return window->systemDeleted.insert(command).second;
+    return window->systemMenu.Delete(command);
 }
 
 bool ScriptUi::EnableSystemMenuItem(WindowHandle handle, SystemCommand command, bool enable) {
     Window* window = Find(handle);
     if (!window) return false;
-    if (enable) window->systemGrayed.erase(command);
-    else window->systemGrayed.insert(command);
+    window->systemMenu.Enable(command, enable);
     return true;
 }
 

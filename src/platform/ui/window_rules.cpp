@@ -42,14 +42,6 @@ Colour DesktopSysColour(SysColour colour) {
     return Rgb(0, 0, 0);
 }
 
-std::uint32_t MenuFlagsChecked(std::uint32_t flags, bool checked) {
-    return checked ? flags | MF_CHECKED : flags & ~static_cast<std::uint32_t>(MF_CHECKED);
-}
-
-std::uint32_t MenuFlagsEnabled(std::uint32_t flags, bool enable) {
-    return enable ? flags & ~static_cast<std::uint32_t>(MF_GRAYED) : flags | MF_GRAYED;
-}
-
 std::string LowerCase(std::string_view name) {
     std::string key(name);
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

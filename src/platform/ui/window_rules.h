@@ -1,6 +1,6 @@
 // How a window's state follows from what the program asks, the same on every backend:
 // the show state a show command leads to, the client area a main window's frame leaves,
-// the WM_SIZE a window is told, the desktop's colours and a menu item's state flags. The
+// the WM_SIZE a window is told and the desktop's colours. The
 // backends keep the windows; these say what becomes of them.
 #pragma once
 
@@ -31,10 +31,6 @@ SizeParams SizeParamsOf(ShowState show, const Rect& client);
 
 // The old desktop's colours, which Kiv's hand-drawn panels and day cells are made to match.
 Colour DesktopSysColour(SysColour colour);
-
-// A menu item's MF_* flags with its check mark set or cleared, and with it grayed or not.
-std::uint32_t MenuFlagsChecked(std::uint32_t flags, bool checked);
-std::uint32_t MenuFlagsEnabled(std::uint32_t flags, bool enable);
 
 // The text with its ASCII letters in lower case: how window classes and profile keys are
 // looked up, where case does not count.
