@@ -324,7 +324,7 @@ int QtUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogPro
     }
     DestroyDialogWidget(dialog);
     if (QWidget* ownerWidget = OwnerWidget(owner); ownerWidget && ownerWidget->isVisible()) ownerWidget->activateWindow();
-    LogLine("dialog " + std::string(tmpl->name) + " closed " + std::to_string(result));
+    LogLine(script::DialogClosedLine(*tmpl, result));
     return result;
 }
 

@@ -235,6 +235,10 @@ std::vector<std::string> ControlLines(const ControlState& c) {
 
 std::string DialogClosedLine(const DialogTemplate& tmpl) { return "dialog " + std::string(tmpl.name) + " closed"; }
 
+std::string DialogClosedLine(const DialogTemplate& tmpl, int result) {
+    return DialogClosedLine(tmpl) + " " + std::to_string(result);
+}
+
 std::string WindowLine(const std::string& title, ShowState show) {
     const char* state = show == ShowState::Normal ? "normal" : show == ShowState::Minimized ? "minimized" : "hidden";
     return "window " + QuoteText(Utf8(title)) + " " + state;

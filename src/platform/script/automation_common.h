@@ -146,6 +146,8 @@ std::string DialogLine(const DialogTemplate& tmpl, const std::string& title, boo
 // The control's line and, for a list box, the lines it holds.
 std::vector<std::string> ControlLines(const ControlState& control);
 std::string DialogClosedLine(const DialogTemplate& tmpl);
+// A modal dialog's end, with the result its procedure ended it with.
+std::string DialogClosedLine(const DialogTemplate& tmpl, int result);
 std::string WindowLine(const std::string& title, ShowState show);
 std::string WindowClosedLine(const std::string& title);
 // The `screen` step's first line; tmpl is the dialog's, or null for a window.

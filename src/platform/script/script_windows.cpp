@@ -477,7 +477,7 @@ int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, Dialo
         SendMessage(handle, WM_DESTROY, 0, 0);
         dialog.alive = false;
     }
-    transcript_->Line("dialog " + std::string(tmpl->name) + " closed " + std::to_string(result));
+    transcript_->Line(DialogClosedLine(*tmpl, result));
     return result;
 }
 
