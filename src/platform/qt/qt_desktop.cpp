@@ -207,7 +207,7 @@ QImage* QtUi::Icon(std::string_view name) {
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     auto cached = icons_.find(key);
     if (cached != icons_.end()) return &cached->second;
-    const IconResource* resource = options_.resources.findIcon ? options_.resources.findIcon(name) : nullptr;
+    const IconResource* resource = options_.resources.Icon(name);
     if (!resource || !resource->png) return nullptr;
     QImage image;
     if (!image.loadFromData(resource->png, static_cast<int>(resource->size), "PNG")) return nullptr;

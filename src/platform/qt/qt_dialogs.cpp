@@ -41,7 +41,7 @@ QRect PixelsOf(int x, int y, int cx, int cy, const QSize& base) {
 }  // namespace
 
 const DialogTemplate* QtUi::FindTemplate(std::string_view name) const {
-    return options_.resources.findDialog ? options_.resources.findDialog(name) : nullptr;
+    return options_.resources.Dialog(name);
 }
 
 // The frame a template asks for: a caption (with the Close of its system menu) or the

@@ -21,7 +21,7 @@ QString MenuText(const std::string& text) {
 }  // namespace
 
 MenuHandle QtUi::LoadMenu(std::string_view name) {
-    const MenuTemplate* tmpl = options_.resources.findMenu ? options_.resources.findMenu(name) : nullptr;
+    const MenuTemplate* tmpl = options_.resources.Menu(name);
     if (!tmpl) return kNoMenu;
     Menu& menu = menus_[nextMenu_];
     menu.name = std::string(tmpl->name);

@@ -449,7 +449,7 @@ void ScriptUi::SendCommand(Window& dialog, int index, std::uint16_t code) {
 }
 
 int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
-    const DialogTemplate* tmpl = options_.resources.findDialog ? options_.resources.findDialog(templateName) : nullptr;
+    const DialogTemplate* tmpl = options_.resources.Dialog(templateName);
     if (!tmpl) return kDialogFailed;
     Window& made = Make(true);
     made.tmpl = tmpl;
@@ -483,7 +483,7 @@ int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, Dialo
 
 WindowHandle ScriptUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
                                     LParam initParam) {
-    const DialogTemplate* tmpl = options_.resources.findDialog ? options_.resources.findDialog(templateName) : nullptr;
+    const DialogTemplate* tmpl = options_.resources.Dialog(templateName);
     if (!tmpl) return kNoWindow;
     Window& made = Make(true);
     made.tmpl = tmpl;
@@ -668,7 +668,7 @@ void ScriptUi::ListResetContent(WindowHandle dialog, ControlRef ref) {
 // ---- Menus -------------------------------------------------------------------------------
 
 MenuHandle ScriptUi::LoadMenu(std::string_view name) {
-    const MenuTemplate* tmpl = options_.resources.findMenu ? options_.resources.findMenu(name) : nullptr;
+    const MenuTemplate* tmpl = options_.resources.Menu(name);
     if (!tmpl) return kNoMenu;
     Menu menu;
     menu.name = std::string(tmpl->name);

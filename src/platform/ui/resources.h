@@ -15,6 +15,11 @@ struct ResourceLookup {
     std::function<const DialogTemplate*(std::string_view name)> findDialog;
     std::function<const MenuTemplate*(std::string_view name)> findMenu;
     std::function<const IconResource*(std::string_view name)> findIcon;
+
+    // The resource by name; nullptr also when the lookup is not given.
+    const DialogTemplate* Dialog(std::string_view name) const { return findDialog ? findDialog(name) : nullptr; }
+    const MenuTemplate* Menu(std::string_view name) const { return findMenu ? findMenu(name) : nullptr; }
+    const IconResource* Icon(std::string_view name) const { return findIcon ? findIcon(name) : nullptr; }
 };
 
 // True when the two names are equal without regard to the case of ASCII letters.
