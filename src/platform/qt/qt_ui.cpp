@@ -105,12 +105,7 @@ Rect QtUi::ClientOf(const Window& window) const {
     return MainClientRect(window.outer, kBorder, CaptionHeight(), window.menu != kNoMenu ? MenuBarHeight() : 0);
 }
 
-bool QtUi::RegisterClass(const WindowClass& windowClass) {
-    std::string key = LowerCase(windowClass.name);
-    if (classes_.count(key)) return false;
-    classes_[key] = windowClass;
-    return true;
-}
+bool QtUi::RegisterClass(const WindowClass& windowClass) { return classes_.Register(windowClass); }
 
 QWidget* QtUi::OwnerWidget(WindowHandle owner) {
     Window* window = Find(owner);
@@ -134,9 +129,9 @@ void QtUi::ApplyWindowFlags(Window& window) {
 
 WindowHandle QtUi::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
                                 int y, int cx, int cy, WindowHandle owner) {
-    auto found = classes_.find(LowerCase(className));
-    if (found == classes_.end()) return kNoWindow;
-    const WindowClass& windowClass = found->second;
+    const WindowClass* found = classes_.Find(className);
+    if (!found) return kNoWindow;
+    const WindowClass& windowClass = *found;
     Window& window = Make(false);
     window.proc = std::make_shared<WindowProc>(windowClass.proc);
     window.className = windowClass.name;

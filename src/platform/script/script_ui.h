@@ -19,6 +19,7 @@
 #include "platform/script/transcript.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/step_clock.h"
+#include "platform/ui/window_rules.h"
 #include "platform/ui/ui.h"
 
 namespace kiv::script {
@@ -267,7 +268,7 @@ private:
     std::map<WindowHandle, std::unique_ptr<Window>> windows_;
     WindowHandle nextWindow_ = 1;
     WindowHandle main_ = kNoWindow;
-    std::map<std::string, WindowClass> classes_;  // by lower-case name
+    WindowClasses classes_;
     std::deque<Queued> queue_;
     bool quitRequested_ = false;
     int quitCode_ = 0;

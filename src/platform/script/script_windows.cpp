@@ -81,20 +81,15 @@ Rect ScriptUi::ClientOf(const Window& window) const {
     return MainClientRect(window.outer, kBorder, kCaption, window.menu != kNoMenu ? kMenuBar : 0);
 }
 
-bool ScriptUi::RegisterClass(const WindowClass& windowClass) {
-    std::string key = LowerCase(windowClass.name);
-    if (classes_.count(key)) return false;
-    classes_[key] = windowClass;
-    return true;
-}
+bool ScriptUi::RegisterClass(const WindowClass& windowClass) { return classes_.Register(windowClass); }
 
 WindowHandle ScriptUi::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style,
                                     int x, int y, int cx, int cy, WindowHandle owner) {
-    auto found = classes_.find(LowerCase(className));
-    if (found == classes_.end()) return kNoWindow;
+    const WindowClass* found = classes_.Find(className);
+    if (!found) return kNoWindow;
     Window& window = Make(false);
-    window.proc = found->second.proc;
-    window.iconName = found->second.iconName;
+    window.proc = found->proc;
+    window.iconName = found->iconName;
     window.title = title;
     window.style = style;
     window.owner = owner;

@@ -48,4 +48,13 @@ std::string LowerCase(std::string_view name) {
     return key;
 }
 
+bool WindowClasses::Register(const WindowClass& windowClass) {
+    return classes_.emplace(LowerCase(windowClass.name), windowClass).second;
+}
+
+const WindowClass* WindowClasses::Find(std::string_view name) const {
+    auto found = classes_.find(LowerCase(name));
+    return found == classes_.end() ? nullptr : &found->second;
+}
+
 }  // namespace kiv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,17 @@ Colour DesktopSysColour(SysColour colour);
 // The text with its ASCII letters in lower case: how window classes and profile keys are
 // looked up, where case does not count.
 std::string LowerCase(std::string_view name);
+
+// The registered window classes, by name without regard to case.
+class WindowClasses {
+public:
+    // False when a class of the name is registered already.
+    bool Register(const WindowClass& windowClass);
+    // nullptr for none.
+    const WindowClass* Find(std::string_view name) const;
+
+private:
+    std::map<std::string, WindowClass> classes_;  // by lower-case name
+};
 
 }  // namespace kiv
