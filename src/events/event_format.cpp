@@ -125,11 +125,7 @@ Date TodayMonthName(Program& kiv, std::string& text) {
     return today;
 }
 
-std::string FormatToday(Program& kiv) {
-    std::string month;
-    Date today = TodayMonthName(kiv, month);
-    return month + std::to_string(today.day) + ", " + std::to_string(today.year);
-}
+std::string FormatToday(Program& kiv) { return FormatTodayText(ReadToday(kiv)); }
 
 std::string FormatEventLine(std::int16_t dateOrder, std::int32_t n, const EventRecord& record) {
     std::string line(kListFixedWidth, ' ');
