@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "common/program.h"
+#include "../tests/support/fake_ui.h"
+#include "app/program.h"
+#include "events/todays_check.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "events/todays_check.h"
 #include "store/due_rules.h"
 #include "store/event_file.h"
 #include "store/event_list.h"
 #include "support/event_file_generator.h"
-#include "../tests/support/fake_ui.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "events/todays_check.h"
 #include "platform/files.h"
 #include "platform/script/script_session.h"

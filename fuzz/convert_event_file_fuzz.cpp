@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "store/data_files.h"
 #include "store/event_file.h"
 #include "store/event_record.h"

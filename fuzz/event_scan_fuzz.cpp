@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "store/event_file.h"
 #include "store/event_record.h"
 #include "support/fuzz_check.h"

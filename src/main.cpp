@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/program.h"
 #include "app/startup.h"
-#include "common/program.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/profile.h"

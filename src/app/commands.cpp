@@ -2,16 +2,19 @@
 
 #include "app/layout.h"
 #include "app/menu_state.h"
-#include "app/subsystem_links.h"
+#include "app/program.h"
 #include "common/about_dialogs.h"
-#include "common/program.h"
+#include "events/calendar_commands.h"
 #include "events/event_commands.h"
 #include "events/todays_check.h"
 #include "platform/ui/ui.h"
+#include "print/print_commands.h"
 #include "resources/menu_commands.h"
 #include "settings/option_dialogs.h"
 #include "settings/options.h"
 #include "store/data_files.h"
+#include "ticklers/tickler_commands.h"
+#include "timelog/timelog_commands.h"
 
 namespace kiv {
 
@@ -35,25 +38,15 @@ void OnCompressEvents(Program& kiv, WindowHandle window) { CompressEventFile(kiv
 // A printout takes a while: the window is brought up to date before it starts.
 void OnPrintAllEvents(Program& kiv, WindowHandle window) {
     kiv.ui().UpdateWindow(window);
-    LinkPrintAllEvents(kiv, window);
+    PrintAllEvents(kiv, window);
 }
 void OnPrintOldEvents(Program& kiv, WindowHandle window) {
     kiv.ui().UpdateWindow(window);
-    LinkPrintOldEvents(kiv, window);
+    PrintOldEvents(kiv, window);
 }
 void OnPrintTodaysEvents(Program& kiv, WindowHandle window) {
     kiv.ui().UpdateWindow(window);
-    LinkPrintTodaysEvents(kiv, window);
-}
-
-// ---- Ticklers -------------------------------------------------------------------------------
-
-void OnAddTickler(Program& kiv, WindowHandle window) { LinkAddTickler(kiv, window); }
-void OnEditTickler(Program& kiv, WindowHandle window) { LinkEditTickler(kiv, window); }
-void OnDeleteTickler(Program& kiv, WindowHandle window) { LinkDeleteTickler(kiv, window); }
-void OnViewTicklers(Program& kiv, WindowHandle window) {
-    kiv.app.OperationMode = ModeView;
-    LinkTicklerListDialog(kiv, window);
+    PrintTodaysEvents(kiv, window);
 }
 
 // ---- The Date menu ------------------------------------------------------------------------
@@ -67,17 +60,15 @@ void OnCheckDate(Program& kiv, WindowHandle window) {
         CheckTodaysEvents(kiv, window);
     kiv.app.OperationMode = ModeToday;
     if (list)
-        LinkTodaysTicklersList(kiv, window);
+        TodaysTicklersList(kiv, window);
     else
-        LinkTodaysTicklersOneByOne(kiv, window);
+        TodaysTicklersOneByOne(kiv, window);
     kiv.app.OperationMode = ModeNone;
 }
 
-void OnShowEventCalendar(Program& kiv, WindowHandle window) { LinkShowEventCalendar(kiv, window); }
-
 // After a new date every top-level window hears of it, and the main window takes it at once.
 void OnSetSystemDate(Program& kiv, WindowHandle window) {
-    if (LinkSetDateDialog(kiv, window) != 1) return;
+    if (SetSystemDateDialog(kiv, window) != 1) return;
     kiv.ui().SendMessage(kBroadcastWindow, WM_TIMECHANGE, 0, 0);
     kiv.ui().SendMessage(window, WM_TIMER, kClockTimer, 0);
 }
@@ -107,22 +98,6 @@ void OnClose(Program& kiv, WindowHandle window) { kiv.ui().SendMessage(window, W
 void OnJobMenu(Program& kiv, WindowHandle window) { SwitchMenu(kiv, window, TaskJob); }
 void OnKivMenu(Program& kiv, WindowHandle window) { SwitchMenu(kiv, window, TaskEvents); }
 
-// ---- The Job menu ----------------------------------------------------------------------------
-
-void OnDeleteComputerLog(Program& kiv, WindowHandle window) { LinkDeleteComputerLog(kiv, window); }
-void OnComputerLogOn(Program& kiv, WindowHandle window) { LinkComputerLogOn(kiv, window); }
-void OnComputerLogOff(Program& kiv, WindowHandle window) { LinkComputerLogOff(kiv, window); }
-void OnListComputerLog(Program& kiv, WindowHandle window) { LinkListComputerLog(kiv, window); }
-void OnCreateClient(Program& kiv, WindowHandle window) { LinkCreateClient(kiv, window); }
-void OnEditClient(Program& kiv, WindowHandle window) { LinkEditClient(kiv, window); }
-void OnDeleteClient(Program& kiv, WindowHandle window) { LinkDeleteClient(kiv, window); }
-void OnClientLogOn(Program& kiv, WindowHandle window) { LinkClientLogOn(kiv, window); }
-void OnClientLogOff(Program& kiv, WindowHandle window) { LinkClientLogOff(kiv, window); }
-void OnListWorkLog(Program& kiv, WindowHandle window) { LinkListWorkLog(kiv, window); }
-void OnSaveComputerTime(Program& kiv, WindowHandle window) { LinkSaveComputerTime(kiv, window); }
-void OnAutoComputerLogOff(Program& kiv, WindowHandle window) { LinkAutoComputerLogOff(kiv, window); }
-void OnAutoWorkLogOff(Program& kiv, WindowHandle window) { LinkAutoWorkLogOff(kiv, window); }
-
 // ---- The status lines ------------------------------------------------------------------------
 
 // Only the part right of the line's label is redrawn.
@@ -140,7 +115,7 @@ void OnRefreshComputerLine(Program& kiv, WindowHandle window) {
 
 void OnRefreshWorkLine(Program& kiv, WindowHandle window) {
     kiv.ui().SendMessage(window, WM_SIZE, SIZE_RESTORED, 0);
-    if (ClientIsLoggedOn(kiv)) RedrawStatusValue(kiv, window, kiv.app.Layout.WorkLine);
+    if (kiv.timelog.ClientLoggedOn != 0) RedrawStatusValue(kiv, window, kiv.app.Layout.WorkLine);
 }
 
 constexpr CommandRow kCommandTable[] = {
@@ -149,16 +124,16 @@ constexpr CommandRow kCommandTable[] = {
     {CmdDeleteEvent, OnDeleteEvent},
     {CmdPrintAllEvents, OnPrintAllEvents},
     {CmdCompressEvents, OnCompressEvents},
-    {CmdAddTickler, OnAddTickler},
-    {CmdEditTickler, OnEditTickler},
-    {CmdDeleteTickler, OnDeleteTickler},
-    {CmdViewTicklers, OnViewTicklers},
+    {CmdAddTickler, AddTicklerCommand},
+    {CmdEditTickler, EditTicklerCommand},
+    {CmdDeleteTickler, DeleteTicklerCommand},
+    {CmdViewTicklers, ViewTicklersCommand},
     {CmdViewOldEvents, OnViewOldEvents},
     {CmdPrintOldEvents, OnPrintOldEvents},
     {CmdClose, OnClose},
     {CmdCheckDate, OnCheckDate},
     {CmdPrintTodaysEvents, OnPrintTodaysEvents},
-    {CmdShowEventCalendar, OnShowEventCalendar},
+    {CmdShowEventCalendar, ShowEventCalendarCommand},
     {CmdSetSystemDate, OnSetSystemDate},
     {CmdSetWeekendDays, OnSetWeekendDays},
     {CmdProgramDisplay, OnProgramDisplay},

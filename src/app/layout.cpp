@@ -1,7 +1,6 @@
 #include "app/layout.h"
 
-#include "app/subsystem_links.h"
-#include "common/program.h"
+#include "app/program.h"
 
 namespace kiv {
 
@@ -57,7 +56,7 @@ void ComputeLayout(Program& kiv) {
     in.captionHeight = ui.GetSystemMetrics(SystemMetric::CyCaption);
     in.menuHeight = ui.GetSystemMetrics(SystemMetric::CyMenu);
     in.computerLine = kiv.settings.Options.ComputerLog != 0;
-    in.workLine = ClientIsLoggedOn(kiv);
+    in.workLine = kiv.timelog.ClientLoggedOn != 0;
     kiv.app.Layout = LayOutMainWindow(in);
 }
 

@@ -1,6 +1,6 @@
 #include "app/menu_help.h"
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/ui/ui.h"
 #include "resources/menu_commands.h"
 

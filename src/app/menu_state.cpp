@@ -1,9 +1,9 @@
 #include "app/menu_state.h"
 
-#include "app/subsystem_links.h"
-#include "common/program.h"
+#include "app/program.h"
 #include "resources/menu_commands.h"
 #include "settings/settings_state.h"
+#include "timelog/timelog_commands.h"
 
 namespace kiv {
 
@@ -29,7 +29,7 @@ void UpdateWorkItems(Program& kiv, MenuHandle menu) {
     if (o.AutoClientLogoff == 1) ui.CheckMenuItem(menu, CmdAutoWorkLogOff, true);
     if (o.AutoClientLogoff == 0) ui.CheckMenuItem(menu, CmdAutoWorkLogOff, false);
 
-    bool loggedOn = ClientIsLoggedOn(kiv);
+    bool loggedOn = kiv.timelog.ClientLoggedOn != 0;
     for (int command : {CmdClientLogOn, CmdCreateClient, CmdDeleteClient}) ui.EnableMenuItem(menu, command, !loggedOn);
     for (int command : {CmdClientLogOff, CmdListWorkLog, CmdEditClient}) ui.EnableMenuItem(menu, command, loggedOn);
 }
@@ -46,7 +46,8 @@ void UpdateComputerItems(Program& kiv, MenuHandle menu) {
         ui.EnableMenuItem(menu, CmdComputerLogOff, false);
         return;
     }
-    bool computerLoggedOn = LinkRefreshComputerState(kiv) == 1;
+    kiv.timelog.ComputerState = ReadComputerState(kiv);
+    bool computerLoggedOn = kiv.timelog.ComputerState == 1;
     ui.EnableMenuItem(menu, CmdComputerLogOn, !computerLoggedOn);
     ui.EnableMenuItem(menu, CmdComputerLogOff, computerLoggedOn);
 }

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "app/menu_help.h"
-#include "app/subsystem_links.h"
-#include "common/program.h"
+#include "app/program.h"
 #include "events/event_format.h"
 #include "platform/ui/ui.h"
 #include "store/calendar.h"
+#include "timelog/timelog_commands.h"
 
 namespace kiv {
 
@@ -72,7 +72,7 @@ void PaintComputerLine(Program& kiv, DeviceContext& dc) {
     DrawTextInPanel(kiv, dc, "Computer", 8,
                     Rect{r.left + 10, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 2, r.bottom - 2},
                     kCentred | DT_NOCLIP, RaisedInterior(r));
-    std::string state = LinkComputerState(kiv) == 1 ? "Logged On" : "Logged Off";
+    std::string state = kiv.timelog.ComputerState == 1 ? "Logged On" : "Logged Off";
     if (kiv.settings.Options.AutoComputerLogoff != 0) state += " (Auto)";
     DrawTextInPanel(kiv, dc, state, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred,
                     RaisedInterior(r));
@@ -205,7 +205,7 @@ LResult PaintMainWindow(Program& kiv, WindowHandle window, Msg, WParam, LParam) 
     dc->SelectFont(ui.GetStockFont(StockFont::System));
     PaintHelpLine(kiv, *dc);
     if (kiv.settings.Options.ComputerLog != 0) PaintComputerLine(kiv, *dc);
-    if (ClientIsLoggedOn(kiv)) PaintWorkLine(kiv, *dc);
+    if (kiv.timelog.ClientLoggedOn != 0) PaintWorkLine(kiv, *dc);
 
     std::string monthName = MonthNameNow(kiv);
     dc->SelectFont(ui.GetStockFont(StockFont::AnsiFixed));

@@ -1,10 +1,10 @@
 #include "app/shutdown.h"
 
 #include "app/paint.h"
-#include "app/subsystem_links.h"
+#include "app/program.h"
 #include "common/about_dialogs.h"
-#include "common/program.h"
 #include "platform/ui/ui.h"
+#include "timelog/timelog_commands.h"
 
 namespace kiv {
 
@@ -12,9 +12,9 @@ namespace {
 
 // The log hooks and the last client: the same on every way out.
 void CloseLogs(Program& kiv, WindowHandle window) {
-    LinkComputerLogOnClose(kiv, window);
-    LinkClientLogOnClose(kiv, window);
-    LinkSaveLastClient(kiv, window);
+    ComputerLogOnClose(kiv, window);
+    ClientLogOnClose(kiv, window);
+    SaveLastClient(kiv, window);
 }
 
 }  // namespace

@@ -4,15 +4,17 @@
 #include "app/main_window.h"
 #include "app/menu_state.h"
 #include "app/paint.h"
-#include "app/subsystem_links.h"
+#include "app/program.h"
 #include "common/about_dialogs.h"
-#include "common/program.h"
 #include "events/todays_check.h"
 #include "platform/ui/ui.h"
+#include "print/print_commands.h"
 #include "settings/locale_formats.h"
 #include "settings/options.h"
 #include "store/calendar.h"
 #include "store/data_files.h"
+#include "ticklers/tickler_commands.h"
+#include "timelog/timelog_commands.h"
 
 namespace kiv {
 
@@ -67,15 +69,15 @@ bool TodaysEventsFound(Program& kiv, WindowHandle window) {
 
 bool TodaysTicklersFound(Program& kiv, WindowHandle window) {
     kiv.app.OperationMode = ModeToday;
-    bool found = kiv.settings.Options.MultiEvent != 0 ? LinkTodaysTicklersList(kiv, window) != 0
-                                                       : LinkTodaysTicklersOneByOne(kiv, window) != 0;
+    bool found = kiv.settings.Options.MultiEvent != 0 ? TodaysTicklersList(kiv, window) != 0
+                                                       : TodaysTicklersOneByOne(kiv, window) != 0;
     kiv.app.OperationMode = ModeNone;
     return found;
 }
 
 void OfferToPrint(Program& kiv, WindowHandle window) {
     if (kiv.ui().MessageBox(window, "Print Events & Ticklers", "Date Kiv", MbIcon::Question, MbButtons::YesNo) == IDYES)
-        LinkPrintTodaysEvents(kiv, window);
+        PrintTodaysEvents(kiv, window);
 }
 
 void AttachTaskMenu(Program& kiv, WindowHandle window) {
@@ -123,7 +125,7 @@ int WinMain(Program& kiv, std::uint32_t instance, std::uint32_t previousInstance
     bool reset = HasResetLetter(commandLine);
     kiv.app.HelpFilePath = BuildHelpFilePath(kiv.app.ModuleFileName);
     LoadOptions(kiv);
-    LinkLoadLastClient(kiv);
+    LoadLastClient(kiv);
     if (reset) kiv.settings.Options.Display = Standard;
 
     WindowHandle window =
@@ -171,7 +173,7 @@ LResult OnCreate(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
     if (kiv.settings.Options.Display == CheckThenQuit) ui.PostQuitMessage(0);
 
     AttachTaskMenu(kiv, window);
-    LinkComputerLogOnStartup(kiv, window);
+    ComputerLogOnStartup(kiv, window);
     UpdateMenuState(kiv, window, kiv.settings.Options.Task);
     ui.SendMessage(window, WM_TIMER, kClockTimer, 0);
     return 0;

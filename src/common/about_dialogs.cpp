@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/ui/ui.h"
 
 namespace kiv {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/ui/ui.h"
 
 namespace kiv {

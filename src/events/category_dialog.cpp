@@ -1,6 +1,6 @@
 #include "events/category_dialog.h"
 
-#include "common/program.h"
+#include "app/program.h"
 #include "events/event_entry_rules.h"
 #include "events/priority_dialog.h"
 #include "platform/ui/ui.h"

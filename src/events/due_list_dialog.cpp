@@ -1,6 +1,6 @@
 #include "events/due_list_dialog.h"
 
-#include "common/program.h"
+#include "app/program.h"
 #include "events/event_changes.h"
 #include "events/event_format.h"
 #include "events/show_event_dialog.h"

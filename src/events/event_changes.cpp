@@ -1,6 +1,6 @@
 #include "events/event_changes.h"
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/files.h"
 #include "platform/ui/ui.h"
 #include "store/event_file.h"

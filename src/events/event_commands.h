@@ -1,7 +1,7 @@
 // The event commands of the events menu: add, edit, delete and view old events.
 #pragma once
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/ui/ui.h"
 
 namespace kiv {

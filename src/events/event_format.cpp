@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/program.h"
+#include "app/program.h"
 
 namespace kiv {
 

@@ -1,7 +1,7 @@
 #include "events/event_list.h"
 
+#include "app/program.h"
 #include "common/number_text.h"
-#include "common/program.h"
 #include "events/event_changes.h"
 #include "events/event_entry.h"
 #include "events/event_format.h"

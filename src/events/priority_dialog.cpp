@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "events/event_entry_rules.h"
 #include "platform/ui/ui.h"
 #include "store/category.h"

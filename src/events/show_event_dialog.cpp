@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "events/event_format.h"
 #include "platform/ui/ui.h"
 

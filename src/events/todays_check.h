@@ -2,7 +2,7 @@
 // one dialog at a time or in one list.
 #pragma once
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/ui/ui.h"
 
 namespace kiv {

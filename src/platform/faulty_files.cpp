@@ -118,4 +118,9 @@ bool FaultyFiles::Exists(const std::string& name) {
     return inner_.Exists(name);
 }
 
+std::unique_ptr<FolderLock> FaultyFiles::LockFolder() {
+    if (Strike(FileOp::LockFolder)) return nullptr;
+    return inner_.LockFolder();
+}
+
 }  // namespace kiv

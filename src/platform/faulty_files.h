@@ -18,6 +18,7 @@
 //   Close               false, but the file is closed all the same (as close(2) does)
 //   Remove, Rename,     false, no file touched
 //   Replace, Exists
+//   LockFolder          null, as when another copy holds the lock
 #pragma once
 
 #include "platform/files.h"
@@ -30,8 +31,8 @@
 
 namespace kiv {
 
-enum class FileOp { Open, Create, Seek, Read, Write, Flush, Close, Remove, Rename, Replace, Exists };
-inline constexpr std::size_t kFileOpCount = 11;
+enum class FileOp { Open, Create, Seek, Read, Write, Flush, Close, Remove, Rename, Replace, Exists, LockFolder };
+inline constexpr std::size_t kFileOpCount = 12;
 
 class FaultyFiles : public Files {
 public:
@@ -66,6 +67,7 @@ public:
     bool Rename(const std::string& from, const std::string& to) override;
     bool Replace(const std::string& from, const std::string& to) override;
     bool Exists(const std::string& name) override;
+    std::unique_ptr<FolderLock> LockFolder() override;
 
 private:
     enum class Effect { Fail, Short };

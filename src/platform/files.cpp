@@ -5,11 +5,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <limits>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <utility>
 
 namespace kiv {
@@ -60,6 +63,32 @@ void SyncFolderOf(const std::string& path) {
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+// flock() on the lock file's own descriptor: released by closing it, and by the kernel when
+// the process dies, so a killed copy never leaves the folder locked.
+class PosixFolderLock : public FolderLock {
+public:
+    explicit PosixFolderLock(int fd) : fd_(fd) {}
+    ~PosixFolderLock() override { close(fd_); }
+
+private:
+    int fd_;
+};
+
+std::unique_ptr<FolderLock> LockFile(const std::string& path) {
+    using namespace std::chrono;
+    int fd = RetryOnSignal([&] { return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); });
+    if (fd < 0) return nullptr;
+    auto deadline = steady_clock::now() + seconds(2);
+    while (true) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<PosixFolderLock>(fd);
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    close(fd);
+    return nullptr;
 }
 
 class PosixFiles : public Files {
@@ -130,6 +159,8 @@ public:
         return stat(Path(name).c_str(), &info) == 0;
     }
 
+    std::unique_ptr<FolderLock> LockFolder() override { return LockFile(Path(kFolderLockName)); }
+
 private:
     std::string Path(const std::string& name) const {
         if (folder_.empty() || (!name.empty() && name.front() == '/')) return name;
@@ -160,6 +191,8 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<FolderLock> Files::LockFolder() { return std::make_unique<FolderLock>(); }
 
 std::unique_ptr<Files> MakePosixFiles(std::string folder) {
     return std::make_unique<PosixFiles>(std::move(folder));

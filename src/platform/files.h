@@ -13,6 +13,16 @@ using FileHandle = int;
 inline constexpr FileHandle kFileError = -1;
 
 enum class OpenMode { Read, ReadWrite };
+
+// The data folder's lock while this object lives (see Files::LockFolder).
+class FolderLock {
+public:
+    virtual ~FolderLock() = default;
+};
+
+// The lock file of the data folder: it is never replaced, renamed or removed, so every
+// copy of Kiv that locks it locks the same file.
+inline constexpr const char* kFolderLockName = "kiv.lck";
 enum class SeekFrom { Start, Current, End };
 
 class Files {
@@ -37,6 +47,13 @@ public:
     // Renames a file over an existing one in one step (for whole-file replacement).
     virtual bool Replace(const std::string& from, const std::string& to) = 0;
     virtual bool Exists(const std::string& name) = 0;
+    // Takes the exclusive lock of the data folder for one read-modify-write of its files,
+    // waiting up to about two seconds while another copy of Kiv holds it. Null when it
+    // could not be had: the caller then writes nothing and says so. Not re-entrant: a
+    // second lock taken while the first is held waits for it and fails. Never hold it
+    // while a dialog waits for the user. Files without a folder of their own (test
+    // doubles) hand out a lock that guards nothing.
+    virtual std::unique_ptr<FolderLock> LockFolder();
 };
 
 // Files in the given folder (names are taken relative to it; "" is the working directory).

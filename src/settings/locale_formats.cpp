@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/profile.h"
 
 namespace kiv {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/profile.h"
 
 namespace kiv {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/clock.h"
 
 namespace kiv {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "common/notify_box.h"
 #include "common/number_text.h"
-#include "common/program.h"
 #include "platform/files.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"

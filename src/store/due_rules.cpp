@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/program.h"
+#include "app/program.h"
 
 namespace kiv {
 

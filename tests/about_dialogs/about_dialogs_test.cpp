@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program.h"
 #include "common/about_dialogs.h"
-#include "common/program.h"
 #include "platform/script/script_session.h"
 #include "platform/ui/ui.h"
 #include "resources/resources.h"

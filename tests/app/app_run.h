@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_dir.h"
+#include "app/program.h"
 #include "app/startup.h"
-#include "common/program.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/script/script_session.h"
 #include "resources/resources.h"
 #include "store/event_record.h"
-#include "../support/temp_dir.h"
 
 namespace kiv::testing {
 

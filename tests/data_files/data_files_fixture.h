@@ -16,7 +16,7 @@
 #include "../notify_box/window_fake_ui.h"
 #include "../settings/fake_profile.h"
 #include "../support/temp_dir.h"
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/faulty_files.h"
 #include "platform/files.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/temp_dir.h"
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/faulty_files.h"
 #include "platform/files.h"
 #include "platform/script/script_session.h"

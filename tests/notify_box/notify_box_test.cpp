@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "window_fake_ui.h"
 
 namespace kiv::testing {

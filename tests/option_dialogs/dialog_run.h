@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../support/temp_dir.h"
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/faulty_files.h"
 #include "platform/files.h"
 #include "platform/profile.h"

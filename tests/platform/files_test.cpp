@@ -34,6 +34,17 @@ TEST_F(FilesTest, OpenNeverCreates) {
     EXPECT_FALSE(files->Exists("missing"));
 }
 
+// Two Files on one folder stand for two copies of Kiv: the second waits, then gives up.
+TEST_F(FilesTest, TheFolderLockIsExclusiveUntilReleasedAndLeavesItsFileBehind) {
+    std::unique_ptr<Files> otherCopy = MakePosixFiles(dir.path().string());
+    auto held = files->LockFolder();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(otherCopy->LockFolder(), nullptr);
+    held.reset();
+    EXPECT_NE(otherCopy->LockFolder(), nullptr);
+    EXPECT_TRUE(files->Exists(kFolderLockName));
+}
+
 TEST_F(FilesTest, CreateTruncatesAnExistingFileAndOpensItReadWrite) {
     dir.WriteText("kiv.d8a", "old contents that must go");
     FileHandle h = files->Create("kiv.d8a");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "fake_profile.h"
 
 namespace kiv {

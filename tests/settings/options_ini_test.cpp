@@ -6,7 +6,7 @@
 
 #include "../support/fake_ui.h"
 #include "../support/temp_dir.h"
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/profile.h"
 #include "settings/options.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/program.h"
-#include "fake_profile.h"
 #include "../support/fake_ui.h"
+#include "app/program.h"
+#include "fake_profile.h"
 
 namespace kiv {
 namespace {

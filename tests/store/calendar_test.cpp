@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "store/calendar.h"
 
 namespace kiv {

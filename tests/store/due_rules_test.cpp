@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/clock.h"
 #include "store/due_rules.h"
 #include "store/store_state.h"

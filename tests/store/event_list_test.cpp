@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../support/fake_ui.h"
-#include "common/program.h"
+#include "app/program.h"
 #include "store/event_list.h"
 
 namespace kiv {

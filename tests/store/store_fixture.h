@@ -13,7 +13,7 @@
 
 #include "../support/fake_ui.h"
 #include "../support/temp_dir.h"
-#include "common/program.h"
+#include "app/program.h"
 #include "platform/clock.h"
 #include "platform/faulty_files.h"
 #include "platform/files.h"
