@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app_run.h"
+#include "../support/app_run.h"
 
 namespace kiv::testing {
 namespace {

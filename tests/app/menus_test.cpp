@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app_run.h"
+#include "../support/app_run.h"
 
 namespace kiv::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/paint.h"
-#include "app_run.h"
+#include "../support/app_run.h"
 
 namespace kiv::testing {
 namespace {

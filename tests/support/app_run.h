@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_dir.h"
+#include "temp_dir.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/files.h"
