@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/system_date.h"
 #include "platform/ui/backend.h"
 #include "resources/resources.h"
 
@@ -71,8 +72,11 @@ int main(int argc, char** argv) {
         std::getenv("KIV_DESKTOP") ? kiv::MakeDesktopProfile() : ui->OpenDesktopProfile();
     if (!desktopProfile) desktopProfile = kiv::MakeDesktopProfile();
 
+    std::unique_ptr<kiv::SystemDate> systemDate = kiv::MakeSystemDate(*clock);
+
     auto program = std::make_unique<kiv::Program>();
-    program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get()};
+    program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get(),
+                                      systemDate.get()};
     program->app.ModuleFileName = ProgramFileName(argc > 0 ? argv[0] : nullptr);
 
     int exitCode = kiv::WinMain(*program, 1, 0, CommandLine(argc, argv), 0);

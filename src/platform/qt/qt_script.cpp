@@ -120,6 +120,7 @@ void QtUi::EndRun(int exitCode) {
 
 bool QtUi::ApplySetting(const Step& step) {
     if (capturePrinter_.ApplySetting(step)) return true;
+    if (scriptedDate_.ApplySetting(step)) return true;
     switch (step.kind) {
     case StepKind::ListCapacity: listCapacity_ = static_cast<int>(step.number); return true;
     default: return false;
@@ -390,6 +391,12 @@ void QtUi::LogDialogOpen(Window& dialog) {
 void QtUi::LogMenu(const Window& window) {
     auto menu = menus_.find(window.menu);
     script::WriteMenu(menu == menus_.end() ? nullptr : &menu->second, [this](const std::string& line) { LogLine(line); });
+}
+
+// A scripted run writes the request into its transcript; otherwise it goes to the service.
+DateAnswer QtUi::SetSystemDate(SystemDate& service, int year, int month, int day) {
+    if (!Scripted()) return service.SetDate(year, month, day);
+    return scriptedDate_.SetDate(service, year, month, day);
 }
 
 }  // namespace kiv::qt

@@ -32,6 +32,7 @@
 #include "platform/script/automation_common.h"
 #include "platform/script/script_drawing.h"
 #include "platform/script/script_parser.h"
+#include "platform/script/transcript_date.h"
 #include "platform/script/transcript.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/step_clock.h"
@@ -164,6 +165,7 @@ public:
     bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
     std::unique_ptr<Profile> OpenDesktopProfile() override;
     int EndProgram(int exitCode) override;
+    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day) override;
 
 private:
     struct MenuItem {
@@ -399,6 +401,7 @@ private:
     int listCapacity_ = 32767;
     // The capture printer of scripted runs and its report.
     script::TranscriptPrinter capturePrinter_{[this](const std::string& line) { LogLine(line); }};
+    script::TranscriptDate scriptedDate_{[this](const std::string& line) { LogLine(line); }};
     std::unique_ptr<script::GdiObjects> captureObjects_;
     bool ended_ = false;
     Box* currentBox_ = nullptr;

@@ -84,6 +84,7 @@ int ScriptUi::EndProgram(int exitCode) {
 
 bool ScriptUi::ApplySetting(const Step& step) {
     if (printer_.ApplySetting(step)) return true;
+    if (date_.ApplySetting(step)) return true;
     switch (step.kind) {
     case StepKind::ListCapacity: listCapacity_ = static_cast<int>(step.number); return true;
     case StepKind::TimersRefuse: timersToRefuse_ = static_cast<int>(step.number); return true;
@@ -418,6 +419,12 @@ std::vector<std::string> ScriptUi::Screen(WindowHandle handle) {
         for (const DrawOp& op : c.drawing.Ops()) lines.push_back("    " + DescribeOp(op));
     }
     return lines;
+}
+
+// ---- Setting the system date -------------------------------------------------------------
+
+DateAnswer ScriptUi::SetSystemDate(SystemDate& service, int year, int month, int day) {
+    return date_.SetDate(service, year, month, day);
 }
 
 }  // namespace kiv::script

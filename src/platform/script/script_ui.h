@@ -17,6 +17,7 @@
 #include "platform/script/script_drawing.h"
 #include "platform/script/script_parser.h"
 #include "platform/script/transcript.h"
+#include "platform/script/transcript_date.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/step_clock.h"
 #include "platform/ui/window_rules.h"
@@ -132,6 +133,7 @@ public:
                                                     const std::string& port) override;
     bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
     std::unique_ptr<Profile> OpenDesktopProfile() override;
+    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day) override;
     int EndProgram(int exitCode) override;
 
 private:
@@ -279,6 +281,7 @@ private:
     GdiObjects objects_;
 
     TranscriptPrinter printer_{[this](const std::string& line) { transcript_->Line(line); }};
+    TranscriptDate date_{[this](const std::string& line) { transcript_->Line(line); }};
     int listCapacity_ = 32767;
     int timersToRefuse_ = 0;
     // Desktop profile values that `desktop` steps set, by lower-case section and key.
