@@ -30,13 +30,10 @@ ShownMonth ReadShownMonth(const Program& kiv) {
 }
 
 MonthGrid BuildMonthGrid(Program& kiv) {
-    MonthGrid grid;
     ShownMonth shown = ReadShownMonth(kiv);
     int month = static_cast<int>(std::clamp<long>(shown.month, -99, 99));
     int year = static_cast<int>(shown.year);
-    YearType info;
-    int first = FirstWeekdayOfMonth(kiv, month, year, info);
-    PlaceMonthDays(grid, first, MonthLength(month, info), month, year, ReadToday(kiv));
+    MonthGrid grid = LayOutMonth(kiv, month, year, ReadToday(kiv));
     // A missing or unreadable event file gives a calendar without icons.
     EventScan scan(kiv, EventFileKind::Events);
     for (std::int32_t n; scan.Next(n);) MarkEvent(grid, kiv.store.CurrentEvent, month, year);
@@ -174,6 +171,14 @@ void PlaceMonthDays(MonthGrid& grid, int firstWeekday, int length, int month, in
         cell.weekday = at % 7;
         cell.today = currentMonth && day == today.day;
     }
+}
+
+MonthGrid LayOutMonth(Program& kiv, int month, int year, const Date& today) {
+    MonthGrid grid;
+    YearType info;
+    int first = FirstWeekdayOfMonth(kiv, month, year, info);
+    PlaceMonthDays(grid, first, MonthLength(month, info), month, year, today);
+    return grid;
 }
 
 void MarkEvent(MonthGrid& grid, const EventRecord& event, int month, int year) {

@@ -45,6 +45,11 @@ std::string CalendarCaption(int month, int year);
 // grid shows today's month and year.
 void PlaceMonthDays(MonthGrid& grid, int firstWeekday, int length, int month, int year, const Date& today);
 
+// The days of the month laid out from the weekday of its 1st, as the calendar arithmetic
+// places them (a month outside 1..12 gets 5 days, a year outside 1850..2080 the layout of
+// the nearest), with today marked.
+MonthGrid LayOutMonth(Program& kiv, int month, int year, const Date& today);
+
 // An event marks the cell of its day when it falls in the month shown (its month and year
 // equal to those shown, or 0) and its priority beats the cell's: so each day carries the
 // highest priority, and of equal ones the event met first.
