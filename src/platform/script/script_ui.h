@@ -233,6 +233,7 @@ private:
     void RunInit(Window& dialog, LParam initParam);
     void ShowDialog(Window& dialog);
     void DrawControl(Window& dialog, int index, unsigned action, unsigned state);
+    void OwnerFocusMoved(WindowHandle owner, bool back);
     void MoveFocus(Window& dialog, int index);
     int FirstFocusable(const Window& dialog) const;
     void SendCommand(Window& dialog, int index, std::uint16_t code);
