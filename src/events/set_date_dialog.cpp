@@ -38,25 +38,32 @@ TypedDate ReadTypedDate(Program& kiv, WindowHandle dialog) {
                      ui.GetDlgItemText(dialog, layout.year, kYearChars)};
 }
 
-DateAnswer AskToSetDate(Program& kiv, const CheckedDate& date) {
+// The platform may take long to answer (the desktop asks the user for a password): the
+// windows keep being painted meanwhile, and the dialog takes no input.
+DateAnswer AskToSetDate(Program& kiv, SetDateState& state, const CheckedDate& date) {
     if (!kiv.platform.systemDate) return {DateRefusal::ServiceMissing, ""};
     Ui& ui = kiv.ui();
     ui.SetCursor(CursorKind::Hourglass);
-    DateAnswer answer = ui.SetSystemDate(*kiv.platform.systemDate, date.year, date.month, date.day);
+    state.waiting = true;
+    DateAnswer answer = ui.SetSystemDate(*kiv.platform.systemDate, date.year, date.month, date.day, [&ui] {
+        while (ui.PeekAndDispatchMessage()) {
+        }
+    });
+    state.waiting = false;
     ui.SetCursor(CursorKind::Arrow);
     return answer;
 }
 
 // A date that fails a check, or that the platform refuses, leaves the dialog open with
 // what was typed; only a date that was set closes it.
-void OnSetDateOk(Program& kiv, WindowHandle dialog) {
+void OnSetDateOk(Program& kiv, SetDateState& state, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     CheckedDate date;
     if (const char* problem = CheckTypedDate(ReadTypedDate(kiv, dialog), date)) {
         ui.MessageBox(dialog, problem, kSetDateCaption, MbIcon::Question, MbButtons::Ok);
         return;
     }
-    DateAnswer answer = AskToSetDate(kiv, date);
+    DateAnswer answer = AskToSetDate(kiv, state, date);
     if (!answer.Set()) {
         ui.MessageBox(dialog, DateRefusalMessage(answer), kSetDateCaption, MbIcon::Exclamation, MbButtons::Ok);
         return;
@@ -65,8 +72,9 @@ void OnSetDateOk(Program& kiv, WindowHandle dialog) {
     ui.EndDialog(dialog, 1);
 }
 
-bool OnSetDateCommand(Program& kiv, WindowHandle dialog, WParam id) {
-    if (id == kSetDateOk) OnSetDateOk(kiv, dialog);
+bool OnSetDateCommand(Program& kiv, SetDateState& state, WindowHandle dialog, WParam id) {
+    if (state.waiting) return true;
+    if (id == kSetDateOk) OnSetDateOk(kiv, state, dialog);
     else if (id == kSetDateCancel) kiv.ui().EndDialog(dialog, 0);
     return true;
 }
@@ -109,18 +117,19 @@ std::string DateRefusalMessage(const DateAnswer& answer) {
     return answer.detail.empty() ? message : message + ":\r\n" + answer.detail;
 }
 
-bool SYSDATEPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wParam, LParam) {
+bool SYSDATEPROC(Program& kiv, SetDateState& state, WindowHandle dialog, Msg message, WParam wParam, LParam) {
     switch (message) {
     case WM_INITDIALOG: return OnSetDateInit(kiv, dialog);
-    case WM_COMMAND: return OnSetDateCommand(kiv, dialog, wParam);
+    case WM_COMMAND: return OnSetDateCommand(kiv, state, dialog, wParam);
     default: return false;
     }
 }
 
 int SetSystemDateDialog(Program& kiv, WindowHandle mainWindow) {
+    SetDateState state;
     return RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::FirstLevel, "DLG_ENTERDATE", mainWindow,
-                            [&kiv](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
-                                return SYSDATEPROC(kiv, dialog, message, wParam, lParam);
+                            [&kiv, &state](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
+                                return SYSDATEPROC(kiv, state, dialog, message, wParam, lParam);
                             });
 }
 

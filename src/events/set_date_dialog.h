@@ -48,7 +48,14 @@ const char* CheckTypedDate(const TypedDate& typed, CheckedDate& out);
 // What the user is told when the date was not set (Windows-1252).
 std::string DateRefusalMessage(const DateAnswer& answer);
 
+// What one DLG_ENTERDATE keeps while it is open: whether it waits for the platform's
+// answer (the user's buttons do nothing meanwhile).
+struct SetDateState {
+    bool waiting = false;
+};
+
 // The dialog procedure of DLG_ENTERDATE.
-bool SYSDATEPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wParam, LParam lParam);
+bool SYSDATEPROC(Program& kiv, SetDateState& state, WindowHandle dialog, Msg message, WParam wParam,
+                 LParam lParam);
 
 }  // namespace kiv

@@ -34,7 +34,7 @@ bool DayExists(int year, int month, int day) {
 class FakeClockDate : public SystemDate {
 public:
     explicit FakeClockDate(FakeClock& clock) : clock_(clock) {}
-    DateAnswer SetDate(int year, int month, int day) override {
+    DateAnswer SetDate(int year, int month, int day, const WhileWaiting&) override {
         if (!clock_.SetDate(year, month, day)) return {DateRefusal::NoSuchDate, ""};
         return {};
     }
@@ -43,20 +43,36 @@ private:
     FakeClock& clock_;
 };
 
-// The bus and the call's error and reply, released however the call ends.
+// How often the program gets to paint while the service has not answered.
+constexpr std::uint64_t kWaitSliceUsec = 50 * 1000;
+
+// The bus, the request and the pending call, released however the call ends; and the
+// answer once it has come (an error the bus makes up itself, on a time-out or a lost
+// connection, comes the same way).
 struct BusCall {
     sd_bus* bus = nullptr;
     sd_bus_message* request = nullptr;
-    sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_slot* slot = nullptr;
+    bool answered = false;
+    std::string errorName;  // empty: the call succeeded
+    std::string errorMessage;
 
     ~BusCall() {
-        sd_bus_error_free(&error);
-        sd_bus_message_unref(reply);
+        sd_bus_slot_unref(slot);
         sd_bus_message_unref(request);
         sd_bus_flush_close_unref(bus);
     }
 };
+
+int OnSetTimeAnswer(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+    auto& call = *static_cast<BusCall*>(userdata);
+    call.answered = true;
+    if (const sd_bus_error* error = sd_bus_message_get_error(reply)) {
+        call.errorName = error->name ? error->name : "org.freedesktop.DBus.Error.Failed";
+        call.errorMessage = error->message ? error->message : "";
+    }
+    return 0;
+}
 
 std::string ErrnoText(int r) { return Utf8ToAnsi(std::strerror(r < 0 ? -r : r)); }
 
@@ -73,17 +89,17 @@ class TimeServiceDate : public SystemDate {
 public:
     explicit TimeServiceDate(std::string address) : address_(std::move(address)) {}
 
-    DateAnswer SetDate(int year, int month, int day) override {
+    DateAnswer SetDate(int year, int month, int day, const WhileWaiting& whileWaiting) override {
         if (!DayExists(year, month, day)) return {DateRefusal::NoSuchDate, ""};
         timespec now{};
         if (clock_gettime(CLOCK_REALTIME, &now) != 0) return {DateRefusal::Failed, ErrnoText(errno)};
         std::optional<std::int64_t> move = SecondsToSameTimeOn(now.tv_sec, year, month, day);
         if (!move) return {DateRefusal::NoSuchDate, ""};
-        return SendMove(*move * 1000000);
+        return SendMove(*move * 1000000, whileWaiting);
     }
 
 private:
-    DateAnswer SendMove(std::int64_t usec) {
+    DateAnswer SendMove(std::int64_t usec, const WhileWaiting& whileWaiting) {
         BusCall call;
         int r = OpenBus(address_, &call.bus);
         if (r < 0) return {DateRefusal::ServiceMissing, ErrnoText(r)};
@@ -91,11 +107,25 @@ private:
         if (r >= 0) r = sd_bus_message_append(call.request, "xbb", usec, 1, 1);  // relative, interactive
         if (r >= 0) r = sd_bus_message_set_allow_interactive_authorization(call.request, 1);
         if (r < 0) return {DateRefusal::Failed, ErrnoText(r)};
-        r = sd_bus_call(call.bus, call.request, kSetTimeTimeoutUsec, &call.error, &call.reply);
-        if (r >= 0) return {};
-        if (!sd_bus_error_is_set(&call.error)) return {DateRefusal::Failed, ErrnoText(r)};
-        std::string detail = Utf8ToAnsi(call.error.message ? call.error.message : call.error.name);
-        return {RefusalOfBusError(call.error.name), detail};
+        r = sd_bus_call_async(call.bus, &call.slot, call.request, OnSetTimeAnswer, &call, kSetTimeTimeoutUsec);
+        if (r < 0) return {DateRefusal::Failed, ErrnoText(r)};
+        if ((r = AwaitAnswer(call, whileWaiting)) < 0) return {DateRefusal::Failed, ErrnoText(r)};
+        if (call.errorName.empty()) return {};
+        std::string detail = Utf8ToAnsi(call.errorMessage.empty() ? call.errorName : call.errorMessage);
+        return {RefusalOfBusError(call.errorName), detail};
+    }
+
+    // Handles the bus until the answer has come, letting the program paint in between.
+    static int AwaitAnswer(BusCall& call, const WhileWaiting& whileWaiting) {
+        while (!call.answered) {
+            int r = sd_bus_process(call.bus, nullptr);
+            if (r < 0) return r;
+            if (r > 0 || call.answered) continue;
+            r = sd_bus_wait(call.bus, kWaitSliceUsec);
+            if (r < 0 && r != -EINTR) return r;
+            if (whileWaiting) whileWaiting();
+        }
+        return 0;
     }
 
     std::string address_;

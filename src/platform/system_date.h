@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,11 +35,15 @@ struct DateAnswer {
     bool Set() const { return refusal == DateRefusal::None; }
 };
 
+// Called over and over while the time service has not answered yet (its password prompt
+// may be up for minutes), so that the program keeps its windows painted meanwhile.
+using WhileWaiting = std::function<void()>;
+
 class SystemDate {
 public:
     virtual ~SystemDate() = default;
     // Moves the clock to the date, keeping the local time of day.
-    virtual DateAnswer SetDate(int year, int month, int day) = 0;
+    virtual DateAnswer SetDate(int year, int month, int day, const WhileWaiting& whileWaiting) = 0;
 };
 
 // Sets the fake clock's date.

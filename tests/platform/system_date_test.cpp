@@ -99,13 +99,13 @@ TEST(TimeServiceErrors, AreToldApartByName) {
 TEST(FakeClockDate, SetsTheFakeClocksDateKeepingTheTimeAndRefusesDaysThatDoNotExist) {
     FakeClock clock(LocalTime{1993, 9, 14, 8, 17, 30, 2});
     std::unique_ptr<SystemDate> date = MakeSystemDate(clock);
-    EXPECT_TRUE(date->SetDate(1995, 3, 14).Set());
+    EXPECT_TRUE(date->SetDate(1995, 3, 14, {}).Set());
     LocalTime now = clock.Now();
     EXPECT_EQ(now.year, 1995);
     EXPECT_EQ(now.month, 3);
     EXPECT_EQ(now.day, 14);
     EXPECT_EQ(now.hour * 3600 + now.minute * 60 + now.second, 8 * 3600 + 17 * 60 + 30);
-    EXPECT_EQ(date->SetDate(1995, 2, 29).refusal, DateRefusal::NoSuchDate);
+    EXPECT_EQ(date->SetDate(1995, 2, 29, {}).refusal, DateRefusal::NoSuchDate);
     EXPECT_EQ(clock.Now().month, 3);
 }
 

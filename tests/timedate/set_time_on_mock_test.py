@@ -73,7 +73,7 @@ class SetTimeOnMock(dbusmock.DBusTestCase):
         self.mock_process.terminate()
         self.mock_process.wait()
 
-    def run_kiv(self, script, bus=None):
+    def run_kiv(self, script, bus=None, extra_env=None):
         """Runs Kiv on the script; the transcript's lines."""
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, 'kiv.d8a'), 'wb') as f:
@@ -96,6 +96,7 @@ class SetTimeOnMock(dbusmock.DBusTestCase):
                 'XDG_CONFIG_HOME': folder,
                 'TZ': 'UTC',
             })
+            env.update(extra_env or {})
             done = subprocess.run([KIV], cwd=folder, env=env, timeout=60,
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
             with open(os.path.join(folder, 'transcript.txt')) as f:
@@ -120,6 +121,12 @@ class SetTimeOnMock(dbusmock.DBusTestCase):
         self.assertIn(int(usec), expected)
         self.assertTrue(relative)
         self.assertTrue(interactive)
+
+    def test_an_answer_slower_than_the_buses_default_time_out_is_waited_for(self):
+        # A password prompt takes longer than sd-bus waits by default (here made 1 s).
+        self.mock.AddMethod(MAIN_IFACE, 'SetTime', 'xbb', '', 'import time; time.sleep(2)')
+        lines = self.run_kiv(SET_SCRIPT, extra_env={'SYSTEMD_BUS_TIMEOUT': '1'})
+        self.assertIn('setdate 2030-06-15 set', lines)
 
     def test_refusals_are_told_by_their_error_names(self):
         cases = [

@@ -394,9 +394,10 @@ void QtUi::LogMenu(const Window& window) {
 }
 
 // A scripted run writes the request into its transcript; otherwise it goes to the service.
-DateAnswer QtUi::SetSystemDate(SystemDate& service, int year, int month, int day) {
-    if (!Scripted()) return service.SetDate(year, month, day);
-    return scriptedDate_.SetDate(service, year, month, day);
+DateAnswer QtUi::SetSystemDate(SystemDate& service, int year, int month, int day,
+                               const WhileWaiting& whileWaiting) {
+    if (!Scripted()) return service.SetDate(year, month, day, whileWaiting);
+    return scriptedDate_.SetDate(service, year, month, day, whileWaiting);
 }
 
 }  // namespace kiv::qt

@@ -425,8 +425,9 @@ std::vector<std::string> ScriptUi::Screen(WindowHandle handle) {
 
 // ---- Setting the system date -------------------------------------------------------------
 
-DateAnswer ScriptUi::SetSystemDate(SystemDate& service, int year, int month, int day) {
-    return date_.SetDate(service, year, month, day);
+DateAnswer ScriptUi::SetSystemDate(SystemDate& service, int year, int month, int day,
+                                   const WhileWaiting& whileWaiting) {
+    return date_.SetDate(service, year, month, day, whileWaiting);
 }
 
 }  // namespace kiv::script

@@ -133,7 +133,8 @@ public:
                                                     const std::string& port) override;
     bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
     std::unique_ptr<Profile> OpenDesktopProfile() override;
-    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day) override;
+    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day,
+                             const WhileWaiting& whileWaiting) override;
     int EndProgram(int exitCode) override;
 
 private:

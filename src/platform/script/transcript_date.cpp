@@ -15,13 +15,14 @@ bool TranscriptDate::ApplySetting(const Step& step) {
     return true;
 }
 
-DateAnswer TranscriptDate::SetDate(SystemDate& service, int year, int month, int day) {
+DateAnswer TranscriptDate::SetDate(SystemDate& service, int year, int month, int day,
+                                   const WhileWaiting& whileWaiting) {
     DateAnswer answer;
     if (refusal_) {
         answer = *refusal_;
         refusal_.reset();
     } else {
-        answer = service.SetDate(year, month, day);
+        answer = service.SetDate(year, month, day, whileWaiting);
     }
     line_(SetDateLine(year, month, day, answer));
     return answer;

@@ -19,7 +19,7 @@ public:
     // Takes a `setdate refuse` step; false for any other.
     bool ApplySetting(const Step& step);
     // Refuses as a step said, or asks the service; writes "setdate YYYY-MM-DD ANSWER".
-    DateAnswer SetDate(SystemDate& service, int year, int month, int day);
+    DateAnswer SetDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting);
 
 private:
     std::function<void(const std::string&)> line_;

@@ -301,8 +301,9 @@ public:
     // Hands the request to the service that sets the date. A scripted run stands between
     // the two: it writes each request and its answer into the transcript, and a `setdate
     // refuse` step answers in the service's place.
-    virtual DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day) {
-        return service.SetDate(year, month, day);
+    virtual DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day,
+                                     const WhileWaiting& whileWaiting) {
+        return service.SetDate(year, month, day, whileWaiting);
     }
 
     // ---- The desktop and the end of the program ----------------------------------------
