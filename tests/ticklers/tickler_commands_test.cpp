@@ -53,23 +53,15 @@ message "Date Kiv" "Your Tickler Was NOT Saved" icon exclamation buttons ok
 answer ok
 )";
 
-const char* const kDeleteScript = R"(dialog DLG_LISTTICKLER
-select 302 1
+std::string DeleteScript(int line) {
+    return "dialog DLG_LISTTICKLER\nselect 302 " + std::to_string(line) + R"(
 click 1
 dialog DLG_ONETICKLER
 click 1
 message "Date Kiv" "Your Tickler Was NOT Deleted" icon exclamation buttons ok
 answer ok
 )";
-
-const char* const kDeleteOnlyScript = R"(dialog DLG_LISTTICKLER
-select 302 0
-click 1
-dialog DLG_ONETICKLER
-click 1
-message "Date Kiv" "Your Tickler Was NOT Deleted" icon exclamation buttons ok
-answer ok
-)";
+}
 
 // A change that did not reach the disk whole is said, and kiv.tic stays as it was.
 TEST_F(TicklerCommands, FailedChangesAreReportedAndLeaveTheFileWhole) {
@@ -78,7 +70,7 @@ TEST_F(TicklerCommands, FailedChangesAreReportedAndLeaveTheFileWhole) {
     struct Case {
         const char* name;
         std::vector<std::uint8_t> before;  // empty: no kiv.tic
-        const char* script;
+        std::string script;
         void (*command)(Program&, WindowHandle);
         std::function<void(FaultyFiles&)> fault;
     };
@@ -90,11 +82,11 @@ TEST_F(TicklerCommands, FailedChangesAreReportedAndLeaveTheFileWhole) {
         {"edit, rename over fails", two, kEditScript, EditTicklerCommand,
          [](FaultyFiles& f) { f.FailOn(FileOp::Replace); }},
         {"edit, flush fails", two, kEditScript, EditTicklerCommand, [](FaultyFiles& f) { f.FailOn(FileOp::Flush); }},
-        {"delete, temporary file not created", two, kDeleteScript, DeleteTicklerCommand,
+        {"delete, temporary file not created", two, DeleteScript(1), DeleteTicklerCommand,
          [](FaultyFiles& f) { f.FailCreate("kiv.tmp"); }},
-        {"delete, lock held elsewhere", two, kDeleteScript, DeleteTicklerCommand,
+        {"delete, lock held elsewhere", two, DeleteScript(1), DeleteTicklerCommand,
          [](FaultyFiles& f) { f.FailOn(FileOp::LockFolder); }},
-        {"delete the only one, file not removed", only, kDeleteOnlyScript, DeleteTicklerCommand,
+        {"delete the only one, file not removed", only, DeleteScript(0), DeleteTicklerCommand,
          [](FaultyFiles& f) { f.FailOn(FileOp::Remove); }},
     };
     for (const Case& c : cases) {
