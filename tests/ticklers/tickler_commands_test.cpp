@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../events/events_run.h"
@@ -108,6 +110,53 @@ TEST_F(TicklerCommands, FailedChangesAreReportedAndLeaveTheFileWhole) {
             EXPECT_EQ(TicBytes(), c.before);
         }
         EXPECT_FALSE(std::filesystem::exists(dir.File("kiv.tmp")));
+    }
+}
+
+// Another copy of Kiv changes kiv.tic while the user looks at a tickler: just before this
+// copy takes the folder's lock, the file becomes `meanwhile`.
+class ChangedMeanwhile : public FaultyFiles {
+public:
+    ChangedMeanwhile(Files& inner, const testing::TempDir& dir, std::vector<std::uint8_t> meanwhile)
+        : FaultyFiles(inner), dir_(dir), meanwhile_(std::move(meanwhile)) {}
+    std::unique_ptr<FolderLock> LockFolder() override {
+        if (!changed_) dir_.WriteBytes("kiv.tic", meanwhile_);
+        changed_ = true;
+        return FaultyFiles::LockFolder();
+    }
+
+private:
+    const testing::TempDir& dir_;
+    std::vector<std::uint8_t> meanwhile_;
+    bool changed_ = false;
+};
+
+// Record 1 was "one" when it was chosen; the other copy deleted record 0, so record 1 is
+// now "two". Neither an edit nor a deletion may then hit "two": each is refused and said.
+TEST_F(TicklerCommands, AChangeToATicklerMovedByAnotherCopyIsRefused) {
+    const std::vector<std::uint8_t> meanwhile = TicklerFile({{"one", 2}, {"two", 3}});
+    struct Case {
+        const char* name;
+        std::string script;
+        void (*command)(Program&, WindowHandle);
+    };
+    const Case cases[] = {
+        {"edit", kEditScript, EditTicklerCommand},
+        {"delete", DeleteScript(1), DeleteTicklerCommand},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.WriteBytes("kiv.tic", TicklerFile({{"zero", 1}, {"one", 2}, {"two", 3}}));
+        std::unique_ptr<Files> disk = MakePosixFiles(dir.path().string());
+        ChangedMeanwhile otherCopy(*disk, dir, meanwhile);
+        EXPECT_EQ(Run(c.script, [&] {
+                      kiv.platform.files = &otherCopy;
+                      c.command(kiv, kNoWindow);
+                      return 0;
+                  }),
+                  0)
+            << Transcript();
+        EXPECT_EQ(TicBytes(), meanwhile);
     }
 }
 
