@@ -24,12 +24,12 @@ inline constexpr int kCalendarQuit = 2;  // shared with cell 2
 inline constexpr int kCalendarLastMonth = 42;
 inline constexpr int kCalendarNextMonth = 43;
 
-inline constexpr int kNoWeekday = 7;  // the weekday of a cell outside the month
+inline constexpr int kEmptyCellWeekday = 7;  // the weekday of a cell outside the month
 
 struct DayCell {
     int day = 0;                // 0: outside the month
     bool today = false;
-    int weekday = kNoWeekday;   // 0 Sunday .. 6 Saturday
+    int weekday = kEmptyCellWeekday;   // 0 Sunday .. 6 Saturday
     std::int16_t priority = 0;  // the highest priority among the day's events
     std::uint16_t category = 0; // the category of the event of that priority
 };

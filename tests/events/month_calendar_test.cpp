@@ -40,7 +40,7 @@ TEST(MonthLayout, PlacesTheDaysFromTheWeekdayOfTheFirstAndMarksTodayOnlyInItsMon
                 EXPECT_EQ(cell.weekday, c % 7) << row.name;
                 EXPECT_EQ(cell.day, c - row.firstCell + 1) << row.name;
             } else {
-                EXPECT_EQ(cell.weekday, kNoWeekday) << row.name;
+                EXPECT_EQ(cell.weekday, kEmptyCellWeekday) << row.name;
                 EXPECT_EQ(DayCellText(cell), "") << row.name;
             }
             if (cell.today) todayCell = c;
