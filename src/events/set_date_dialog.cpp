@@ -45,8 +45,10 @@ DateAnswer AskToSetDate(Program& kiv, SetDateState& state, const CheckedDate& da
     Ui& ui = kiv.ui();
     ui.SetCursor(CursorKind::Hourglass);
     state.waiting = true;
+    // A bounded number of messages each time, so that the answer is still read when the
+    // desktop keeps sending.
     DateAnswer answer = ui.SetSystemDate(*kiv.platform.systemDate, date.year, date.month, date.day, [&ui] {
-        while (ui.PeekAndDispatchMessage()) {
+        for (int k = 0; k < 64 && ui.PeekAndDispatchMessage(); ++k) {
         }
     });
     state.waiting = false;
