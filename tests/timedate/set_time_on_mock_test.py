@@ -128,6 +128,17 @@ class SetTimeOnMock(dbusmock.DBusTestCase):
         lines = self.run_kiv(SET_SCRIPT, extra_env={'SYSTEMD_BUS_TIMEOUT': '1'})
         self.assertIn('setdate 2030-06-15 set', lines)
 
+    def test_the_desktop_backend_handles_its_messages_while_it_waits(self):
+        # The wait runs the desktop backend's message pump; the answer still arrives.
+        self.mock.AddMethod(MAIN_IFACE, 'SetTime', 'xbb', '', 'import time; time.sleep(1)')
+        runtime = tempfile.mkdtemp()
+        os.chmod(runtime, 0o700)
+        lines = self.run_kiv(SET_SCRIPT, extra_env={'KIV_UI': 'qt', 'QT_QPA_PLATFORM': 'offscreen',
+                                                    'XDG_RUNTIME_DIR': runtime})
+        os.rmdir(runtime)
+        self.assertIn('setdate 2030-06-15 set', lines)
+        self.assertEqual(len(self.mock.GetMethodCalls('SetTime')), 1)
+
     def test_refusals_are_told_by_their_error_names(self):
         cases = [
             ('org.freedesktop.timedate1.AutomaticTimeSyncEnabled', 'Automatic time synchronization is enabled',
