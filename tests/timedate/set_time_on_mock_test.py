@@ -128,7 +128,7 @@ class SetTimeOnMock(dbusmock.DBusTestCase):
         lines = self.run_kiv(SET_SCRIPT, extra_env={'SYSTEMD_BUS_TIMEOUT': '1'})
         self.assertIn('setdate 2030-06-15 set', lines)
 
-    def test_the_desktop_backend_handles_its_messages_while_it_waits(self):
+    def test_the_desktop_backend_waits_for_a_slow_answer_too(self):
         # The wait runs the desktop backend's message pump; the answer still arrives.
         self.mock.AddMethod(MAIN_IFACE, 'SetTime', 'xbb', '', 'import time; time.sleep(1)')
         runtime = tempfile.mkdtemp()
