@@ -29,10 +29,14 @@ ShownMonth ReadShownMonth(const Program& kiv) {
     return {ReadNumber(kiv.events.CalendarMonthText), ReadNumber(kiv.events.CalendarYearText)};
 }
 
+// The texts hold at most two and four characters, so both fit an int.
+int MonthOf(const ShownMonth& shown) { return static_cast<int>(std::clamp<long>(shown.month, -99, 99)); }
+int YearOf(const ShownMonth& shown) { return static_cast<int>(std::clamp<long>(shown.year, -9999, 99999)); }
+
 MonthGrid BuildMonthGrid(Program& kiv) {
     ShownMonth shown = ReadShownMonth(kiv);
-    int month = static_cast<int>(std::clamp<long>(shown.month, -99, 99));
-    int year = static_cast<int>(shown.year);
+    int month = MonthOf(shown);
+    int year = YearOf(shown);
     MonthGrid grid = LayOutMonth(kiv, month, year, ReadToday(kiv));
     // A missing or unreadable event file gives a calendar without icons.
     EventScan scan(kiv, EventFileKind::Events);
@@ -84,8 +88,7 @@ void OnMonthDrawItem(Program& kiv, MonthCalendarState& state, WindowHandle dialo
 
 bool OnMonthInit(Program& kiv, MonthCalendarState& state, WindowHandle dialog) {
     ShownMonth shown = ReadShownMonth(kiv);
-    kiv.ui().SetWindowText(dialog, CalendarCaption(static_cast<int>(std::clamp<long>(shown.month, -99, 99)),
-                                                   static_cast<int>(shown.year)));
+    kiv.ui().SetWindowText(dialog, CalendarCaption(MonthOf(shown), YearOf(shown)));
     state.grid = BuildMonthGrid(kiv);
     return true;
 }
