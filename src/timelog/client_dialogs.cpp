@@ -185,7 +185,9 @@ bool OnClientInit(Program& kiv, WindowHandle dialog) {
     ui.SetDlgItemText(dialog, kClientStartText, start);
     ui.SetDlgItemText(dialog, kClientNumberText, client.number == 0 ? "" : std::to_string(client.number));
     ShapeForMode(kiv, dialog);
-    ui.SetDlgItemFocus(dialog, kClientNameEdit);
+    // A deletion shows every field closed, and a closed field cannot take the focus: it
+    // goes to the button that Enter presses anyway.
+    ui.SetDlgItemFocus(dialog, kiv.app.OperationMode == ModeDelete ? IDOK : kClientNameEdit);
     return false;
 }
 

@@ -65,7 +65,7 @@ bool ReadLiveClient(Program& kiv, std::int32_t n) {
 // Writes the record as client n, under the data folder's lock, provided client n still is
 // what was read before the dialog (another copy of Kiv may have changed it meanwhile).
 // CurrentClient holds the record written afterwards.
-bool RewriteUnchangedClient(Program& kiv, std::int32_t n, const ClientRecord& read, const ClientRecord& record) {
+bool RewriteUnchangedClient(Program& kiv, std::int32_t n, const ClientRecord& read, ClientRecord record) {
     std::unique_ptr<FolderLock> lock = kiv.files().LockFolder();
     bool unchanged = lock && ReadClient(kiv, n) == 1 && kiv.timelog.CurrentClient == read;
     kiv.timelog.CurrentClient = record;
