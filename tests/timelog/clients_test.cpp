@@ -97,7 +97,39 @@ TEST_P(ClientWriteFault, DeletionThatIsNotWrittenKeepsTheClientAndItsLog) {
     EXPECT_EQ(run.Read("C1.clm"), kAcmeLog);
 }
 
+// With Auto Work Log Off: a log-on at the start that cannot be written logs no client on;
+// a log-off at the close that cannot be written is said, and the client is kept for the
+// next start.
+TEST_P(ClientWriteFault, AutoLogOnAtTheStartThatIsNotWrittenLogsNoClientOn) {
+    TimeLogRun run(kNotLogged + "answer ok\nmenu\nclose\n");
+    AcmeLoggedOn(run);
+    run.Ini("AutoClientLogoff=YouBetcha\nLastClientNumber=1\n");
+    run.Write("C1.clm", LogBytes({Stamp(7, 0, ActionLogOn), Stamp(7, 30, ActionLogOff)}));
+    GetParam().set(run.faulty);
+    EXPECT_EQ(run.Run(), 0) << run.app.Transcript();
+    EXPECT_TRUE(run.Saw("    46 \"Log On...\""));
+    EXPECT_EQ(run.Read("C1.clm"), LogBytes({Stamp(7, 0, ActionLogOn), Stamp(7, 30, ActionLogOff)}));
+    EXPECT_EQ(run.app.ini->GetString("kiv", "LastClientNumber", "", 30), "0");
+}
+
 INSTANTIATE_TEST_SUITE_P(WriteOrLock, ClientWriteFault, ::testing::Values(kWriteFails, kNoLock), FaultName);
+
+TEST(Clients, AutoLogOffAtTheCloseThatIsNotWrittenIsSaid) {
+    // The start's log-on is the first write and takes the first lock: the second of each
+    // is the close's log-off.
+    for (FileOp op : {FileOp::Write, FileOp::LockFolder}) {
+        TimeLogRun run("close\n" + kNotLogged + "answer ok\n");
+        AcmeLoggedOn(run);
+        run.Ini("AutoClientLogoff=YouBetcha\nLastClientNumber=1\n");
+        run.Write("C1.clm", LogBytes({Stamp(7, 0, ActionLogOff)}));
+        run.Write("kiv.cot", LogBytes({TimeLogRecord{}}));
+        run.faulty.FailOn(op, 2);
+        EXPECT_EQ(run.Run(), 0) << run.app.Transcript();
+        EXPECT_EQ(run.Read("C1.clm"), LogBytes({Stamp(7, 0, ActionLogOff), Stamp(8, 0, ActionLogOn)}));
+        EXPECT_EQ(run.app.ini->GetString("kiv", "LastClientNumber", "", 30), "1");
+    }
+}
+
 
 TEST(Clients, DeletionBlanksTheRecordInPlaceAndThenRemovesTheLog) {
     TimeLogRun run("command 51\ndialog DLG_LISTJOB\nselect 302 0\nclick 1\ndialog DLG_COMPANYJOB\n"
