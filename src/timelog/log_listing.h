@@ -8,6 +8,7 @@ namespace kiv {
 
 struct Program;
 
+inline constexpr int kLogListHeading = 102;
 inline constexpr int kLogListBox = 302;
 
 // Runs DLG_LOGLIST for the log OperationMode names (ModeListComputerLog or
