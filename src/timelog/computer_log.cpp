@@ -6,6 +6,7 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "store/data_files.h"
+#include "store/whole_file.h"
 #include "timelog/job_menu.h"
 #include "timelog/time_log_record.h"
 #include "timelog/timelog_commands.h"
@@ -62,18 +63,6 @@ void AfterOptionChange(Program& kiv, WindowHandle window) {
     RefreshComputerLine(kiv, window);
 }
 
-bool WriteNewLog(Files& files) {
-    TimeLogRecord empty;
-    ClearTimeLogRecord(empty);
-    TimeLogBytes bytes = EncodeTimeLog(empty);
-    FileHandle file = files.Create(kComputerLogTempName);
-    if (file == kFileError) return false;
-    bool whole = files.Write(file, bytes.data(), bytes.size()) == static_cast<std::int64_t>(bytes.size());
-    bool flushed = whole && files.Flush(file);
-    bool closed = files.Close(file);
-    return whole && flushed && closed;
-}
-
 }  // namespace
 
 std::int16_t ReadComputerState(Program& kiv) { return LastLogAction(kiv.files(), kComputerLogFileName); }
@@ -83,12 +72,12 @@ bool LogComputer(Program& kiv, WindowHandle window, std::int16_t action) {
 }
 
 bool ReplaceWithNewComputerLog(Program& kiv) {
-    Files& files = kiv.files();
-    std::unique_ptr<FolderLock> lock = files.LockFolder();
+    std::unique_ptr<FolderLock> lock = kiv.files().LockFolder();
     if (!lock) return false;
-    if (WriteNewLog(files) && files.Replace(kComputerLogTempName, kComputerLogFileName)) return true;
-    files.Remove(kComputerLogTempName);
-    return false;
+    TimeLogRecord empty;
+    ClearTimeLogRecord(empty);
+    TimeLogBytes bytes = EncodeTimeLog(empty);
+    return ReplaceWholeFile(kiv.files(), kComputerLogFileName, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 // ---- The Job menu ---------------------------------------------------------------------

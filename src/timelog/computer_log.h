@@ -11,8 +11,6 @@ namespace kiv {
 
 struct Program;
 
-inline constexpr const char* kComputerLogTempName = "kiv.tmp";
-
 // Appends a record of the action (ActionLogOn or ActionLogOff) stamped with the clock's
 // time, after asking whether to force it when the log already stands at that action. True
 // when it was written; a record that could not be written has been reported, and
