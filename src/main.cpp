@@ -16,8 +16,10 @@
 #include "app/startup.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
+#include "platform/desktop_module.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/program_path.h"
 #include "platform/ui/backend.h"
 #include "resources/resources.h"
 
@@ -25,9 +27,9 @@ namespace {
 
 // The program's own file, where its help file lies beside it.
 std::string ProgramFileName(const char* argv0) {
+    std::string self = kiv::RunningProgramPath();
+    if (!self.empty()) return self;
     std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) return self.string();
     std::filesystem::path guess = std::filesystem::absolute(argv0 ? argv0 : "kiv", error);
     return error ? std::string(argv0 ? argv0 : "kiv") : guess.string();
 }
@@ -39,9 +41,20 @@ std::string ProgramName(const char* argv0) {
     return slash == std::string::npos ? typed : typed.substr(slash + 1);
 }
 
+// The desktop backend, from its module, loaded only now that a window is to open.
+std::unique_ptr<kiv::Ui> MakeDesktopUi(const kiv::UiSetup& setup) {
+    std::string error;
+    kiv::UiFactory factory = kiv::LoadDesktopBackend(&error);
+    if (!factory) {
+        std::fprintf(stderr, "kiv: %s\n", error.c_str());
+        return nullptr;
+    }
+    return factory(setup);
+}
+
 kiv::UiFactory DesktopFactory() {
-#ifdef KIV_HAVE_QT
-    return &kiv::MakeQtUi;
+#ifdef KIV_HAVE_DESKTOP_MODULE
+    return &MakeDesktopUi;
 #else
     return nullptr;
 #endif

@@ -4,6 +4,7 @@
 
 #include "platform/autostart.h"
 #include "platform/data_folder.h"
+#include "platform/program_path.h"
 
 namespace kiv {
 

@@ -46,12 +46,6 @@ std::string AutostartEntryPath() {
     return config.empty() ? std::string() : config + "/autostart/" + kDesktopId + ".desktop";
 }
 
-std::string RunningProgramPath() {
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.string();
-}
-
 std::string QuoteExecArgument(const std::string& argument) {
     std::string inner;
     bool quote = argument.empty();

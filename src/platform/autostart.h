@@ -14,9 +14,6 @@ inline constexpr const char* kDesktopId = "io.github.kiv.Kiv";
 // $XDG_CONFIG_HOME/autostart/io.github.kiv.Kiv.desktop ("" when no home folder is known).
 std::string AutostartEntryPath();
 
-// The absolute path of the running program ("" when it cannot be read).
-std::string RunningProgramPath();
-
 // One argument of an Exec line, quoted where the desktop entry rules ask for it ("%" is
 // doubled, backslashes are escaped once for the quoting and once for the string value).
 std::string QuoteExecArgument(const std::string& argument);
