@@ -25,7 +25,7 @@
 
 namespace {
 
-// The program's own file, where its help file lies beside it.
+// The program's own file; the help file lies beside it or in its installed files folder.
 std::string ProgramFileName(const char* argv0) {
     std::string self = kiv::RunningProgramPath();
     if (!self.empty()) return self;
@@ -102,7 +102,11 @@ int main(int argc, char** argv) {
 
     auto program = std::make_unique<kiv::Program>();
     program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get()};
-    program->app.ModuleFileName = ProgramFileName(argc > 0 ? argv[0] : nullptr);
+    program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr),
+                                                          [](const std::string& file) {
+                                                              std::error_code error;
+                                                              return std::filesystem::exists(file, error);
+                                                          });
 
     int exitCode = kiv::WinMain(*program, 1, 0, commandLine.startupWords, 0);
     return ui->EndProgram(exitCode);
