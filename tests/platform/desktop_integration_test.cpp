@@ -145,10 +145,14 @@ TEST(AutostartTest, AFolderThatCannotBeWrittenIsReported) {
 
 TEST(ProgramPathTest, TheHelpFileIsBesideTheProgramElseInItsInstalledFilesFolder) {
     auto only = [](std::string present) { return [present](const std::string& file) { return file == present; }; };
-    EXPECT_EQ(HelpLookupFileName("/src/kiv/build/kiv", only("/src/kiv/build/kiv.hlp")), "/src/kiv/build/kiv");
-    EXPECT_EQ(HelpLookupFileName("/usr/bin/kiv", only("/usr/share/kiv/kiv.hlp")), "/usr/share/kiv/kiv");
-    EXPECT_EQ(HelpLookupFileName("/opt/kiv/bin/kiv", only("")), "/opt/kiv/share/kiv/kiv");
-    EXPECT_EQ(InstalledFilesFolder("/usr/local/bin/kiv"), "/usr/local/share/kiv");
+    EXPECT_EQ(HelpLookupFileName("/src/kiv/build/kiv", "../share/kiv", only("/src/kiv/build/kiv.hlp")),
+              "/src/kiv/build/kiv");
+    EXPECT_EQ(HelpLookupFileName("/usr/bin/kiv", "../share/kiv", only("/usr/share/kiv/kiv.hlp")), "/usr/share/kiv/kiv");
+    EXPECT_EQ(HelpLookupFileName("/opt/kiv/bin/kiv", "../share/kiv", only("")), "/opt/kiv/share/kiv/kiv");
+    // The desktop program, installed in a library folder, finds the same file.
+    EXPECT_EQ(HelpLookupFileName("/usr/lib/x86_64-linux-gnu/kiv/kiv-desktop", "../../../share/kiv", only("")),
+              "/usr/share/kiv/kiv-desktop");
+    EXPECT_EQ(InstalledFilesFolder("/usr/local/bin/kiv", "../share/kiv"), "/usr/local/share/kiv");
 }
 
 }  // namespace
