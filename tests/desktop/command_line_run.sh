@@ -89,6 +89,18 @@ expect_code off 0; expect_in off out "Kiv no longer starts with the desktop"
 run off-again --autostart off
 expect_code off-again 0; expect_in off-again out "Kiv did not start with the desktop"
 
+# Without its desktop program beside it or installed, kiv says so on a desktop run and makes
+# no file; headless runs work all the same.
+mkdir -p "$temp/alone" "$temp/alone-work"
+cp "$kiv" "$temp/alone/kiv"
+(cd "$temp/alone-work" && KIV_UI=qt "$temp/alone/kiv" >"$temp/alone.out" 2>&1 </dev/null)
+code=$?
+[ $code -eq 2 ] || fail "kiv without kiv-desktop: exit code $code, expected 2"
+grep -qF "the desktop backend is not available" "$temp/alone.out" || fail "kiv without kiv-desktop: $(cat "$temp/alone.out")"
+[ -z "$(ls -A "$temp/alone-work")" ] || fail "kiv without kiv-desktop made files"
+(cd "$temp/alone-work" && KIV_UI=script KIV_SCRIPT="$script" KIV_TRANSCRIPT="$temp/alone-transcript" "$temp/alone/kiv" </dev/null >/dev/null 2>&1) ||
+  fail "kiv without kiv-desktop fails headless"
+
 # A headless run and a command-line run never map the desktop toolkit.
 for args in "--version" ""; do
   # shellcheck disable=SC2086
