@@ -144,7 +144,8 @@ std::string UsageText(std::string_view program) {
            "The options live in $XDG_CONFIG_HOME/kiv/kiv.ini (~/.config/kiv/kiv.ini);\n"
            "KIV_INI names another file. KIV_UI=script runs Kiv without a display.\n"
            "\n"
-           "Exit status is 0 when Kiv ran, 2 when the command line was wrong.\n"
+           "Exit status is 0 when Kiv ran, 1 when its data folder or autostart entry\n"
+           "could not be made, 2 when the command line was wrong.\n"
            "Full documentation: man kiv, and the Help! menu of Kiv's window.\n";
 }
 
