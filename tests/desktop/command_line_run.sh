@@ -47,7 +47,8 @@ expect_in bogus err "kiv: unrecognized option '--bogus'"
 script="$temp/first.kiv"
 printf '%s\n' 'message "Date Kiv" "Data File NOT Located. Create It ?" icon question buttons okcancel' \
   'answer ok' 'message "Date Kiv" "No Events Were Located For\r\nSeptember 14, 1993" icon information buttons ok' \
-  'answer ok' 'close' >"$script"
+  'answer ok' 'message "Date Kiv" "No Tickler Events Located" icon information buttons ok' 'answer ok' \
+  'close' >"$script"
 first_start() { KIV_UI=script KIV_SCRIPT="$script" KIV_TRANSCRIPT="$temp/transcript" run "$@"; }
 # Without the option: the working directory.
 first_start here
