@@ -1,17 +1,25 @@
-// Kiv's entry point: builds the program from the platform services (record files in the
-// working directory, the private and desktop profiles, the clock, the UI backend KIV_UI
-// names) and runs the start-up.
+// Kiv's entry point: reads the command line, and unless it asks only for the help, the
+// version or the autostart entry, builds the program from the platform services (record
+// files in the working directory or the data folder the command line names, the private and
+// desktop profiles, the clock, the UI backend KIV_UI names) and runs the start-up.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/command_line_actions.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/clock.h"
+#include "platform/data_folder.h"
+#include "platform/desktop_module.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/program_path.h"
 #include "platform/ui/backend.h"
 #include "resources/resources.h"
 
@@ -19,25 +27,34 @@ namespace {
 
 // The program's own file, where its help file lies beside it.
 std::string ProgramFileName(const char* argv0) {
+    std::string self = kiv::RunningProgramPath();
+    if (!self.empty()) return self;
     std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) return self.string();
     std::filesystem::path guess = std::filesystem::absolute(argv0 ? argv0 : "kiv", error);
     return error ? std::string(argv0 ? argv0 : "kiv") : guess.string();
 }
 
-std::string CommandLine(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) line += ' ';
-        line += argv[i];
+// The name messages give the program: the last part of what the user typed.
+std::string ProgramName(const char* argv0) {
+    std::string typed = argv0 && *argv0 ? argv0 : "kiv";
+    std::string::size_type slash = typed.rfind('/');
+    return slash == std::string::npos ? typed : typed.substr(slash + 1);
+}
+
+// The desktop backend, from its module, loaded only now that a window is to open.
+std::unique_ptr<kiv::Ui> MakeDesktopUi(const kiv::UiSetup& setup) {
+    std::string error;
+    kiv::UiFactory factory = kiv::LoadDesktopBackend(&error);
+    if (!factory) {
+        std::fprintf(stderr, "kiv: %s\n", error.c_str());
+        return nullptr;
     }
-    return line;
+    return factory(setup);
 }
 
 kiv::UiFactory DesktopFactory() {
-#ifdef KIV_HAVE_QT
-    return &kiv::MakeQtUi;
+#ifdef KIV_HAVE_DESKTOP_MODULE
+    return &MakeDesktopUi;
 #else
     return nullptr;
 #endif
@@ -46,6 +63,18 @@ kiv::UiFactory DesktopFactory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string programName = ProgramName(argc > 0 ? argv[0] : nullptr);
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const kiv::CommandLine commandLine = kiv::ParseCommandLine(arguments);
+    if (std::optional<int> done = kiv::RunCommandLineAction(commandLine, programName)) return *done;
+    if (commandLine.dataFolder != kiv::DataFolderChoice::WorkingDirectory) {
+        std::string error;
+        if (!kiv::EnterDataFolder(kiv::ChosenDataFolder(commandLine), &error)) {
+            std::fprintf(stderr, "%s: %s\n", programName.c_str(), error.c_str());
+            return 1;
+        }
+    }
+
     // A KIV_CLOCK that is not a time has been reported already: Kiv does not start.
     std::unique_ptr<kiv::Clock> clock = kiv::MakeClockFromEnvironment();
     if (!clock) return 2;
@@ -75,6 +104,6 @@ int main(int argc, char** argv) {
     program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get()};
     program->app.ModuleFileName = ProgramFileName(argc > 0 ? argv[0] : nullptr);
 
-    int exitCode = kiv::WinMain(*program, 1, 0, CommandLine(argc, argv), 0);
+    int exitCode = kiv::WinMain(*program, 1, 0, commandLine.startupWords, 0);
     return ui->EndProgram(exitCode);
 }
