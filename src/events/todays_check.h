@@ -22,6 +22,9 @@ struct DueScan {
 // Fills the EventList with every record of the event file that is due or pending today,
 // with the hourglass shown meanwhile.
 DueScan CollectDueEvents(Program& kiv);
+// The same scan for any day, without the hourglass: the command line's "due" uses it, so it
+// lists the events today's check would show, in the same order.
+DueScan CollectDueEventsOn(Program& kiv, const Date& today);
 
 // The message of a check that found nothing, shown only when the option Notice is on:
 // "No Events Were Located For" and today's date.

@@ -212,26 +212,6 @@ int KivPriority(int icalPriority) {
     return 1;
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// A category named by its label ("Bill/Expenses") or by one of the label's words ("Bill").
-std::uint16_t CategoryNamed(std::string_view name) {
-    std::string wanted = Lower(name);
-    for (std::uint16_t code = 1; code < kCategoryCount; ++code) {
-        std::string label = Lower(EventCategoryLabel(code));
-        if (label == wanted) return code;
-        std::size_t slash = label.find('/');
-        std::string first = label.substr(0, slash), second = slash == std::string::npos ? "" : label.substr(slash + 1);
-        if (!second.empty() && second.back() == '.') second.pop_back();
-        if (wanted == first || wanted == second) return code;
-    }
-    return CategoryNone;
-}
-
 // ---- Writing --------------------------------------------------------------------------------
 
 void AddX(icalcomponent* event, const char* name, const std::string& value) {
@@ -439,7 +419,7 @@ void ReadCategories(icalcomponent* c, Reading& in) {
          p = icalcomponent_get_next_property(c, ICAL_CATEGORIES_PROPERTY)) {
         const char* name = icalproperty_get_categories(p);
         if (!name) continue;
-        if (std::uint16_t code = CategoryNamed(name); code != CategoryNone) {
+        if (std::uint16_t code = EventCategoryNamed(name); code != CategoryNone) {
             if (in.event.category == CategoryNone) in.event.category = code;
             continue;
         }

@@ -46,4 +46,14 @@ IcalImport ImportEvents(std::string_view text, const std::vector<EventRecord>& e
 // The closing line of an import report: "Imported 3, changed 1, skipped 2".
 std::string ImportCounts(const IcalImport& result);
 
+// The module kiv-ical.so holds these functions with libical, so that only the runs that
+// read or write a calendar load it: its one entry point hands out this table.
+struct IcalFunctions {
+    IcalExport (*exportEvents)(const std::vector<EventRecord>& events, const std::string& stampUtc);
+    IcalImport (*importEvents)(std::string_view text, const std::vector<EventRecord>& existing);
+};
+inline constexpr const char* kIcalModuleFile = "kiv-ical.so";
+inline constexpr const char* kIcalModuleEntry = "kiv_ical_functions";
+using IcalModuleEntry = const IcalFunctions* (*)();
+
 }  // namespace kiv
