@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/command_line_actions.h"
+#include "app/command_verbs.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/clock.h"
@@ -60,6 +61,16 @@ kiv::UiFactory DesktopFactory() {
 #endif
 }
 
+// A command-line verb: its output to standard output, its report to standard error.
+int RunVerb(kiv::Program& program, const kiv::CommandLine& line, const std::string& callerFolder) {
+    std::string out, err;
+    int code = kiv::RunVerb(program, line.verb, line.verbArguments, callerFolder, out, err);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fwrite(err.data(), 1, err.size(), stderr);
+    if (std::fflush(stdout) != 0 && code == kiv::kVerbDone) return kiv::kVerbFailed;
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +78,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const kiv::CommandLine commandLine = kiv::ParseCommandLine(arguments);
     if (std::optional<int> done = kiv::RunCommandLineAction(commandLine, programName)) return *done;
+    std::error_code noFolder;
+    const std::string callerFolder = std::filesystem::current_path(noFolder).string();
     if (commandLine.dataFolder != kiv::DataFolderChoice::WorkingDirectory) {
         std::string error;
         if (!kiv::EnterDataFolder(kiv::ChosenDataFolder(commandLine), &error)) {
@@ -86,8 +99,10 @@ int main(int argc, char** argv) {
     setup.resources.findIcon = kiv::FindIcon;
     setup.argc = argc;
     setup.argv = argv;
+    const bool verb = commandLine.action == kiv::CommandAction::Verb;
     std::string error;
-    std::unique_ptr<kiv::Ui> ui = kiv::MakeUiFromEnvironment(setup, DesktopFactory(), &error);
+    std::unique_ptr<kiv::Ui> ui =
+        verb ? kiv::MakeHeadlessUi(setup) : kiv::MakeUiFromEnvironment(setup, DesktopFactory(), &error);
     if (!ui) {
         std::fprintf(stderr, "kiv: %s\n", error.c_str());
         return 2;
@@ -104,6 +119,7 @@ int main(int argc, char** argv) {
     program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get()};
     program->app.ModuleFileName = ProgramFileName(argc > 0 ? argv[0] : nullptr);
 
+    if (verb) return RunVerb(*program, commandLine, callerFolder);
     int exitCode = kiv::WinMain(*program, 1, 0, commandLine.startupWords, 0);
     return ui->EndProgram(exitCode);
 }

@@ -630,9 +630,4 @@ IcalImport ImportEvents(std::string_view text, const std::vector<EventRecord>& e
     return result;
 }
 
-std::string ImportCounts(const IcalImport& result) {
-    return "Imported " + std::to_string(result.imported) + ", changed " + std::to_string(result.changed) +
-           ", skipped " + std::to_string(result.skipped);
-}
-
 }  // namespace kiv

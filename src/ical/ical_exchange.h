@@ -44,7 +44,10 @@ struct IcalImport {
 IcalImport ImportEvents(std::string_view text, const std::vector<EventRecord>& existing);
 
 // The closing line of an import report: "Imported 3, changed 1, skipped 2".
-std::string ImportCounts(const IcalImport& result);
+inline std::string ImportCounts(const IcalImport& result) {
+    return "Imported " + std::to_string(result.imported) + ", changed " + std::to_string(result.changed) +
+           ", skipped " + std::to_string(result.skipped);
+}
 
 // The module kiv-ical.so holds these functions with libical, so that only the runs that
 // read or write a calendar load it: its one entry point hands out this table.
