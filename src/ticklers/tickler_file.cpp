@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "app/program.h"
 #include "platform/files.h"
@@ -53,6 +54,32 @@ void PutRecord(Bytes& bytes, std::int64_t offset, const TicklerRecord& record) {
     const std::size_t at = static_cast<std::size_t>(offset);
     if (bytes.size() < at + laidOut.size()) bytes.resize(at + laidOut.size());
     std::copy(laidOut.begin(), laidOut.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// The whole records but record n, in order; a damaged partial tail goes too.
+Bytes WithoutRecord(const Bytes& bytes, std::int64_t n) {
+    Bytes kept;
+    for (std::int64_t i = 0; i < WholeRecords(bytes); ++i) {
+        if (i == n) continue;
+        const auto at = bytes.begin() + i * kRecordSize;
+        kept.insert(kept.end(), at, at + kRecordSize);
+    }
+    return kept;
+}
+
+// One change of record n under the data folder's lock: the file as it is now, with record
+// n still holding what was read (when asRead is given), goes through change, and the
+// result is put in place whole; an empty result removes the file.
+template <typename Change>
+bool ChangeRecord(Program& kiv, std::int32_t n, const TicklerRecord* asRead, Change change) {
+    Files& files = kiv.files();
+    std::unique_ptr<FolderLock> lock = files.LockFolder();
+    if (!lock) return false;
+    Bytes bytes;
+    if (!ReadWholeFile(files, bytes) || !HoldsRecord(bytes, n, asRead)) return false;
+    const Bytes changed = change(std::move(bytes));
+    if (changed.empty()) return files.Remove(kTicklerFileName);
+    return ReplaceWholeFile(files, kTicklerFileName, changed);
 }
 
 }  // namespace
@@ -107,13 +134,10 @@ bool ReadAllTicklers(Program& kiv, std::vector<TicklerRecord>& records) {
 }
 
 bool WriteTickler(Program& kiv, std::int32_t n, const TicklerRecord* asRead) {
-    Files& files = kiv.files();
-    std::unique_ptr<FolderLock> lock = files.LockFolder();
-    if (!lock) return false;
-    Bytes bytes;
-    if (!ReadWholeFile(files, bytes) || !HoldsRecord(bytes, n, asRead)) return false;
-    PutRecord(bytes, kRecordSize * n, kiv.ticklers.CurrentTickler);
-    return ReplaceWholeFile(files, kTicklerFileName, bytes);
+    return ChangeRecord(kiv, n, asRead, [&kiv, n](Bytes bytes) {
+        PutRecord(bytes, kRecordSize * n, kiv.ticklers.CurrentTickler);
+        return bytes;
+    });
 }
 
 bool AppendTickler(Program& kiv) {
@@ -134,19 +158,7 @@ bool AppendTickler(Program& kiv) {
 }
 
 bool DeleteTickler(Program& kiv, std::int32_t n, const TicklerRecord* asRead) {
-    Files& files = kiv.files();
-    std::unique_ptr<FolderLock> lock = files.LockFolder();
-    if (!lock) return false;
-    Bytes bytes;
-    if (!ReadWholeFile(files, bytes) || !HoldsRecord(bytes, n, asRead)) return false;
-    Bytes kept;
-    for (std::int64_t i = 0; i < WholeRecords(bytes); ++i) {
-        if (i == n) continue;
-        const auto at = bytes.begin() + i * kRecordSize;
-        kept.insert(kept.end(), at, at + kRecordSize);
-    }
-    if (kept.empty()) return files.Remove(kTicklerFileName);
-    return ReplaceWholeFile(files, kTicklerFileName, kept);
+    return ChangeRecord(kiv, n, asRead, [n](const Bytes& bytes) { return WithoutRecord(bytes, n); });
 }
 
 }  // namespace kiv
