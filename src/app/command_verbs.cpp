@@ -24,6 +24,7 @@
 #include "store/event_file.h"
 #include "store/event_list.h"
 #include "ticklers/tickler_file.h"
+#include "ticklers/tickler_format.h"
 
 namespace kiv {
 
@@ -151,15 +152,6 @@ std::optional<Date> ParseIsoDate(const std::string& text) {
     return Date{static_cast<std::int16_t>(year), static_cast<std::int8_t>(month), static_cast<std::int8_t>(day)};
 }
 
-// Weekday 0 Sunday .. 6 Saturday of a Gregorian date.
-int WeekdayOf(const Date& date) {
-    std::tm tm{};
-    tm.tm_year = date.year - 1900, tm.tm_mon = date.month - 1, tm.tm_mday = date.day, tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    std::mktime(&tm);
-    return tm.tm_wday;
-}
-
 struct VerbContext {
     Program& kiv;
     std::string& out;
@@ -208,7 +200,7 @@ int Due(VerbContext& c, std::span<const std::string> arguments) {
     if (!scan.complete) return c.Fail("due", "too many events to list");
     std::vector<TicklerRecord> ticklers;
     ReadAllTicklers(c.kiv, ticklers);
-    int weekday = WeekdayOf(day);
+    int weekday = WeekdayOfDate(c.kiv, day.year, day.month, day.day);
     for (const TicklerRecord& t : ticklers) {
         if (t.weekday != weekday) continue;
         if (json)
