@@ -13,6 +13,7 @@
 #include "events/event_entry_rules.h"
 #include "events/todays_check.h"
 #include "ical/ical_exchange.h"
+#include "ical/ical_module.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/modules.h"
@@ -348,14 +349,73 @@ int Add(VerbContext& c, std::span<const std::string> arguments) {
 
 // ---- export and import -------------------------------------------------------------------------
 
-const IcalFunctions* Calendars(VerbContext& c, std::string_view verb) {
+// ---- The calendar module ------------------------------------------------------------------
+
+const KivIcalFunctions* Calendars(VerbContext& c, std::string_view verb) {
     std::string why;
-    auto entry = reinterpret_cast<IcalModuleEntry>(LoadModuleEntry(kIcalModuleFile, kIcalModuleEntry, &why));
-    if (!entry) {
-        c.Fail(verb, "iCalendar is not available: " + why);
+    auto entry = reinterpret_cast<KivIcalEntry>(LoadModuleEntry(kIcalModuleFile, kIcalModuleEntry, &why));
+    const KivIcalFunctions* functions = entry ? entry() : nullptr;
+    if (!functions || functions->version != kKivIcalVersion) {
+        c.Fail(verb, "iCalendar is not available: " + (entry ? kIcalModuleFile + std::string(" is of another Kiv") : why));
         return nullptr;
     }
-    return entry();
+    return functions;
+}
+
+std::string RecordBytes(const std::vector<EventRecord>& events) {
+    std::string bytes;
+    for (const EventRecord& e : events) {
+        EventBytes b = EncodeEvent(e);
+        bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    return bytes;
+}
+
+std::string Taken(const KivIcalFunctions& ical, KivIcalBytes& bytes) {
+    std::string text(bytes.data ? bytes.data : "", bytes.size);
+    ical.release(&bytes);
+    return text;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+IcalExport ExportThrough(const KivIcalFunctions& ical, const std::vector<EventRecord>& events, const std::string& stamp) {
+    std::string bytes = RecordBytes(events);
+    KivIcalBytes calendar{}, report{};
+    IcalExport result;
+    result.exported = ical.exportEvents(reinterpret_cast<const unsigned char*>(bytes.data()), events.size(),
+                                        stamp.c_str(), &calendar, &report);
+    result.text = Taken(ical, calendar);
+    result.report = LinesOf(Taken(ical, report));
+    return result;
+}
+
+IcalImport ImportThrough(const KivIcalFunctions& ical, const std::string& text, const std::vector<EventRecord>& existing) {
+    std::string bytes = RecordBytes(existing);
+    KivIcalBytes records{}, report{};
+    KivIcalCounts counts{};
+    ical.importEvents(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), existing.size(),
+                      &records, &report, &counts);
+    IcalImport result;
+    std::string got = Taken(ical, records);
+    for (std::size_t at = 0; at + kEventRecordSize <= got.size(); at += kEventRecordSize) {
+        EventRecord e;
+        DecodeEvent(reinterpret_cast<const std::uint8_t*>(got.data() + at), e);
+        result.events.push_back(e);
+    }
+    result.report = LinesOf(Taken(ical, report));
+    result.imported = counts.imported, result.changed = counts.changed, result.skipped = counts.skipped;
+    result.readable = counts.readable != 0;
+    return result;
 }
 
 std::string UtcStamp(Program& kiv) {
@@ -402,11 +462,11 @@ int Export(VerbContext& c, std::span<const std::string> arguments, Files& caller
     EventFileKind which = args.Has("old") ? EventFileKind::Saved : EventFileKind::Events;
     if (!c.kiv.files().Exists(EventFileName(which)))
         return c.Fail("export", std::string("there is no file ") + EventFileName(which) + " here");
-    const IcalFunctions* ical = Calendars(c, "export");
+    const KivIcalFunctions* ical = Calendars(c, "export");
     if (!ical) return kVerbFailed;
     std::vector<EventRecord> events;
     for (auto& [n, e] : EventsOf(c.kiv, which)) events.push_back(e);
-    IcalExport result = ical->exportEvents(events, UtcStamp(c.kiv));
+    IcalExport result = ExportThrough(*ical, events, UtcStamp(c.kiv));
     for (const std::string& line : result.report) c.err += "kiv export: " + line + "\n";
     const std::string& target = args.words.front();
     if (target == "-") {
@@ -426,11 +486,11 @@ int Import(VerbContext& c, std::span<const std::string> arguments, Files& caller
     if (!c.kiv.files().Exists(kEventFileName)) return c.Fail("import", "there is no event file kiv.d8a here");
     std::optional<std::string> text = ReadWholeFile(callerFiles, args.words.front());
     if (!text) return c.Fail("import", "cannot read " + args.words.front());
-    const IcalFunctions* ical = Calendars(c, "import");
+    const KivIcalFunctions* ical = Calendars(c, "import");
     if (!ical) return kVerbFailed;
     std::vector<EventRecord> existing;
     for (auto& [n, e] : EventsOf(c.kiv, EventFileKind::Events)) existing.push_back(e);
-    IcalImport result = ical->importEvents(*text, existing);
+    IcalImport result = ImportThrough(*ical, *text, existing);
     for (const std::string& line : result.report) c.err += "kiv import: " + line + "\n";
     if (!result.readable) return c.Fail("import", args.words.front() + " holds no calendar");
     bool dryRun = args.Has("dry-run");

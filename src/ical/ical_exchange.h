@@ -49,14 +49,4 @@ inline std::string ImportCounts(const IcalImport& result) {
            ", skipped " + std::to_string(result.skipped);
 }
 
-// The module kiv-ical.so holds these functions with libical, so that only the runs that
-// read or write a calendar load it: its one entry point hands out this table.
-struct IcalFunctions {
-    IcalExport (*exportEvents)(const std::vector<EventRecord>& events, const std::string& stampUtc);
-    IcalImport (*importEvents)(std::string_view text, const std::vector<EventRecord>& existing);
-};
-inline constexpr const char* kIcalModuleFile = "kiv-ical.so";
-inline constexpr const char* kIcalModuleEntry = "kiv_ical_functions";
-using IcalModuleEntry = const IcalFunctions* (*)();
-
 }  // namespace kiv
