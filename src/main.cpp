@@ -2,6 +2,10 @@
 // version or the autostart entry, builds the program from the platform services (record
 // files in the working directory or the data folder the command line names, the private and
 // desktop profiles, the clock, the UI backend KIV_UI names) and runs the start-up.
+//
+// Built twice: as kiv, which links no Qt and hands a run on the desktop backend over to the
+// desktop program (KIV_DESKTOP_PROGRAM_DIR), and as kiv-desktop, with the backend built in
+// (KIV_HAVE_QT). KIV_FILES_DIR names the installed help file's folder from the program's.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,16 +21,20 @@
 #include "app/startup.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
-#include "platform/desktop_module.h"
+#include "platform/desktop_program.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/program_path.h"
 #include "platform/ui/backend.h"
 #include "resources/resources.h"
 
+#ifndef KIV_FILES_DIR
+#define KIV_FILES_DIR "../share/kiv"
+#endif
+
 namespace {
 
-// The program's own file, where its help file lies beside it.
+// The program's own file; the help file lies beside it or in its installed files folder.
 std::string ProgramFileName(const char* argv0) {
     std::string self = kiv::RunningProgramPath();
     if (!self.empty()) return self;
@@ -42,20 +50,9 @@ std::string ProgramName(const char* argv0) {
     return slash == std::string::npos ? typed : typed.substr(slash + 1);
 }
 
-// The desktop backend, from its module, loaded only now that a window is to open.
-std::unique_ptr<kiv::Ui> MakeDesktopUi(const kiv::UiSetup& setup) {
-    std::string error;
-    kiv::UiFactory factory = kiv::LoadDesktopBackend(&error);
-    if (!factory) {
-        std::fprintf(stderr, "kiv: %s\n", error.c_str());
-        return nullptr;
-    }
-    return factory(setup);
-}
-
 kiv::UiFactory DesktopFactory() {
-#ifdef KIV_HAVE_DESKTOP_MODULE
-    return &MakeDesktopUi;
+#ifdef KIV_HAVE_QT
+    return &kiv::MakeQtUi;
 #else
     return nullptr;
 #endif
@@ -71,6 +68,22 @@ int RunVerb(kiv::Program& program, const kiv::CommandLine& line, const std::stri
     return code;
 }
 
+#ifdef KIV_DESKTOP_PROGRAM_DIR
+// The desktop program, started in this process's place with the start-up words (the
+// options are done: the working directory is the data folder already). Returns only when
+// it could not be started.
+int HandOverToDesktopProgram(const std::string& programName, const kiv::CommandLine& commandLine,
+                             const char* argv0) {
+    std::vector<std::string> arguments{argv0 ? argv0 : "kiv", "--"};
+    arguments.insert(arguments.end(), commandLine.startupWords.empty() ? 0 : 1, commandLine.startupWords);
+    std::string error;
+    kiv::RunDesktopProgram(kiv::DesktopProgramPath(kiv::RunningProgramPath(), KIV_DESKTOP_PROGRAM_DIR), arguments,
+                           &error);
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), error.c_str());
+    return 2;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +91,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const kiv::CommandLine commandLine = kiv::ParseCommandLine(arguments);
     if (std::optional<int> done = kiv::RunCommandLineAction(commandLine, programName)) return *done;
+    const bool verb = commandLine.action == kiv::CommandAction::Verb;
     std::error_code noFolder;
     const std::string callerFolder = std::filesystem::current_path(noFolder).string();
     if (commandLine.dataFolder != kiv::DataFolderChoice::WorkingDirectory) {
@@ -87,6 +101,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+#ifdef KIV_DESKTOP_PROGRAM_DIR
+    // Verbs never open a window: they run here, on no desktop toolkit.
+    if (!verb && kiv::DesktopBackendChosen()) return HandOverToDesktopProgram(programName, commandLine, argc > 0 ? argv[0] : nullptr);
+#endif
 
     // A KIV_CLOCK that is not a time has been reported already: Kiv does not start.
     std::unique_ptr<kiv::Clock> clock = kiv::MakeClockFromEnvironment();
@@ -99,7 +118,6 @@ int main(int argc, char** argv) {
     setup.resources.findIcon = kiv::FindIcon;
     setup.argc = argc;
     setup.argv = argv;
-    const bool verb = commandLine.action == kiv::CommandAction::Verb;
     std::string error;
     std::unique_ptr<kiv::Ui> ui =
         verb ? kiv::MakeHeadlessUi(setup) : kiv::MakeUiFromEnvironment(setup, DesktopFactory(), &error);
@@ -117,7 +135,11 @@ int main(int argc, char** argv) {
 
     auto program = std::make_unique<kiv::Program>();
     program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get()};
-    program->app.ModuleFileName = ProgramFileName(argc > 0 ? argv[0] : nullptr);
+    program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr), KIV_FILES_DIR,
+                                                          [](const std::string& file) {
+                                                              std::error_code error;
+                                                              return std::filesystem::exists(file, error);
+                                                          });
 
     if (verb) return RunVerb(*program, commandLine, callerFolder);
     int exitCode = kiv::WinMain(*program, 1, 0, commandLine.startupWords, 0);

@@ -148,8 +148,9 @@ std::string UsageText(std::string_view program) {
            "The options live in $XDG_CONFIG_HOME/kiv/kiv.ini (~/.config/kiv/kiv.ini);\n"
            "KIV_INI names another file. KIV_UI=script runs Kiv without a display.\n"
            "\n"
-           "Exit status is 0 when Kiv ran, 1 when a verb could not read or write a file,\n"
-           "2 when the command line or a value given to a verb was wrong.\n"
+           "Exit status is 0 when Kiv ran, 1 when its data folder, its autostart entry or a\n"
+           "file a verb reads or writes could not be had, 2 when the command line or a value\n"
+           "given to a verb was wrong.\n"
            "Full documentation: man kiv, and the Help! menu of Kiv's window.\n";
 }
 
