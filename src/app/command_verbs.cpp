@@ -184,11 +184,14 @@ int Due(VerbContext& c, std::span<const std::string> arguments) {
     }
     if (!c.kiv.files().Exists(kEventFileName)) return c.Fail("due", "there is no event file kiv.d8a here");
     bool json = args.Has("json");
-    DueScan scan = CollectDueEventsOn(c.kiv, day);
+    // The scan keeps the events it lists, so none is read a second time.
+    std::vector<std::pair<std::int32_t, EventRecord>> listed;
+    DueScan scan = CollectDueEventsOn(c.kiv, day, &listed);
+    std::map<std::int32_t, const EventRecord*> byNumber;
+    for (const auto& [n, e] : listed) byNumber.emplace(n, &e);
     std::vector<std::string> items;
     for (std::int32_t n = NextListedEvent(c.kiv); n != -1; n = NextListedEvent(c.kiv)) {
-        if (ReadEvent(c.kiv, n) != 1) continue;
-        EventRecord e = c.kiv.store.CurrentEvent;
+        const EventRecord& e = *byNumber.at(n);
         bool due = CheckEventDueOn(c.kiv.store, e, day) == kDueToday;
         std::string date = IsoDate(c.kiv.store.NoticeWindow[0]);
         if (json)

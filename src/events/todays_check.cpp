@@ -30,7 +30,7 @@ DueScan CollectDueEvents(Program& kiv) {
     return scan;
 }
 
-DueScan CollectDueEventsOn(Program& kiv, const Date& today) {
+DueScan CollectDueEventsOn(Program& kiv, const Date& today, std::vector<std::pair<std::int32_t, EventRecord>>* found) {
     DueScan scan;
     ResetEventList(kiv);
     EventScan records(kiv, EventFileKind::Events);
@@ -41,6 +41,7 @@ DueScan CollectDueEventsOn(Program& kiv, const Date& today) {
             scan.complete = false;
             break;
         }
+        if (found) found->emplace_back(n, kiv.store.CurrentEvent);
     }
     return scan;
 }
