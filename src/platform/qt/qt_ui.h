@@ -240,6 +240,7 @@ private:
         QEventLoop* loop = nullptr;
         SystemMenuState systemMenu;
         int screenshots = 0;
+        std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
     };
     struct Timer {
         WindowHandle window;
@@ -360,6 +361,7 @@ private:
     void LogLine(const std::string& line);
     void LogDialogOpen(Window& dialog);
     void LogShow(const Window& window);
+    void LogShownTexts(WindowHandle handle, std::vector<std::string> texts);
     void LogMenu(const Window& window);
     void AfterStep(const Target& target);
 
@@ -390,6 +392,8 @@ private:
     WindowHandle painting_ = kNoWindow;
     QPainter* paintPainter_ = nullptr;
     QRegion paintRegion_;
+    // The texts the paint going on has drawn, for the transcript; nullptr outside a paint.
+    std::vector<std::string>* paintTexts_ = nullptr;
     int screenshotCounter_ = 0;
 
     // A scripted run.

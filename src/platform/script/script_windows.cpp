@@ -2,8 +2,10 @@
 // dialogs and their controls, menus, drawing objects and the printer.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "platform/profile.h"
+#include "platform/script/pdf_printer.h"
 #include "platform/script/script_ui.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/menu_model.h"
@@ -273,7 +275,22 @@ void ScriptUi::Paint(Window& window) {
     if (window.show != ShowState::Normal || region.IsEmpty()) return;
     SendMessage(window.handle, WM_PAINT, 0, 0);
     // A procedure that did not paint leaves nothing to repaint either (as the default would).
-    if (Window* still = Find(window.handle)) still->invalid = {};
+    if (Window* still = Find(window.handle)) {
+        still->invalid = {};
+        LogShownTexts(*still);
+    }
+}
+
+// What a small window such as the notify box says is part of what the user saw; the main
+// window's drawing is only written by `screen`.
+void ScriptUi::LogShownTexts(Window& window) {
+    if (window.dialog || window.handle == main_) return;
+    std::vector<std::string> texts;
+    for (const DrawOp& op : window.screen.Ops())
+        if (op.kind == DrawOp::Kind::Text) texts.push_back((op.format & DT_NOPREFIX) ? op.text : WithoutPrefixes(op.text));
+    if (texts.empty() || texts == window.shownTexts) return;
+    window.shownTexts = texts;
+    for (const std::string& text : texts) transcript_->Line(WindowTextLine(text));
 }
 
 bool ScriptUi::DispatchPaint() {
@@ -763,7 +780,14 @@ bool ScriptUi::DeleteFont(FontHandle font) { return objects_.DeleteFont(font); }
 // ---- Printer -----------------------------------------------------------------------------
 
 std::unique_ptr<PrinterContext> ScriptUi::CreatePrinterDC(const std::string& driver, const std::string&,
-                                                          const std::string&) {
+                                                          const std::string& port) {
+    if (ResourceNameEquals(driver, "pdf")) {
+        std::error_code error;
+        std::filesystem::path file(AnsiToUtf8(port));
+        if (port.empty() || !std::filesystem::is_directory(std::filesystem::absolute(file, error).parent_path(), error))
+            return nullptr;
+        return std::make_unique<PdfCapturePrinter>(objects_, printer_, port);
+    }
     if (!ResourceNameEquals(driver, "capture")) return nullptr;
     return std::make_unique<CapturePrinter>(objects_, printer_);
 }
