@@ -266,6 +266,15 @@ void QtUi::UpdateWindow(WindowHandle handle) {
     QWidget* client = window->main ? static_cast<QWidget*>(window->main->Client())
                     : window->dialogWidget ? window->dialogWidget->Client() : nullptr;
     if (client && client->isVisible()) client->repaint(window->invalid);
+    // A small window Qt has not put on the screen yet (offscreen it shows later) is painted
+    // for the record, so that a script sees what it says when the program shows it.
+    window = Find(handle);
+    if (Scripted() && window && window->main && handle != main_ && !window->invalid.isEmpty()) {
+        Rect area = ClientOf(*window);
+        QImage scratch(std::max(1, area.Width()), std::max(1, area.Height()), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&scratch);
+        PaintWindow(*window, painter, window->invalid);
+    }
 }
 
 void QtUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool erase) {

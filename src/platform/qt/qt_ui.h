@@ -29,6 +29,7 @@
 #include "platform/qt/qt_device_context.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_windows.h"
+#include "platform/overlaid_profile.h"
 #include "platform/script/automation_common.h"
 #include "platform/script/script_drawing.h"
 #include "platform/script/script_parser.h"
@@ -402,6 +403,8 @@ private:
     StepClock clock_;
     int listCapacity_ = 32767;
     // The capture printer of scripted runs and its report.
+    // The values a script's `desktop` steps set over the desktop profile.
+    ProfileOverlay desktopValues_;
     script::TranscriptPrinter capturePrinter_{[this](const std::string& line) { LogLine(line); }};
     std::unique_ptr<script::GdiObjects> captureObjects_;
     bool ended_ = false;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/overlaid_profile.h"
 #include "platform/profile.h"
 #include "platform/script/pdf_printer.h"
 #include "platform/script/script_ui.h"
@@ -24,32 +25,6 @@ constexpr int kScreenHeight = 480;
 // Dialog units convert by the system font's 7 x 16: x * 7 / 4, y * 16 / 8.
 constexpr int kDialogCharWidth = 7;
 constexpr int kDialogCharHeight = 16;
-
-// The desktop profile with the values `desktop` steps set laid over it.
-class OverlaidProfile : public Profile {
-public:
-    using Values = std::map<std::pair<std::string, std::string>, std::string>;
-    OverlaidProfile(std::unique_ptr<Profile> base, const Values& values) : base_(std::move(base)), values_(values) {}
-
-    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                          std::size_t bufferSize) override {
-        auto found = values_.find({LowerCase(section), LowerCase(key)});
-        if (found == values_.end()) return base_->GetString(section, key, defaultValue, bufferSize);
-        return bufferSize == 0 ? "" : found->second.substr(0, bufferSize - 1);
-    }
-    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
-        auto found = values_.find({LowerCase(section), LowerCase(key)});
-        if (found == values_.end()) return base_->GetInt(section, key, defaultValue);
-        return found->second.empty() ? defaultValue : std::atoi(found->second.c_str());
-    }
-    bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
-        return base_->WriteString(section, key, value);
-    }
-
-private:
-    std::unique_ptr<Profile> base_;
-    const Values& values_;
-};
 
 }  // namespace
 
@@ -807,7 +782,7 @@ std::unique_ptr<Profile> ScriptUi::OpenDesktopProfile() {
     std::unique_ptr<Profile> base;
     if (!options_.desktopProfilePath.empty()) base = MakeIniProfile(options_.desktopProfilePath);
     else base = MakeFixedDesktopProfile();
-    return std::make_unique<OverlaidProfile>(std::move(base), desktopValues_);
+    return MakeOverlaidProfile(std::move(base), desktopValues_);
 }
 
 }  // namespace kiv::script
