@@ -14,6 +14,7 @@ constexpr double kPageWidth = 595.0;   // A4 in points
 constexpr double kPageHeight = 842.0;
 constexpr double kMargin = 42.0;       // 15 mm
 constexpr double kMaxLeading = 12.0;
+constexpr double kFontSize = 10.0;
 
 // A PDF string of Windows-1252 bytes (the font's encoding): the delimiters escaped, every
 // byte outside printable ASCII in octal.
@@ -36,7 +37,8 @@ std::string PdfString(const std::string& text) {
 
 std::string PageContent(const PrintedPage& page, int rows) {
     double leading = rows > 0 ? std::min(kMaxLeading, (kPageHeight - 2 * kMargin) / rows) : kMaxLeading;
-    double size = leading * 0.8;
+    // Courier's characters are 0.6 of its size wide: 6 points at 10 points.
+    double size = std::min(kFontSize, leading * 0.9);
     std::ostringstream content;
     for (const auto& [row, text] : page) {
         double y = kPageHeight - kMargin - (row + 1) * leading;
