@@ -20,10 +20,6 @@ namespace {
 
 constexpr const char* kNotifyTitle = "kiv";
 
-int ReadFrom(Program& kiv, EventFileKind file, std::int32_t n) {
-    return file == EventFileKind::Saved ? ReadSavedEvent(kiv, n) : ReadEvent(kiv, n);
-}
-
 std::string EventLine(Program& kiv, bool withEarlyColumn) {
     return FormatEventPrintLine(kiv.settings.DateOrder, kiv.settings.DateSeparator, kiv.store.CurrentEvent,
                                 withEarlyColumn);
@@ -56,14 +52,19 @@ void StartBuilding(Program& kiv, const char* notifyText) {
 
 // ---- All events, old events ------------------------------------------------------------
 
-// Every event in use goes into the EventList with its date key. False when the list ran
-// out of room.
-bool ListEveryEvent(Program& kiv, EventFileKind file) {
+// The records of one reading of an event file, by record number.
+using ReadRecords = std::vector<EventRecord>;
+
+// Every event in use goes into the EventList with its date key; the records read are kept
+// for the lines, so that the file is read once. False when the list ran out of room.
+bool ListEveryEvent(Program& kiv, EventFileKind file, ReadRecords& records) {
     ResetEventList(kiv);
     const Date today = ReadToday(kiv);
     // The old-event file is scanned from its header on; the header is never in use.
-    EventScan records(kiv, file, file == EventFileKind::Saved ? 0 : 1);
-    for (std::int32_t n; records.Next(n);) {
+    EventScan scan(kiv, file, file == EventFileKind::Saved ? 0 : 1);
+    for (std::int32_t n; scan.Next(n);) {
+        records.resize(static_cast<std::size_t>(n) + 1);
+        records[static_cast<std::size_t>(n)] = kiv.store.CurrentEvent;
         if (kiv.store.CurrentEvent.inUse == 0) continue;
         CheckEventDueOn(kiv.store, kiv.store.CurrentEvent, today);
         if (AddToEventList(kiv, n, kiv.store.EventDateKey) == 0) return false;
@@ -72,9 +73,9 @@ bool ListEveryEvent(Program& kiv, EventFileKind file) {
 }
 
 // A line for each listed event, in list order. False when a line found no room.
-bool AddListedEventLines(Program& kiv, WindowHandle owner, EventFileKind file) {
+bool AddListedEventLines(Program& kiv, WindowHandle owner, const ReadRecords& records) {
     for (std::int32_t n = NextListedEvent(kiv); n != -1; n = NextListedEvent(kiv)) {
-        if (ReadFrom(kiv, file, n) != 1) break;
+        kiv.store.CurrentEvent = records[static_cast<std::size_t>(n)];
         if (AddPrintLine(kiv, owner, EventLine(kiv, true)) == 0) return false;
     }
     return true;
@@ -84,7 +85,8 @@ void PrintEventFile(Program& kiv, WindowHandle owner, EventFileKind file, const 
     Ui& ui = kiv.ui();
     StartBuilding(kiv, notifyText);
     // A report that lacks events for want of room is not printed.
-    bool complete = ListEveryEvent(kiv, file) && AddListedEventLines(kiv, owner, file);
+    ReadRecords records;
+    bool complete = ListEveryEvent(kiv, file, records) && AddListedEventLines(kiv, owner, records);
     FreeEventList(kiv);
     CloseNotifyBox(kiv);
     ui.InvalidateRect(owner, nullptr, true);

@@ -98,6 +98,8 @@ int PrintPages(Program& kiv, PrinterContext& printer, PrintKind kind, int rows) 
                            : std::string(kBlankPrintLine),
         kBlankPrintLine,
     };
+    // The paper is white already: the text needs no background of its own.
+    printer.SetBkMode(BackgroundMode::Transparent);
     std::uint32_t linesLeft = kiv.store.PrintLineCount;
     const std::int64_t pages = PrintPageCount(linesLeft, rows);
     int result = 1;
