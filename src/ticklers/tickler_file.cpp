@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "app/program.h"
 #include "platform/files.h"
@@ -47,12 +48,38 @@ bool HoldsRecord(const Bytes& bytes, std::int32_t n, const TicklerRecord* asRead
     return asRead == nullptr || DecodeTickler(bytes.data() + kRecordSize * n) == *asRead;
 }
 
-// Writes the record at the offset, forces it to the disk and closes the file.
-bool WriteAndClose(Files& files, FileHandle file, std::int64_t offset, const TicklerBytes& record) {
-    bool whole = SeekTo(files, file, offset) && files.Write(file, record.data(), record.size()) == kRecordSize;
-    bool flushed = whole && files.Flush(file);
-    bool closed = files.Close(file);
-    return whole && flushed && closed;
+// Lays the record out at the offset, growing the bytes when it lies at their end.
+void PutRecord(Bytes& bytes, std::int64_t offset, const TicklerRecord& record) {
+    const TicklerBytes laidOut = EncodeTickler(record);
+    const std::size_t at = static_cast<std::size_t>(offset);
+    if (bytes.size() < at + laidOut.size()) bytes.resize(at + laidOut.size());
+    std::copy(laidOut.begin(), laidOut.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// The whole records but record n, in order; a damaged partial tail goes too.
+Bytes WithoutRecord(const Bytes& bytes, std::int64_t n) {
+    Bytes kept;
+    for (std::int64_t i = 0; i < WholeRecords(bytes); ++i) {
+        if (i == n) continue;
+        const auto at = bytes.begin() + i * kRecordSize;
+        kept.insert(kept.end(), at, at + kRecordSize);
+    }
+    return kept;
+}
+
+// One change of record n under the data folder's lock: the file as it is now, with record
+// n still holding what was read (when asRead is given), goes through change, and the
+// result is put in place whole; an empty result removes the file.
+template <typename Change>
+bool ChangeRecord(Program& kiv, std::int32_t n, const TicklerRecord* asRead, Change change) {
+    Files& files = kiv.files();
+    std::unique_ptr<FolderLock> lock = files.LockFolder();
+    if (!lock) return false;
+    Bytes bytes;
+    if (!ReadWholeFile(files, bytes) || !HoldsRecord(bytes, n, asRead)) return false;
+    const Bytes changed = change(std::move(bytes));
+    if (changed.empty()) return files.Remove(kTicklerFileName);
+    return ReplaceWholeFile(files, kTicklerFileName, changed);
 }
 
 }  // namespace
@@ -107,50 +134,31 @@ bool ReadAllTicklers(Program& kiv, std::vector<TicklerRecord>& records) {
 }
 
 bool WriteTickler(Program& kiv, std::int32_t n, const TicklerRecord* asRead) {
-    Files& files = kiv.files();
-    std::unique_ptr<FolderLock> lock = files.LockFolder();
-    if (!lock) return false;
-    Bytes current;
-    if (!ReadWholeFile(files, current) || !HoldsRecord(current, n, asRead)) return false;
-    FileHandle file = files.Open(kTicklerFileName, OpenMode::ReadWrite);
-    if (file == kFileError) return false;
-    return WriteAndClose(files, file, kRecordSize * n, EncodeTickler(kiv.ticklers.CurrentTickler));
+    return ChangeRecord(kiv, n, asRead, [&kiv, n](Bytes bytes) {
+        PutRecord(bytes, kRecordSize * n, kiv.ticklers.CurrentTickler);
+        return bytes;
+    });
 }
 
 bool AppendTickler(Program& kiv) {
     Files& files = kiv.files();
     std::unique_ptr<FolderLock> lock = files.LockFolder();
     if (!lock) return false;
-    const TicklerBytes record = EncodeTickler(kiv.ticklers.CurrentTickler);
+    Bytes bytes;
     if (!files.Exists(kTicklerFileName)) {
-        return CreateWholeFile(files, kTicklerFileName, Bytes(record.begin(), record.end()));
+        PutRecord(bytes, 0, kiv.ticklers.CurrentTickler);
+        return CreateWholeFile(files, kTicklerFileName, bytes);
     }
-    FileHandle file = files.Open(kTicklerFileName, OpenMode::ReadWrite);
-    if (file == kFileError) return false;
-    std::int64_t size = files.Seek(file, 0, SeekFrom::End);
-    if (size < 0) {
-        files.Close(file);
-        return false;
-    }
+    if (!ReadWholeFile(files, bytes)) return false;
     // A partial record at the end is a damaged tail that no read returns; writing after it
     // would put this record out of step with the 33-byte grid.
-    return WriteAndClose(files, file, size - size % kRecordSize, record);
+    bytes.resize(static_cast<std::size_t>(WholeRecords(bytes) * kRecordSize));
+    PutRecord(bytes, static_cast<std::int64_t>(bytes.size()), kiv.ticklers.CurrentTickler);
+    return ReplaceWholeFile(files, kTicklerFileName, bytes);
 }
 
 bool DeleteTickler(Program& kiv, std::int32_t n, const TicklerRecord* asRead) {
-    Files& files = kiv.files();
-    std::unique_ptr<FolderLock> lock = files.LockFolder();
-    if (!lock) return false;
-    Bytes current;
-    if (!ReadWholeFile(files, current) || !HoldsRecord(current, n, asRead)) return false;
-    Bytes kept;
-    for (std::int64_t i = 0; i < WholeRecords(current); ++i) {
-        if (i == n) continue;
-        const auto at = current.begin() + i * kRecordSize;
-        kept.insert(kept.end(), at, at + kRecordSize);
-    }
-    if (kept.empty()) return files.Remove(kTicklerFileName);
-    return ReplaceWholeFile(files, kTicklerFileName, kept);
+    return ChangeRecord(kiv, n, asRead, [n](const Bytes& bytes) { return WithoutRecord(bytes, n); });
 }
 
 }  // namespace kiv

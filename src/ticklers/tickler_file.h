@@ -3,7 +3,9 @@
 // records behind it move up by one; the file does not exist until the first tickler.
 //
 // Every operation opens the file, does its work through CurrentTickler and closes the file
-// again. The ones that change the file take the data folder's lock for their one call.
+// again. The ones that change the file take the data folder's lock for their one call and
+// put the whole new file in place through "kiv.tmp" in one step: whatever fails or
+// crashes, "kiv.tic" holds either every old record or exactly the new set.
 #pragma once
 
 #include <array>
@@ -56,20 +58,17 @@ int ReadTickler(Program& kiv, std::int32_t n);
 // opened (records then empty); a damaged partial last record is left out.
 bool ReadAllTicklers(Program& kiv, std::vector<TicklerRecord>& records);
 
-// Writes CurrentTickler over record n, which must exist whole, and forces it to the disk.
-// With asRead given, record n must still hold that record (as it was read before the user
+// Writes CurrentTickler over record n, which must exist whole. With asRead given, record n must still hold that record (as it was read before the user
 // changed it); when another copy of Kiv changed or moved it meanwhile nothing is written.
-// True only when all 33 bytes reached the disk.
+// True only when the new file reached the disk whole.
 bool WriteTickler(Program& kiv, std::int32_t n, const TicklerRecord* asRead = nullptr);
 
 // Writes CurrentTickler after the last whole record (over a damaged partial tail), or as a
-// new file when there is none yet (the new file appears whole or not at all). True only
-// when all 33 bytes reached the disk.
+// new file when there is none yet. True only when the new file reached the disk whole.
 bool AppendTickler(Program& kiv);
 
-// Removes record n: the new file is built whole beside the old one and renamed over it in
-// one step, so "kiv.tic" holds either every old record or exactly the new set. Deleting
-// the last remaining record removes the file. With asRead given, record n must still hold
+// Removes record n; the records behind it move up by one. Deleting the last remaining
+// record removes the file. With asRead given, record n must still hold
 // that record. True when the tickler is gone; false with "kiv.tic" unchanged otherwise.
 bool DeleteTickler(Program& kiv, std::int32_t n, const TicklerRecord* asRead = nullptr);
 

@@ -163,7 +163,8 @@ TEST_F(TicklerFileTest, WriteRefusesARecordThatIsNotThereAsRead) {
     EXPECT_FALSE(FileExists("kiv.tic")) << "a write never creates the file";
 }
 
-TEST_F(TicklerFileTest, WritesThatDoNotReachTheDiskWholeAnswerFalse) {
+// Whatever fails, the file afterwards is the old one, whole, and no "kiv.tmp" is left.
+TEST_F(TicklerFileTest, WritesThatDoNotReachTheDiskWholeChangeNothing) {
     const Bytes one = TicklerAt("one", 2);
     struct Case {
         const char* name;
@@ -173,10 +174,13 @@ TEST_F(TicklerFileTest, WritesThatDoNotReachTheDiskWholeAnswerFalse) {
     const Case cases[] = {
         {"lock held elsewhere", true, [](FaultyFiles& f) { f.FailOn(FileOp::LockFolder); }},
         {"short write", true, [](FaultyFiles& f) { f.ShortWrite(10); }},
-        {"disk full", true, [](FaultyFiles& f) { f.DiskFull(5); }},
+        {"disk full", true, [](FaultyFiles& f) { f.DiskFull(40); }},
         {"flush fails", true, [](FaultyFiles& f) { f.FailOn(FileOp::Flush); }},
         {"close fails", true, [](FaultyFiles& f) { f.FailOn(FileOp::Close); }},
+        {"rename over fails", true, [](FaultyFiles& f) { f.FailOn(FileOp::Replace); }},
         {"file will not open", true, [](FaultyFiles& f) { f.FailOpen("kiv.tic"); }},
+        {"short read", true, [](FaultyFiles& f) { f.ShortRead(20); }},
+        {"new file: lock held elsewhere", false, [](FaultyFiles& f) { f.FailOn(FileOp::LockFolder); }},
         {"new file: create fails", false, [](FaultyFiles& f) { f.FailCreate(); }},
         {"new file: disk full", false, [](FaultyFiles& f) { f.DiskFull(5); }},
         {"new file: rename fails", false, [](FaultyFiles& f) { f.FailOn(FileOp::Rename); }},
@@ -194,7 +198,9 @@ TEST_F(TicklerFileTest, WritesThatDoNotReachTheDiskWholeAnswerFalse) {
         }
         files.Clear();
         EXPECT_FALSE(FileExists("kiv.tmp"));
-        if (!c.fileExists) {
+        if (c.fileExists) {
+            EXPECT_EQ(TicFile(), one);
+        } else {
             EXPECT_FALSE(FileExists("kiv.tic")) << "a new file appears whole or not at all";
         }
     }
