@@ -13,6 +13,7 @@
 #include "store/event_file.h"
 #include "store/event_list.h"
 #include "ticklers/tickler_file.h"
+#include "ticklers/tickler_format.h"
 
 namespace kiv {
 
@@ -35,13 +36,6 @@ bool AddLines(Program& kiv, WindowHandle owner, std::initializer_list<std::strin
     for (const std::string& line : lines)
         if (AddPrintLine(kiv, owner, line) == 0) return false;
     return true;
-}
-
-// Today's weekday from the system date: the weekday of the month's 1st, moved on by the
-// days since.
-int TodaysWeekday(Program& kiv, const Date& today) {
-    YearType info;
-    return (FirstWeekdayOfMonth(kiv, today.month, today.year, info) + today.day - 1) % 7;
 }
 
 void StartBuilding(Program& kiv, const char* notifyText) {
@@ -152,8 +146,9 @@ bool AddPendingSection(Program& kiv, WindowHandle owner, const Date& today, Shee
 
 // The ticklers of today's weekday, in file order.
 bool AddTicklerSection(Program& kiv, WindowHandle owner, const Date& today, SheetProgress& sheet) {
-    const int weekday = TodaysWeekday(kiv, today);
-    std::string title = "Tickler Events For " + std::string(WeekdayName(weekday));
+    // The weekday of the day the sheet is made for, taken before its title is made.
+    const int weekday = WeekdayOfDate(kiv, today.year, today.month, today.day);
+    std::string title = "Tickler Events For " + WeekdayName(static_cast<std::uint16_t>(weekday));
     if (!AddLines(kiv, owner, {kBlankPrintLine, kBlankPrintLine, kBlankPrintLine, CentredTitleLine(title),
                                kBlankPrintLine}))
         return false;

@@ -1,7 +1,5 @@
 #include "print/print_lines.h"
 
-#include <array>
-
 namespace kiv {
 
 namespace {
@@ -11,10 +9,6 @@ constexpr std::size_t kEarlyColumn = 21;
 constexpr std::size_t kFirstSeparatorColumn = 11;
 constexpr std::size_t kSecondSeparatorColumn = 14;
 constexpr int kTitleCentreColumn = 40;
-
-constexpr std::array<std::string_view, 7> kWeekdayNames{
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
-};
 
 // Two digits for a value inside [low, high], else "??" (a part of the date left open).
 std::string TwoDigits(int value, int low, int high) {
@@ -78,11 +72,6 @@ std::string CentredTitleLine(std::string_view title) {
     int start = kTitleCentreColumn - static_cast<int>(title.size()) / 2;
     if (start < 0) start = 0;
     return std::string(static_cast<std::size_t>(start), ' ') + std::string(title);
-}
-
-std::string_view WeekdayName(int weekday) {
-    if (weekday < 0 || weekday > 6) return "Error";
-    return kWeekdayNames[static_cast<std::size_t>(weekday)];
 }
 
 std::int64_t PrintPageCount(std::uint32_t lines, int rows) {

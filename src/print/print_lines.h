@@ -49,9 +49,6 @@ std::string FormatTicklerPrintLine(std::string_view text);
 // The title starting at column 40 - length / 2 of an 80-column line.
 std::string CentredTitleLine(std::string_view title);
 
-// "Sunday" .. "Saturday" for 0 .. 6; "Error" for any other value.
-std::string_view WeekdayName(int weekday);
-
 // The pages a report of `lines` body lines takes when a page holds `rows` rows: the lines
 // divided by the rows - 4 body rows of a page, rounded up. 0 when a page holds no body row
 // (fewer than 5 rows).
