@@ -59,17 +59,16 @@ void TellSavedReport(Program& kiv, WindowHandle owner, const std::string& path) 
                         kDateKivCaption, MbIcon::Information, MbButtons::Ok);
 }
 
-// The rows of the printer's page in its default font; 0 when the font has no height.
-int RowsOfPage(PrinterContext& printer) {
-    const TextMetrics metrics = printer.GetTextMetrics();
-    const int lineHeight = metrics.height + metrics.externalLeading;
-    if (lineHeight <= 0) return 0;
-    return printer.GetDeviceCaps(DeviceCap::VertRes) / lineHeight;
-}
-
 int LineHeightOf(PrinterContext& printer) {
     const TextMetrics metrics = printer.GetTextMetrics();
     return metrics.height + metrics.externalLeading;
+}
+
+// The rows of the printer's page in its default font; 0 when the font has no height.
+int RowsOfPage(PrinterContext& printer) {
+    const int lineHeight = LineHeightOf(printer);
+    if (lineHeight <= 0) return 0;
+    return printer.GetDeviceCaps(DeviceCap::VertRes) / lineHeight;
 }
 
 // One page: the header, then the next lines of the report, each released once drawn.
@@ -172,7 +171,7 @@ void ReportJobEnd(Program& kiv, WindowHandle owner, int result, const SavedRepor
 // documents folder.
 std::unique_ptr<PrinterContext> OpenPrinter(Program& kiv, const std::string& documentName, SavedReport& saved) {
     PrinterDevice device;
-    if (ReadPrinterDevice(kiv, device)) return kiv.ui().CreatePrinterDC(device.driver, device.device, device.port);
+    if (ReadPrinterDevice(kiv, device)) return CreatePrinterDC(kiv);
     saved.path = ReserveSavedReport(kiv, documentName);
     if (saved.path.empty()) return nullptr;
     std::unique_ptr<PrinterContext> printer = kiv.ui().CreatePrinterDC("pdf", "PDF", saved.path);
