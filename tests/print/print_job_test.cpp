@@ -12,6 +12,8 @@
 
 #include "../platform/scoped_env.h"
 #include "../support/app_run.h"
+#include "../support/event_records.h"
+#include "../support/printed_pages.h"
 #include "print/print_commands.h"
 #include "print/print_job.h"
 #include "store/event_list.h"
@@ -24,71 +26,15 @@ using ::testing::HasSubstr;
 
 using Pages = std::vector<std::vector<std::string>>;
 
-EventRecord Event(int month, int day, int year, const std::string& notice) {
-    EventRecord r;
-    r.notice = notice;
-    r.inUse = 1;
-    r.month = static_cast<std::int8_t>(month);
-    r.day = static_cast<std::int8_t>(day);
-    r.year = static_cast<std::int16_t>(year);
-    return r;
-}
-
 // kiv.d8a with its header and the events, and an empty kiv.sav.
 void WriteEvents(AppRun& run, const std::vector<EventRecord>& events) {
     run.WriteEmptyEventFiles();
-    std::vector<unsigned char> bytes = run.dir.ReadBytes("kiv.d8a");
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        EventRecord event = events[i];
-        event.recordNumber = static_cast<std::int32_t>(i + 1);
-        EventBytes record = EncodeEvent(event);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    run.dir.WriteBytes("kiv.d8a", bytes);
+    run.dir.WriteBytes("kiv.d8a", EventFileBytes(events));
 }
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    std::size_t start = text.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : text.substr(start);
-}
-
-// The rows of each page the capture printer sent, blank rows and outer blanks left out.
-Pages TranscriptPages(const std::vector<std::string>& lines) {
-    Pages pages;
-    for (const std::string& line : lines) {
-        if (line.rfind("  page ", 0) == 0) pages.emplace_back();
-        if (line.rfind("    row ", 0) != 0 || pages.empty()) continue;
-        std::size_t open = line.find('"');
-        std::string quoted = line.substr(open + 1, line.size() - open - 2), text;
-        for (std::size_t i = 0; i < quoted.size(); ++i) text += quoted[i] == '\\' ? quoted[++i] : quoted[i];
-        text = Trimmed(text);
-        if (!text.empty()) pages.back().push_back(text);
-    }
-    return pages;
-}
-
-// The text of each page of a PDF as pdftotext reads it, in the same form: read as text of
-// 6-point characters, the width of the 10-point Courier it is written in.
-Pages PdfPages(const std::string& pdf) {
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext -fixed 6 '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) text.append(buffer.data(), n);
-        pclose(pipe);
-    }
-    Pages pages(1);
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        while (!line.empty() && line.front() == '\f') {
-            pages.emplace_back();
-            line.erase(0, 1);
-        }
-        std::string row = Trimmed(line);
-        if (!row.empty()) pages.back().push_back(row);
-    }
-    while (!pages.empty() && pages.back().empty()) pages.pop_back();
-    return pages;
+void WriteSaved(AppRun& run, const std::vector<EventRecord>& events) {
+    run.WriteEmptyEventFiles();
+    run.dir.WriteBytes("kiv.sav", EventFileBytes(events));
 }
 
 bool HavePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
@@ -106,7 +52,7 @@ TEST(PrintJobTest, MoreThan65535LinesAllPrintOnTheirPages) {
     ASSERT_EQ(code, 0);
     EXPECT_EQ(run.kiv.store.PrintLineCount, count);
     EXPECT_TRUE(run.kiv.store.PrintLines.lines.empty());
-    Pages pages = TranscriptPages(run.Lines());
+    Pages pages = CapturedPages(run.Transcript());
     ASSERT_EQ(pages.size(), 1130u);
     EXPECT_THAT(run.Transcript(), HasSubstr("print end \"All Kiv Events\" 1130 pages\n"));
     for (std::size_t page = 0; page < pages.size(); ++page) {
@@ -148,16 +94,16 @@ TEST_F(SavedReportTest, GoesToTheDocumentsFolderUnderANewNameAndReadsLikeThePrin
                    "command 30\n" + Saved("~/Documents/All Kiv Events 1993-09-14 (2).pdf") + "command 30\n" +
                    Saved("~/Documents/All Kiv Events 1993-09-14 (4).pdf") + "close\n",
                At(1993, 9, 14), NoDevice());
-    WriteEvents(run, {Event(3, 3, 1993, "Ada"), Event(0, 15, 0, "Rent"), Event(12, 25, 0, "Christmas & more"),
-                      Event(1, 1, 1994, "(New) \\ Year"), Event(7, 4, 1994, "Picnic")});
+    WriteEvents(run, {Event("Ada", 3, 3, 1993), Event("Rent", 0, 15, 0), Event("Christmas & more", 12, 25, 0),
+                      Event("(New) \\ Year", 1, 1, 1994), Event("Picnic", 7, 4, 1994)});
     ASSERT_EQ(run.Run(), 0) << run.Transcript();
     EXPECT_TRUE(std::filesystem::exists(first));
     EXPECT_TRUE(std::filesystem::exists(second));
     EXPECT_EQ(home.ReadText("Documents/All Kiv Events 1993-09-14 (3).pdf"), "not Kiv's");
     if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
-    Pages printed = TranscriptPages(run.Lines());
+    Pages printed = CapturedPages(run.Transcript());
     ASSERT_EQ(printed.size(), 6u) << "three jobs of two pages";
-    Pages pdf = PdfPages(first.string());
+    Pages pdf = PagesOf(first.string());
     ASSERT_EQ(pdf.size(), 2u);
     EXPECT_THAT(pdf[0], ElementsAreArray(printed[0]));
     EXPECT_THAT(pdf[1], ElementsAreArray(printed[1]));
@@ -179,11 +125,7 @@ TEST_F(SavedReportTest, WithoutADocumentsFolderTheHomeFolderTakesIt) {
         else env.Set("XDG_DOCUMENTS_DIR", c.documents);
         std::filesystem::remove(home.path() / "Old Kiv Events 1993-09-14.pdf");
         AppRun run("command 27\n" + Saved(c.shown) + "close\n", At(1993, 9, 14), NoDevice());
-        run.WriteEmptyEventFiles();
-        std::vector<unsigned char> saved = run.dir.ReadBytes("kiv.sav");
-        EventBytes old = EncodeEvent(Event(1, 1, 1990, "Old one"));
-        saved.insert(saved.end(), old.begin(), old.end());
-        run.dir.WriteBytes("kiv.sav", saved);
+        WriteSaved(run, {Event("Old one", 1, 1, 1990)});
         ASSERT_EQ(run.Run(), 0) << run.Transcript();
         EXPECT_TRUE(std::filesystem::exists(home.path() / "Old Kiv Events 1993-09-14.pdf"));
     }
@@ -195,18 +137,14 @@ TEST_F(SavedReportTest, TheUserDirsFileNamesTheDocumentsFolder) {
                                             "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
     AppRun run("command 27\n" + Saved("~/Documents/Old Kiv Events 1993-09-14.pdf") + "close\n", At(1993, 9, 14),
                NoDevice());
-    run.WriteEmptyEventFiles();
-    std::vector<unsigned char> saved = run.dir.ReadBytes("kiv.sav");
-    EventBytes old = EncodeEvent(Event(1, 1, 1990, "Old one"));
-    saved.insert(saved.end(), old.begin(), old.end());
-    run.dir.WriteBytes("kiv.sav", saved);
+    WriteSaved(run, {Event("Old one", 1, 1, 1990)});
     ASSERT_EQ(run.Run(), 0) << run.Transcript();
 }
 
 TEST_F(SavedReportTest, ACancelledOrEmptyReportLeavesNoFile) {
     env.Set("XDG_DOCUMENTS_DIR", home.File("Documents"));
     std::vector<EventRecord> events;
-    for (int month = 1; month <= 12; ++month) events.push_back(Event(month, 10, 1994, "Event"));
+    for (int month = 1; month <= 12; ++month) events.push_back(Event("Event", month, 10, 1994));
     // Cancelled on its first page; then a report with no line at all.
     AppRun run("printer rows 6\ncommand 30\ndialog DLG_PRINTERBOX\nclick 2\n"
                "message \"kiv\" \"You Cancelled The Printing\"\nanswer ok\ncommand 27\nclose\n",
@@ -225,7 +163,7 @@ TEST(PrintTodaysEventsTest, ASheetThatRunsOutOfRoomIsNotPrinted) {
                "message \"test\" \"done\"\nanswer ok\n",
                At(1993, 9, 14));
     run.WriteIni("Notice=HasNotice\n");
-    WriteEvents(run, {Event(10, 1, 1994, "Not due")});
+    WriteEvents(run, {Event("Not due", 10, 1, 1994)});
     int code = run.session->Run([&](Ui&) {
         run.kiv.app.InstanceHandle = 1;
         run.kiv.store.PrintLines.capacity = 3;

@@ -5,23 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "../support/event_records.h"
 #include "platform/ui/printer.h"
 #include "print/print_job.h"
 #include "print/print_lines.h"
 
 namespace kiv {
 namespace {
-
-EventRecord Event(int month, int day, int year, int earlyDays, const std::string& notice) {
-    EventRecord r;
-    r.notice = notice;
-    r.inUse = 1;
-    r.month = static_cast<std::int8_t>(month);
-    r.day = static_cast<std::int8_t>(day);
-    r.year = static_cast<std::int16_t>(year);
-    r.earlyDays = static_cast<std::int8_t>(earlyDays);
-    return r;
-}
 
 struct LineCase {
     const char* name;
@@ -45,26 +35,26 @@ TEST_P(EventPrintLine, PutsTheDateEarlyNoticeAndNoticeInTheirColumns) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, EventPrintLine,
     ::testing::Values(
-        LineCase{"ThirdOfMarchMonthFirst", 1, '/', Event(3, 3, 1993, 7, "Ada"), true,
+        LineCase{"ThirdOfMarchMonthFirst", 1, '/', testing::Event("Ada", 3, 3, 1993, 7), true,
                  "         03/03/93    7     Ada"},
-        LineCase{"EveryYearShowsQueriesForTheYear", 1, '/', Event(12, 25, 0, 3, "Xmas"), true,
+        LineCase{"EveryYearShowsQueriesForTheYear", 1, '/', testing::Event("Xmas", 12, 25, 0, 3), true,
                  "         12/25/??    3     Xmas"},
-        LineCase{"EveryMonthShowsQueriesForTheMonth", 1, '/', Event(0, 15, 1994, 0, "Rent"), true,
-                 "         ??/15/94    0     Rent"},
-        LineCase{"EveryDayShowsQueriesForEveryPart", 1, '/', Event(0, 0, -1, 0, "Daily"), true,
-                 "         ??/??/??    0     Daily"},
-        LineCase{"DayFirstWithFullStops", 3, '.', Event(9, 14, 1993, 14, "Dentist"), true,
+        LineCase{"EveryMonthShowsQueriesForTheMonth", 1, '/', testing::Event("Rent", 0, 15, 1994, 0), true,
+                 "         ?\?/15/94    0     Rent"},
+        LineCase{"EveryDayShowsQueriesForEveryPart", 1, '/', testing::Event("Daily", 0, 0, -1, 0), true,
+                 "         ?\?/?\?/??    0     Daily"},
+        LineCase{"DayFirstWithFullStops", 3, '.', testing::Event("Dentist", 9, 14, 1993, 14), true,
                  "         14.09.93    14    Dentist"},
-        LineCase{"YearFirst", 6, '-', Event(2, 1, 2005, 2, "Dues"), true, "         05-02-01    2     Dues"},
-        LineCase{"AnyOtherOrderIsMonthFirst", 0, '/', Event(11, 2, 1999, 1, "Vote"), true,
+        LineCase{"YearFirst", 6, '-', testing::Event("Dues", 2, 1, 2005, 2), true, "         05-02-01    2     Dues"},
+        LineCase{"AnyOtherOrderIsMonthFirst", 0, '/', testing::Event("Vote", 11, 2, 1999, 1), true,
                  "         11/02/99    1     Vote"},
-        LineCase{"WithoutTheEarlyNoticeColumn", 1, '/', Event(3, 3, 1993, 7, "Ada"), false,
+        LineCase{"WithoutTheEarlyNoticeColumn", 1, '/', testing::Event("Ada", 3, 3, 1993, 7), false,
                  "         03/03/93          Ada"},
-        LineCase{"MonthAndDayOutOfRangeAreOpen", 3, '/', Event(13, 32, 1993, 0, "Bad"), true,
-                 "         ??/??/93    0     Bad"},
-        LineCase{"ADamagedEarlyNoticeKeepsTheNoticeInPlace", 1, '/', Event(1, 1, 1993, -128, "X"), true,
+        LineCase{"MonthAndDayOutOfRangeAreOpen", 3, '/', testing::Event("Bad", 13, 32, 1993, 0), true,
+                 "         ?\?/?\?/93    0     Bad"},
+        LineCase{"ADamagedEarlyNoticeKeepsTheNoticeInPlace", 1, '/', testing::Event("X", 1, 1, 1993, -128), true,
                  "         01/01/93    -128  X"},
-        LineCase{"AnEmptyNoticeEndsTheLineAtColumn27", 1, '/', Event(1, 1, 1993, 0, ""), true,
+        LineCase{"AnEmptyNoticeEndsTheLineAtColumn27", 1, '/', testing::Event("", 1, 1, 1993, 0), true,
                  "         01/01/93    0     "}),
     LineCaseName);
 

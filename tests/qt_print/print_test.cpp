@@ -16,13 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "../support/event_records.h"
+#include "../support/printed_pages.h"
 #include "../support/temp_dir.h"
-#include "pdf_text.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_backend.h"
 #include "resources/resources.h"
-#include "store/event_record.h"
 #include "ticklers/tickler_file.h"
 
 namespace kiv::testing {
@@ -237,28 +237,20 @@ public:
     // Today is Wednesday 15 September 1993: two events due, two pending, Wednesday's
     // tickler among others; and then enough events for three pages.
     void WriteRecords(int moreEvents) {
-        std::vector<EventRecord> events = {Event(9, 15, 1993, 0, "Due on the 15th"), Event(9, 20, 1993, 6, "Pending"),
-                                           Event(0, 15, 0, 0, "Every fifteenth & more"),
-                                           Event(9, 16, 0, 2, "Every 16 September")};
-        for (int i = 0; i < moreEvents; ++i) events.push_back(Event(i % 12 + 1, i % 28 + 1, 1994, i % 15, "Event " + std::to_string(i)));
-        std::vector<unsigned char> bytes;
-        EventRecord header;
-        ClearEvent(header);
-        header.notice = "7";
-        Append(bytes, EncodeEvent(header));
-        std::vector<unsigned char> saved = bytes;
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            events[i].recordNumber = static_cast<std::int32_t>(i + 1);
-            Append(bytes, EncodeEvent(events[i]));
-        }
-        dir.WriteBytes("kiv.d8a", bytes);
-        dir.WriteBytes("kiv.sav", saved);
+        std::vector<EventRecord> events = {Event("Due on the 15th", 9, 15, 1993), Event("Pending", 9, 20, 1993, 6),
+                                           Event("Every fifteenth & more", 0, 15, 0),
+                                           Event("Every 16 September", 9, 16, 0, 2)};
+        for (int i = 0; i < moreEvents; ++i)
+            events.push_back(Event("Event " + std::to_string(i), i % 12 + 1, i % 28 + 1, 1994, i % 15));
+        dir.WriteBytes("kiv.d8a", EventFileBytes(events));
+        dir.WriteBytes("kiv.sav", EventFileBytes({}));
         std::vector<unsigned char> ticklers;
         for (auto [weekday, text] : {std::pair{3, "Water the plants"}, {1, "Monday call"}, {3, "Pay the milkman"}}) {
             TicklerRecord tickler;
             tickler.weekday = static_cast<std::uint16_t>(weekday);
             tickler.text = text;
-            Append(ticklers, EncodeTickler(tickler));
+            TicklerBytes bytes = EncodeTickler(tickler);
+            ticklers.insert(ticklers.end(), bytes.begin(), bytes.end());
         }
         dir.WriteBytes("kiv.tic", ticklers);
     }
@@ -283,39 +275,7 @@ public:
 
     TempDir dir;
 
-private:
-    static EventRecord Event(int month, int day, int year, int earlyDays, const std::string& notice) {
-        EventRecord r;
-        r.notice = notice;
-        r.inUse = 1;
-        r.month = static_cast<std::int8_t>(month);
-        r.day = static_cast<std::int8_t>(day);
-        r.year = static_cast<std::int16_t>(year);
-        r.earlyDays = static_cast<std::int8_t>(earlyDays);
-        return r;
-    }
-    template <typename Bytes>
-    static void Append(std::vector<unsigned char>& to, const Bytes& bytes) {
-        to.insert(to.end(), bytes.begin(), bytes.end());
-    }
 };
-
-// The rows of each page the capture printer sent, as PagesOf reads a PDF.
-std::vector<std::vector<std::string>> CapturedPages(const std::string& transcript) {
-    std::vector<std::vector<std::string>> pages;
-    std::istringstream lines(transcript);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("  page ", 0) == 0) pages.emplace_back();
-        if (line.rfind("    row ", 0) != 0 || pages.empty()) continue;
-        std::size_t open = line.find('"');
-        std::string quoted = line.substr(open + 1, line.size() - open - 2), text;
-        for (std::size_t i = 0; i < quoted.size(); ++i) text += quoted[i] == '\\' ? quoted[++i] : quoted[i];
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        std::size_t start = text.find_first_not_of(' ');
-        if (start != std::string::npos) pages.back().push_back(text.substr(start));
-    }
-    return pages;
-}
 
 const char* const kTodaysSheet = "wait 1m\ncommand 26\nclose\n";
 const char* const kAllEvents = "wait 1m\ncommand 30\nclose\n";

@@ -1,5 +1,5 @@
-// Reading back what the printing tests printed: a shell command's output, and the text of
-// each page of a PDF.
+// Reading back what the printing tests printed: a shell command's output, the text of each
+// page of a PDF, and the rows of each page the capture printer wrote into a transcript.
 #pragma once
 
 #include <array>
@@ -46,6 +46,23 @@ inline std::vector<std::vector<std::string>> PagesOf(const std::string& pdf) {
         if (start != std::string::npos) pages.back().push_back(line.substr(start));
     }
     while (!pages.empty() && pages.back().empty()) pages.pop_back();
+    return pages;
+}
+
+// The rows of each page the capture printer sent, as PagesOf reads a PDF.
+inline std::vector<std::vector<std::string>> CapturedPages(const std::string& transcript) {
+    std::vector<std::vector<std::string>> pages;
+    std::istringstream lines(transcript);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  page ", 0) == 0) pages.emplace_back();
+        if (line.rfind("    row ", 0) != 0 || pages.empty()) continue;
+        std::size_t open = line.find('"');
+        std::string quoted = line.substr(open + 1, line.size() - open - 2), text;
+        for (std::size_t i = 0; i < quoted.size(); ++i) text += quoted[i] == '\\' ? quoted[++i] : quoted[i];
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        std::size_t start = text.find_first_not_of(' ');
+        if (start != std::string::npos) pages.back().push_back(text.substr(start));
+    }
     return pages;
 }
 
