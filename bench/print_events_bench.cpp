@@ -46,12 +46,9 @@ bool AnyDueOrPending(const std::vector<std::uint8_t>& file) {
 }
 
 // A folder with the event file, kiv.ini, the desktop profiles and the scripts.
-class PrintFolder {
+class PrintFolder : public kiv::bench::RunFolder {
 public:
-    PrintFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kiv-print-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
+    PrintFolder() : RunFolder("kiv-print") {
         std::vector<std::uint8_t> bytes = kiv::bench::GenerateEventFile(kEventCount, kSeed);
         std::ofstream(File("kiv.d8a"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -62,19 +59,10 @@ public:
         std::string startup = AnyDueOrPending(bytes) ? "dialog DLG_MULTIDATES\nclick 1\n" : "";
         std::ofstream(File("print.kiv")) << startup << "command 30\nclose\n";
         std::ofstream(File("startup.kiv")) << startup << "close\n";
-        std::filesystem::create_directory(folder_ / "config");
-        std::filesystem::create_directory(folder_ / "runtime");
-        std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all);
+        std::filesystem::create_directory(Path() / "config");
+        std::filesystem::create_directory(Path() / "runtime");
+        std::filesystem::permissions(Path() / "runtime", std::filesystem::perms::owner_all);
     }
-    ~PrintFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string File(const std::string& name) const { return (folder_ / name).string(); }
-    const std::filesystem::path& Path() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
 };
 
 PrintFolder& Folder() {

@@ -62,28 +62,16 @@ std::filesystem::path ProgramPath() {
 }
 
 // A folder with the event file, its kiv.ini and an empty script, removed afterwards.
-class StartupFolder {
+class StartupFolder : public kiv::bench::RunFolder {
 public:
-    StartupFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kiv-startup-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
+    StartupFolder() : RunFolder("kiv-startup") {
         std::vector<std::uint8_t> bytes = QuietEventFile(kEventCount);
         std::ofstream(File("kiv.d8a"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         std::ofstream(File("kiv.ini")) << "[kiv]\nDisplay=CheckThenQuit\nNotice=NoNotice\n";
         std::ofstream(File("empty.kiv")) << "";
-        std::filesystem::create_directory(folder_ / "config");
+        std::filesystem::create_directory(Path() / "config");
     }
-    ~StartupFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string File(const std::string& name) const { return (folder_ / name).string(); }
-    const std::filesystem::path& Path() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
 };
 
 StartupFolder& Folder() {

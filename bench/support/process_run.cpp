@@ -1,13 +1,27 @@
 #include "support/process_run.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 extern char** environ;
 
 namespace kiv::bench {
+
+RunFolder::RunFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+}
+
+RunFolder::~RunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
 
 int RunProcessIn(const std::filesystem::path& folder, const std::vector<std::string>& argv,
                  const std::vector<std::string>& extraEnvironment, bool quietErrors) {
