@@ -95,7 +95,7 @@ TEST_F(SavedReportTest, GoesToTheDocumentsFolderUnderANewNameAndReadsLikeThePrin
                    Saved("~/Documents/All Kiv Events 1993-09-14 (4).pdf") + "close\n",
                At(1993, 9, 14), NoDevice());
     WriteEvents(run, {Event("Ada", 3, 3, 1993), Event("Rent", 0, 15, 0), Event("Christmas & more", 12, 25, 0),
-                      Event("(New) \\ Year", 1, 1, 1994), Event("Picnic", 7, 4, 1994)});
+                      Event("(New) \\ Year", 1, 1, 1994), Event("Picnic at the caf\xe9", 7, 4, 1994)});
     ASSERT_EQ(run.Run(), 0) << run.Transcript();
     EXPECT_TRUE(std::filesystem::exists(first));
     EXPECT_TRUE(std::filesystem::exists(second));
