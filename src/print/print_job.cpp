@@ -240,6 +240,7 @@ std::string SavedReportFileName(const std::string& documentName, const Date& tod
 const char* PrintErrorText(int result) {
     if (result > 0 || (result & SP_NOTREPORTED) == 0) return nullptr;
     switch (result) {
+    case SP_ERROR: return "General Printer Error";
     case SP_APPABORT: return "Printer Canceled From Program";
     case SP_USERABORT: return "Printer Canceled From Print Manager";
     case SP_OUTOFDISK: return "Printer Out Of Disk Space";
