@@ -63,7 +63,9 @@ std::string UserHomeFolder() { return AnsiPath(HomeUtf8()); }
 std::string UserDocumentsFolder() {
     std::string home = HomeUtf8();
     std::string documents = Environment("XDG_DOCUMENTS_DIR");
-    if (documents.empty()) documents = DocumentsEntry(home);
+    // A relative folder is not one of the user's folders: it would be taken from wherever
+    // Kiv runs.
+    if (documents.empty() || documents.front() != '/') documents = DocumentsEntry(home);
     // A documents folder that does not exist leaves the home folder.
     if (IsFolder(documents)) {
         std::string ansi = AnsiPath(documents);

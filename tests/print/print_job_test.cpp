@@ -118,6 +118,7 @@ TEST_F(SavedReportTest, WithoutADocumentsFolderTheHomeFolderTakesIt) {
     const Case cases[] = {
         {"unset", "", "~/Old Kiv Events 1993-09-14.pdf"},
         {"missing", home.File("Nowhere"), "~/Old Kiv Events 1993-09-14.pdf"},
+        {"relative", "Documents", "~/Old Kiv Events 1993-09-14.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
