@@ -1,7 +1,6 @@
 #include "platform/user_folders.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <fstream>
 
 #include "platform/ui/ansi_text.h"
+#include "platform/xdg_folders.h"
 
 namespace kiv {
 namespace {
@@ -16,13 +16,6 @@ namespace {
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
-}
-
-std::string HomeUtf8() {
-    std::string home = Environment("HOME");
-    if (!home.empty()) return home;
-    const passwd* entry = getpwuid(getuid());
-    return entry && entry->pw_dir ? std::string(entry->pw_dir) : std::string();
 }
 
 bool IsFolder(const std::string& path) {
@@ -40,8 +33,8 @@ std::string AnsiPath(const std::string& utf8) {
 // The value of a line XDG_DOCUMENTS_DIR="$HOME/Documents" of user-dirs.dirs: an absolute
 // path or one relative to $HOME, in double quotes.
 std::string DocumentsEntry(const std::string& home) {
-    std::string config = Environment("XDG_CONFIG_HOME");
-    if (config.empty() || config.front() != '/') config = home + "/.config";
+    std::string config = ConfigHome();
+    if (config.empty()) return {};
     std::ifstream dirs(config + "/user-dirs.dirs");
     for (std::string line; std::getline(dirs, line);) {
         const std::string key = "XDG_DOCUMENTS_DIR=\"";
@@ -58,10 +51,10 @@ std::string DocumentsEntry(const std::string& home) {
 
 }  // namespace
 
-std::string UserHomeFolder() { return AnsiPath(HomeUtf8()); }
+std::string UserHomeFolder() { return AnsiPath(HomeFolder()); }
 
 std::string UserDocumentsFolder() {
-    std::string home = HomeUtf8();
+    std::string home = HomeFolder();
     std::string documents = Environment("XDG_DOCUMENTS_DIR");
     // A relative folder is not one of the user's folders: it would be taken from wherever
     // Kiv runs.
