@@ -202,7 +202,7 @@ void QtUi::MakeControl(Window& dialog, const ControlTemplate& ct, int index) {
     control.index = index;
     control.widget = widget;
     control.text = std::string(ct.text);
-    control.capacity = listCapacity_;
+    control.capacity = ListCapacity();
     dialog.controls.push_back(std::move(control));
     ApplyControlText(dialog.controls.back());
 }

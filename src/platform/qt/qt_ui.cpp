@@ -45,11 +45,14 @@ Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width()
 }  // namespace
 
 QtUi::QtUi(QtUiOptions options)
-    : options_(std::move(options)), fonts_(ResolveDesktopFonts()), gdi_(fonts_), context_(std::make_unique<QObject>()),
-      script_(std::move(options_.script)) {
-    if (Scripted()) {
-        // Settings at the top of the script take effect before the program starts.
-        while (next_ < script_->steps.size() && ApplySetting(script_->steps[next_])) ++next_;
+    : options_(std::move(options)), fonts_(ResolveDesktopFonts()), gdi_(fonts_), context_(std::make_unique<QObject>()) {
+    if (options_.script) {
+        QtScriptOptions& script = *options_.script;
+        driver_ = std::make_unique<script::ScriptDriver>(
+            script::ScriptRun{std::move(script.steps), script.scriptLines, std::move(script.transcript), options_.clock,
+                              /*exitOnStop=*/true},
+            static_cast<script::ScriptHooks&>(*this), *this);
+        options_.script.reset();
         captureObjects_ = std::make_unique<script::GdiObjects>();
     }
     if (!options_.screenshotDir.empty()) {
@@ -440,7 +443,7 @@ int QtUi::RunMessageLoop() {
             }
             ProcessQtEvents();
             if (!queue_.empty()) continue;
-            TakeSteps({Target::Kind::Main, main_, nullptr});
+            driver_->TakeSteps({Target::Kind::Main, main_, nullptr});
         }
     }
     while (DispatchQueued()) {
@@ -467,12 +470,7 @@ bool QtUi::PeekAndDispatchMessage() {
     if (DispatchQueued()) return true;
     // The user may act on a modeless dialog (the printing dialog's "Cancel") while the
     // program pumps: when the next step names one, the steps act on it now.
-    const auto& steps = script_->steps;
-    if (next_ >= steps.size() || steps[next_].kind != script::StepKind::Dialog) return false;
-    WindowHandle dialog = FindModelessDialog(windows_, steps[next_].word);
-    if (dialog == kNoWindow) return false;
-    TakeSteps({Target::Kind::Dialog, dialog, nullptr});
-    return true;
+    return driver_->TakeStepsOnNamedDialog();
 }
 
 void QtUi::RunNestedLoop(Window& dialog) {
@@ -487,7 +485,7 @@ void QtUi::RunNestedLoop(Window& dialog) {
             still = Find(handle);
             if (!still || still->ended) break;
             if (!queue_.empty()) continue;
-            TakeSteps({Target::Kind::Dialog, handle, nullptr});
+            driver_->TakeSteps({Target::Kind::Dialog, handle, nullptr});
         }
     } else if (!sessionEnded_) {
         QEventLoop loop;

@@ -23,39 +23,13 @@ constexpr int kScreenHeight = 480;
 constexpr int kDialogCharWidth = 7;
 constexpr int kDialogCharHeight = 16;
 
-// The desktop profile with the values `desktop` steps set laid over it.
-class OverlaidProfile : public Profile {
-public:
-    using Values = std::map<std::pair<std::string, std::string>, std::string>;
-    OverlaidProfile(std::unique_ptr<Profile> base, const Values& values) : base_(std::move(base)), values_(values) {}
-
-    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                          std::size_t bufferSize) override {
-        auto found = values_.find({LowerCase(section), LowerCase(key)});
-        if (found == values_.end()) return base_->GetString(section, key, defaultValue, bufferSize);
-        return bufferSize == 0 ? "" : found->second.substr(0, bufferSize - 1);
-    }
-    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
-        auto found = values_.find({LowerCase(section), LowerCase(key)});
-        if (found == values_.end()) return base_->GetInt(section, key, defaultValue);
-        return found->second.empty() ? defaultValue : std::atoi(found->second.c_str());
-    }
-    bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
-        return base_->WriteString(section, key, value);
-    }
-
-private:
-    std::unique_ptr<Profile> base_;
-    const Values& values_;
-};
-
 }  // namespace
 
 ScriptUi::ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript)
-    : options_(std::move(options)), transcript_(std::move(transcript)), steps_(std::move(options_.steps)) {
-    // Settings at the top of the script take effect before the program starts.
-    while (next_ < steps_.size() && ApplySetting(steps_[next_])) ++next_;
-}
+    : options_(std::move(options)),
+      driver_({std::move(options_.steps), options_.scriptLines, std::move(transcript), options_.clock,
+               options_.exitOnStop},
+              *this, *this) {}
 
 ScriptUi::~ScriptUi() = default;
 
@@ -107,9 +81,9 @@ bool ScriptUi::DestroyWindow(WindowHandle handle) {
     Window* window = Find(handle);
     if (!window) return false;
     if (window->dialog && !window->modal && window->tmpl)
-        transcript_->Line(DialogClosedLine(*window->tmpl));
+        driver_.Line(DialogClosedLine(*window->tmpl));
     else if (!window->dialog && window->show != ShowState::Hidden)
-        transcript_->Line(WindowClosedLine(window->title));
+        driver_.Line(WindowClosedLine(window->title));
     window->show = ShowState::Hidden;
     SendMessage(handle, WM_DESTROY, 0, 0);
     if (Window* still = Find(handle)) still->alive = false;
@@ -122,7 +96,7 @@ bool ScriptUi::IsWindow(WindowHandle window) { return Find(window) != nullptr; }
 
 void ScriptUi::LogShow(const Window& window) {
     if (window.dialog) return;
-    transcript_->Line(WindowLine(window.title, window.show));
+    driver_.Line(WindowLine(window.title, window.show));
 }
 
 void ScriptUi::SendSize(Window& window) {
@@ -297,7 +271,7 @@ int ScriptUi::RunMessageLoop() {
             return quitCode_;
         }
         if (DispatchPaint()) continue;
-        TakeSteps({Target::Kind::Main, main_, nullptr});
+        driver_.TakeSteps({Target::Kind::Main, main_, nullptr});
     }
 }
 
@@ -305,19 +279,15 @@ bool ScriptUi::PeekAndDispatchMessage() {
     if (DispatchQueued() || DispatchPaint()) return true;
     // The user may act on a modeless dialog (the printing dialog's "Cancel") while the
     // program pumps: when the next step names one, the steps act on it now.
-    if (next_ >= steps_.size() || steps_[next_].kind != StepKind::Dialog) return false;
-    WindowHandle dialog = FindModelessDialog(windows_, steps_[next_].word);
-    if (dialog == kNoWindow) return false;
-    TakeSteps({Target::Kind::Dialog, dialog, nullptr});
-    return true;
+    return driver_.TakeStepsOnNamedDialog();
 }
 
 // ---- Timers ------------------------------------------------------------------------------
 
 bool ScriptUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
     if (!Find(window)) return false;
-    if (timersToRefuse_ > 0) {
-        --timersToRefuse_;
+    if (driver_.TimersToRefuse() > 0) {
+        --driver_.TimersToRefuse();
         return false;
     }
     KillTimer(window, id);
@@ -361,7 +331,7 @@ void ScriptUi::MakeControls(Window& dialog) {
         control.text = std::string(ct.text);
         control.enabled = !(ct.flags & CF_DISABLED);
         control.visible = !(ct.flags & CF_HIDDEN);
-        control.capacity = listCapacity_;
+        control.capacity = driver_.ListCapacity();
         control.pixels = {ct.x * kDialogCharWidth / 4, ct.y * kDialogCharHeight / 8,
                           (ct.x + ct.cx) * kDialogCharWidth / 4, (ct.y + ct.cy) * kDialogCharHeight / 8};
         dialog.controls.push_back(std::move(control));
@@ -462,7 +432,7 @@ int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, Dialo
         Window* dialog = Find(handle);
         if (!dialog || dialog->ended) break;
         if (DispatchQueued() || DispatchPaint()) continue;
-        TakeSteps({Target::Kind::Dialog, handle, nullptr});
+        driver_.TakeSteps({Target::Kind::Dialog, handle, nullptr});
     }
     Window& dialog = *windows_.at(handle);
     int result = dialog.result;
@@ -472,7 +442,7 @@ int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, Dialo
         SendMessage(handle, WM_DESTROY, 0, 0);
         dialog.alive = false;
     }
-    transcript_->Line(DialogClosedLine(*tmpl, result));
+    driver_.Line(DialogClosedLine(*tmpl, result));
     return result;
 }
 
@@ -765,25 +735,25 @@ bool ScriptUi::DeleteFont(FontHandle font) { return objects_.DeleteFont(font); }
 std::unique_ptr<PrinterContext> ScriptUi::CreatePrinterDC(const std::string& driver, const std::string&,
                                                           const std::string&) {
     if (!ResourceNameEquals(driver, "capture")) return nullptr;
-    return std::make_unique<CapturePrinter>(objects_, printer_);
+    return std::make_unique<CapturePrinter>(objects_, driver_.printer());
 }
 
 // ---- Help, cursor, beep, desktop ------------------------------------------------------------
 
 bool ScriptUi::WinHelp(WindowHandle, const std::string& helpFile, HelpCommand command) {
-    transcript_->Line(HelpLine(helpFile, command));
+    driver_.Line(HelpLine(helpFile, command));
     return true;
 }
 
 void ScriptUi::SetCursor(CursorKind cursor) { cursor_ = cursor; }
 
-void ScriptUi::Beep() { transcript_->Line("beep"); }
+void ScriptUi::Beep() { driver_.Line("beep"); }
 
 std::unique_ptr<Profile> ScriptUi::OpenDesktopProfile() {
     std::unique_ptr<Profile> base;
     if (!options_.desktopProfilePath.empty()) base = MakeIniProfile(options_.desktopProfilePath);
     else base = MakeFixedDesktopProfile();
-    return std::make_unique<OverlaidProfile>(std::move(base), desktopValues_);
+    return driver_.OverlayDesktop(std::move(base));
 }
 
 }  // namespace kiv::script

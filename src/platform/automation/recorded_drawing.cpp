@@ -1,10 +1,10 @@
-#include "platform/script/script_drawing.h"
+#include "platform/automation/recorded_drawing.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-#include "platform/script/script_parser.h"
+#include "platform/automation/script_parser.h"
 #include "platform/ui/ansi_text.h"
 
 namespace kiv::script {

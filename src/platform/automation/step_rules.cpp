@@ -1,4 +1,4 @@
-#include "platform/script/automation_common.h"
+#include "platform/automation/step_rules.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/profile.h"
-#include "platform/script/script_drawing.h"
-#include "platform/script/script_parser.h"
-#include "platform/script/transcript.h"
+#include "platform/automation/recorded_drawing.h"
+#include "platform/automation/script_parser.h"
+#include "platform/automation/transcript.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/ui.h"
 
