@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/automation/capture_printer.h"
 #include "platform/automation/script_parser.h"
 #include "platform/automation/step_rules.h"
 #include "platform/automation/transcript.h"
