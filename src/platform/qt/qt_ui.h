@@ -55,6 +55,9 @@ struct QtScriptOptions {
     std::vector<script::Step> steps;
     std::unique_ptr<script::Transcript> transcript;
     int scriptLines = 0;  // the script's last line, for the stop line at its end
+    // How a stopped run ends: the process exits with the code (the program), or
+    // script::ScriptStopped is thrown (in-process tests).
+    bool exitOnStop = true;
 };
 
 struct QtUiOptions {
@@ -79,6 +82,9 @@ public:
     bool EndSession();
     // What WM_TIMECHANGE's broadcast does when the real-time clock jumped.
     void ClockJumped();
+    // A scripted run's transcript so far, and its stop (see QtScriptOptions::exitOnStop).
+    const script::Transcript& transcript() const { return driver_->transcript(); }
+    [[noreturn]] void StopRun(const std::string& why) { driver_->Stop(why); }
 
     // ---- Ui ----
     int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
