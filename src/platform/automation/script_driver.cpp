@@ -187,8 +187,14 @@ bool ScriptDriver::Execute(const Step& step, StepTarget& target) {
         return true;
     case StepKind::Close: StepClose(step, target); return true;
     case StepKind::EndSession: hooks_.EndTheSession(); return true;
-    case StepKind::TimeChange: StepTimeChange(step); return true;
-    case StepKind::Desktop: StepDesktop(step); return true;
+    case StepKind::TimeChange:
+        if (!hooks_.TakesDesktopChanges()) return false;
+        StepTimeChange(step);
+        return true;
+    case StepKind::Desktop:
+        if (!hooks_.TakesDesktopChanges()) return false;
+        StepDesktop(step);
+        return true;
     default: return false;
     }
 }

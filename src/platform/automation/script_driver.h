@@ -115,6 +115,9 @@ public:
     virtual void EndTheSession() = 0;
     // After each step: the backend's own record of what is shown (screenshots).
     virtual void AfterStep(const StepTarget&) {}
+    // Whether `timechange` and `desktop` steps (another program changes the clock or the
+    // desktop profile) act here; a backend that stands on a real desktop passes them over.
+    virtual bool TakesDesktopChanges() const { return true; }
 };
 
 struct ScriptRun {

@@ -348,6 +348,8 @@ private:
     void WaitFor(long long ms) override { FireTimersUntil(clock_.elapsedMs + ms); }
     void EndTheSession() override { EndSession(); }
     void AfterStep(const Target& target) override;
+    // The time and the desktop's settings are the desktop's own.
+    bool TakesDesktopChanges() const override { return false; }
     script::ControlState StateOf(Window& dialog, const Control& control);
     void LogLine(const std::string& line);
     void LogDialogOpen(Window& dialog);
