@@ -202,7 +202,7 @@ private:
     using Box = WaitingBox;
     using Target = StepTarget;
 
-    // Windows and messages (script_windows.cpp).
+    // Windows, messages, loops and timers (script_windows.cpp).
     Window* Find(WindowHandle window);
     Window& Make(bool dialog);
     bool DispatchQueued();
@@ -211,6 +211,10 @@ private:
     Rect ClientOf(const Window& window) const;
     void SendSize(Window& window);
     void LogShow(const Window& window);
+    void FireTimersUntil(long long until);
+
+    // Dialogs and controls (script_dialogs.cpp); menus (script_menus.cpp); drawing, the
+    // printer, help and the desktop (script_desktop.cpp).
     Control* Resolve(WindowHandle dialog, ControlRef control);
     Control* ResolveList(WindowHandle dialog, ControlRef control);
     void MakeControls(Window& dialog);
@@ -220,7 +224,6 @@ private:
     void MoveFocus(Window& dialog, int index);
     int FirstFocusable(const Window& dialog) const;
     void SendCommand(Window& dialog, int index, std::uint16_t code);
-    void FireTimersUntil(long long until);
 
     // What the steps do here (script_steps.cpp).
     std::optional<WindowView> ViewOf(WindowHandle window) override;
