@@ -167,7 +167,7 @@ void QtUi::WaitForAnswer(Box& box) {
             if (DispatchQueued()) continue;
             ProcessQtEvents();
             if (box.answer != 0) break;
-            if (!queue_.empty()) continue;
+            if (!messages_.empty()) continue;
             driver_->TakeSteps({Target::Kind::Box, kNoWindow, &box});
         }
         return;

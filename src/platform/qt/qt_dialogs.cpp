@@ -313,7 +313,7 @@ int QtUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogPro
         ShowDialog(*dialog);
         if (Window* still = Find(handle); still && !still->ended) RunNestedLoop(*still);
     }
-    Window& dialog = *windows_.at(handle);
+    Window& dialog = windows_.At(handle);
     int result = dialog.result;
     if (ownerWasEnabled) EnableWindow(owner, true);
     if (dialog.alive) {

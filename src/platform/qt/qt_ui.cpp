@@ -84,19 +84,9 @@ QWidget* QtUi::WidgetOf(WindowHandle window) {
 
 // ---- Windows ---------------------------------------------------------------------------
 
-QtUi::Window* QtUi::Find(WindowHandle window) {
-    auto found = windows_.find(window);
-    return found != windows_.end() && found->second->alive ? found->second.get() : nullptr;
-}
-
 QtUi::Window& QtUi::Make(bool dialog) {
-    if (nextWindow_ == kBroadcastWindow) ++nextWindow_;
-    auto window = std::make_unique<Window>();
-    window->handle = nextWindow_++;
-    window->dialog = dialog;
-    window->bridge = std::make_unique<Bridge>(*this, window->handle);
-    Window& made = *window;
-    windows_[made.handle] = std::move(window);
+    Window& made = windows_.Make(dialog);
+    made.bridge = std::make_unique<Bridge>(*this, made.handle);
     return made;
 }
 
@@ -389,14 +379,13 @@ LResult QtUi::SendMessage(WindowHandle handle, Msg message, WParam wParam, LPara
 
 bool QtUi::PostMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
     if (handle != kBroadcastWindow && !Find(handle)) return false;
-    queue_.push_back({handle, message, wParam, lParam});
+    messages_.Post(handle, message, wParam, lParam);
     SchedulePump();
     return true;
 }
 
 void QtUi::PostQuitMessage(int exitCode) {
-    quitRequested_ = true;
-    quitCode_ = exitCode;
+    messages_.RequestQuit(exitCode);
     SchedulePump();
 }
 
@@ -414,15 +403,7 @@ void QtUi::SchedulePump() {
 void QtUi::Pump() {
     while (DispatchQueued()) {
     }
-    if (quitRequested_ && mainLoop_ && nestedLoops_ == 0) mainLoop_->exit(quitCode_);
-}
-
-bool QtUi::DispatchQueued() {
-    if (queue_.empty()) return false;
-    Queued message = queue_.front();
-    queue_.pop_front();
-    SendMessage(message.window, message.message, message.wParam, message.lParam);
-    return true;
+    if (messages_.QuitRequested() && mainLoop_ && nestedLoops_ == 0) mainLoop_->exit(messages_.QuitCode());
 }
 
 void QtUi::ProcessQtEvents() {
@@ -437,25 +418,22 @@ int QtUi::RunMessageLoop() {
     if (Scripted()) {
         while (true) {
             if (DispatchQueued()) continue;
-            if (quitRequested_) {
-                quitRequested_ = false;
-                return quitCode_;
-            }
+            if (messages_.QuitRequested()) return messages_.TakeQuit();
             ProcessQtEvents();
-            if (!queue_.empty()) continue;
+            if (!messages_.empty()) continue;
             driver_->TakeSteps({Target::Kind::Main, main_, nullptr});
         }
     }
     while (DispatchQueued()) {
     }
-    if (!quitRequested_ && !sessionEnded_) {
+    if (!messages_.QuitRequested() && !sessionEnded_) {
         QEventLoop loop;
         mainLoop_ = &loop;
         loop.exec();
         mainLoop_ = nullptr;
     }
-    quitRequested_ = false;
-    return sessionEnded_ ? 0 : quitCode_;
+    int code = messages_.TakeQuit();
+    return sessionEnded_ ? 0 : code;
 }
 
 bool QtUi::PeekAndDispatchMessage() {
@@ -484,7 +462,7 @@ void QtUi::RunNestedLoop(Window& dialog) {
             ProcessQtEvents();
             still = Find(handle);
             if (!still || still->ended) break;
-            if (!queue_.empty()) continue;
+            if (!messages_.empty()) continue;
             driver_->TakeSteps({Target::Kind::Dialog, handle, nullptr});
         }
     } else if (!sessionEnded_) {
@@ -492,7 +470,7 @@ void QtUi::RunNestedLoop(Window& dialog) {
         dialog.loop = &loop;
         SchedulePump();
         loop.exec();
-        windows_.at(handle)->loop = nullptr;
+        windows_.At(handle).loop = nullptr;
     }
     --nestedLoops_;
     SchedulePump();
@@ -541,7 +519,7 @@ void QtUi::FireTimersUntil(long long until) {
             while (DispatchQueued()) {
             }
             ProcessQtEvents();
-        } while (!queue_.empty());
+        } while (!messages_.empty());
     }
     clock_.MoveTo(until, fake);
 }

@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,7 +33,9 @@
 #include "platform/automation/step_clock.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_rules.h"
+#include "platform/ui/message_queue.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window_table.h"
 
 class QMenuBar;
 class QMenu;
@@ -252,12 +253,6 @@ private:
         long long due;  // on the script's clock
         QTimer* timer = nullptr;
     };
-    struct Queued {
-        WindowHandle window;
-        Msg message;
-        WParam wParam;
-        LParam lParam;
-    };
     // A message box on the screen.
     struct Box : script::WaitingBox {
         QMessageBox* widget = nullptr;
@@ -267,12 +262,12 @@ private:
     using Target = script::StepTarget;
 
     // Windows, messages and loops (qt_ui.cpp).
-    Window* Find(WindowHandle window);
+    Window* Find(WindowHandle window) { return windows_.Find(window); }
     Window& Make(bool dialog);
     LResult Deliver(Window& window, Msg message, WParam wParam, LParam lParam);
     void SchedulePump();
     void Pump();
-    bool DispatchQueued();
+    bool DispatchQueued() { return messages_.DispatchOne(*this); }
     // Lets Qt handle what is waiting (input, paints), without blocking.
     void ProcessQtEvents();
     void RunNestedLoop(Window& dialog);
@@ -359,17 +354,14 @@ private:
     QtUiOptions options_;
     DesktopFonts fonts_;
     GdiTable gdi_;
-    std::map<WindowHandle, std::unique_ptr<Window>> windows_;
-    WindowHandle nextWindow_ = 1;
+    WindowTable<Window> windows_;
     WindowHandle main_ = kNoWindow;
     WindowClasses classes_;
-    std::deque<Queued> queue_;
+    MessageQueue messages_;
     bool pumpScheduled_ = false;
     std::unique_ptr<QObject> context_;  // owns the timers and the pump's connections
     QEventLoop* mainLoop_ = nullptr;
     int nestedLoops_ = 0;  // modal dialogs and message boxes running now
-    bool quitRequested_ = false;
-    int quitCode_ = 0;
     bool sessionEnded_ = false;
     std::vector<Timer> timers_;
     std::map<MenuHandle, Menu> menus_;

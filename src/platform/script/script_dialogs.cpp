@@ -132,7 +132,7 @@ int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, Dialo
         if (DispatchQueued() || DispatchPaint()) continue;
         driver_.TakeSteps({Target::Kind::Dialog, handle, nullptr});
     }
-    Window& dialog = *windows_.at(handle);
+    Window& dialog = windows_.At(handle);
     int result = dialog.result;
     if (ownerWasEnabled) EnableWindow(owner, true);
     if (dialog.alive) {

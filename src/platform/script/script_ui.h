@@ -4,7 +4,6 @@
 // transcript. docs/automation.md is the reference of the steps and the transcript.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,7 +17,9 @@
 #include "platform/clock.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_rules.h"
+#include "platform/ui/message_queue.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window_table.h"
 
 namespace kiv::script {
 
@@ -193,19 +194,13 @@ private:
         long long interval;
         long long due;
     };
-    struct Queued {
-        WindowHandle window;
-        Msg message;
-        WParam wParam;
-        LParam lParam;
-    };
     using Box = WaitingBox;
     using Target = StepTarget;
 
     // Windows, messages, loops and timers (script_windows.cpp).
-    Window* Find(WindowHandle window);
+    Window* Find(WindowHandle window) { return windows_.Find(window); }
     Window& Make(bool dialog);
-    bool DispatchQueued();
+    bool DispatchQueued() { return messages_.DispatchOne(*this); }
     bool DispatchPaint();
     void Paint(Window& window);
     Rect ClientOf(const Window& window) const;
@@ -252,13 +247,10 @@ private:
     ScriptUiOptions options_;
     ScriptDriver driver_;
 
-    std::map<WindowHandle, std::unique_ptr<Window>> windows_;
-    WindowHandle nextWindow_ = 1;
+    WindowTable<Window> windows_;
     WindowHandle main_ = kNoWindow;
     WindowClasses classes_;
-    std::deque<Queued> queue_;
-    bool quitRequested_ = false;
-    int quitCode_ = 0;
+    MessageQueue messages_;
     std::vector<Timer> timers_;
     StepClock clock_;
     std::map<MenuHandle, Menu> menus_;

@@ -28,20 +28,7 @@ ScriptUi::~ScriptUi() = default;
 
 // ---- Windows ---------------------------------------------------------------------------
 
-ScriptUi::Window* ScriptUi::Find(WindowHandle window) {
-    auto found = windows_.find(window);
-    return found != windows_.end() && found->second->alive ? found->second.get() : nullptr;
-}
-
-ScriptUi::Window& ScriptUi::Make(bool dialog) {
-    if (nextWindow_ == kBroadcastWindow) ++nextWindow_;
-    auto window = std::make_unique<Window>();
-    window->handle = nextWindow_++;
-    window->dialog = dialog;
-    Window& made = *window;
-    windows_[made.handle] = std::move(window);
-    return made;
-}
+ScriptUi::Window& ScriptUi::Make(bool dialog) { return windows_.Make(dialog); }
 
 Rect ScriptUi::ClientOf(const Window& window) const {
     if (window.dialog) return {0, 0, window.outer.Width(), window.outer.Height()};
@@ -218,21 +205,12 @@ LResult ScriptUi::SendMessage(WindowHandle handle, Msg message, WParam wParam, L
 
 bool ScriptUi::PostMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
     if (handle != kBroadcastWindow && !Find(handle)) return false;
-    queue_.push_back({handle, message, wParam, lParam});
+    messages_.Post(handle, message, wParam, lParam);
     return true;
 }
 
 void ScriptUi::PostQuitMessage(int exitCode) {
-    quitRequested_ = true;
-    quitCode_ = exitCode;
-}
-
-bool ScriptUi::DispatchQueued() {
-    if (queue_.empty()) return false;
-    Queued message = queue_.front();
-    queue_.pop_front();
-    SendMessage(message.window, message.message, message.wParam, message.lParam);
-    return true;
+    messages_.RequestQuit(exitCode);
 }
 
 void ScriptUi::Paint(Window& window) {
@@ -259,10 +237,7 @@ bool ScriptUi::DispatchPaint() {
 int ScriptUi::RunMessageLoop() {
     while (true) {
         if (DispatchQueued()) continue;
-        if (quitRequested_) {
-            quitRequested_ = false;
-            return quitCode_;
-        }
+        if (messages_.QuitRequested()) return messages_.TakeQuit();
         if (DispatchPaint()) continue;
         driver_.TakeSteps({Target::Kind::Main, main_, nullptr});
     }
