@@ -66,8 +66,7 @@ QtUi::QtUi(QtUiOptions options)
 
 QtUi::~QtUi() {
     session_.reset();
-    for (Timer& timer : timers_) delete timer.timer;
-    timers_.clear();
+    timers_.Clear();
     if (hourglass_) QApplication::restoreOverrideCursor();
     delete help_.data();
     // Dialogs first: they may be children of a main window.
@@ -169,9 +168,7 @@ bool QtUi::DestroyWindow(WindowHandle handle) {
         if (still->loop) still->loop->exit();
         if (still->widget) still->widget->deleteLater();
     }
-    for (Timer& timer : timers_)
-        if (timer.window == handle) delete timer.timer;
-    std::erase_if(timers_, [&](const Timer& t) { return t.window == handle; });
+    timers_.KillAll(handle);
     if (handle == main_ && help_) help_->close();
     return true;
 }
@@ -480,48 +477,33 @@ void QtUi::RunNestedLoop(Window& dialog) {
 
 bool QtUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
     if (!Find(window)) return false;
-    KillTimer(window, id);
     long long interval = std::max(1u, intervalMs);
-    Timer timer{window, id, interval, clock_.elapsedMs + interval, nullptr};
+    Timer& timer = timers_.Set({window, id, interval, clock_.elapsedMs + interval, nullptr});
     // A scripted run keeps time by its `wait` steps only.
     if (!Scripted()) {
-        timer.timer = new QTimer(context_.get());
+        timer.timer = std::make_unique<QTimer>(context_.get());
         timer.timer->setInterval(static_cast<int>(interval));
-        QObject::connect(timer.timer, &QTimer::timeout, context_.get(), [this, window, id] { FireTimer(window, id); });
+        QObject::connect(timer.timer.get(), &QTimer::timeout, context_.get(), [this, window, id] { FireTimer(window, id); });
         timer.timer->start();
     }
-    timers_.push_back(timer);
     return true;
 }
 
 bool QtUi::KillTimer(WindowHandle window, unsigned id) {
-    bool found = false;
-    for (Timer& timer : timers_) {
-        if (timer.window != window || timer.id != id) continue;
-        delete timer.timer;
-        found = true;
-    }
-    std::erase_if(timers_, [&](const Timer& t) { return t.window == window && t.id == id; });
-    return found;
+    return timers_.Kill(window, id);
 }
 
 void QtUi::FireTimer(WindowHandle window, unsigned id) { SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0); }
 
 void QtUi::FireTimersUntil(long long until) {
-    auto* fake = dynamic_cast<FakeClock*>(options_.clock);
-    while (true) {
-        auto next = NextDueTimer(timers_, until);
-        if (next == timers_.end()) break;
-        clock_.MoveTo(next->due, fake);
-        next->due += next->interval;
-        FireTimer(next->window, next->id);
+    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until, [this](WindowHandle window, unsigned id) {
+        FireTimer(window, id);
         do {
             while (DispatchQueued()) {
             }
             ProcessQtEvents();
         } while (!messages_.empty());
-    }
-    clock_.MoveTo(until, fake);
+    });
 }
 
 // ---- Painting ----------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/window_rules.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/timer_table.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window_table.h"
 
@@ -251,7 +252,7 @@ private:
         unsigned id;
         long long interval;
         long long due;  // on the script's clock
-        QTimer* timer = nullptr;
+        std::unique_ptr<QTimer> timer;  // unless scripted
     };
     // A message box on the screen.
     struct Box : script::WaitingBox {
@@ -363,7 +364,7 @@ private:
     QEventLoop* mainLoop_ = nullptr;
     int nestedLoops_ = 0;  // modal dialogs and message boxes running now
     bool sessionEnded_ = false;
-    std::vector<Timer> timers_;
+    TimerTable<Timer> timers_;
     std::map<MenuHandle, Menu> menus_;
     MenuHandle nextMenu_ = 1;
     std::map<std::string, QImage> icons_;

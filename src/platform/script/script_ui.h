@@ -18,6 +18,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/window_rules.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/timer_table.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window_table.h"
 
@@ -251,7 +252,7 @@ private:
     WindowHandle main_ = kNoWindow;
     WindowClasses classes_;
     MessageQueue messages_;
-    std::vector<Timer> timers_;
+    TimerTable<Timer> timers_;
     StepClock clock_;
     std::map<MenuHandle, Menu> menus_;
     MenuHandle nextMenu_ = 1;

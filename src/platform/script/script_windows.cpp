@@ -67,7 +67,7 @@ bool ScriptUi::DestroyWindow(WindowHandle handle) {
     window->show = ShowState::Hidden;
     SendMessage(handle, WM_DESTROY, 0, 0);
     if (Window* still = Find(handle)) still->alive = false;
-    std::erase_if(timers_, [&](const Timer& t) { return t.window == handle; });
+    timers_.KillAll(handle);
     // Windows are kept (dead) until the Ui ends: a procedure may be running for it now.
     return true;
 }
@@ -258,30 +258,21 @@ bool ScriptUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
         --driver_.TimersToRefuse();
         return false;
     }
-    KillTimer(window, id);
     long long interval = std::max(1u, intervalMs);
-    timers_.push_back({window, id, interval, clock_.elapsedMs + interval});
+    timers_.Set({window, id, interval, clock_.elapsedMs + interval});
     return true;
 }
 
 bool ScriptUi::KillTimer(WindowHandle window, unsigned id) {
-    return std::erase_if(timers_, [&](const Timer& t) { return t.window == window && t.id == id; }) > 0;
+    return timers_.Kill(window, id);
 }
 
 void ScriptUi::FireTimersUntil(long long until) {
-    auto* fake = dynamic_cast<FakeClock*>(options_.clock);
-    while (true) {
-        auto next = NextDueTimer(timers_, until);
-        if (next == timers_.end()) break;
-        clock_.MoveTo(next->due, fake);
-        next->due += next->interval;
-        WindowHandle window = next->window;
-        unsigned id = next->id;
+    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until, [this](WindowHandle window, unsigned id) {
         SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0);
         while (DispatchQueued() || DispatchPaint()) {
         }
-    }
-    clock_.MoveTo(until, fake);
+    });
 }
 
 }  // namespace kiv::script
