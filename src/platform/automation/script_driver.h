@@ -61,15 +61,14 @@ struct CommandView {
     bool grayed = false;  // the item or a pop-up on the way to it
 };
 
-// The command's view among menus (a map from handle to a menu with `name` and `items`).
-template <typename Menus>
-CommandView ViewOfCommand(Menus& menus, MenuHandle menu, int id) {
+// The command as a menu (with `name` and `items`; null for none) holds it.
+template <typename Menu>
+CommandView ViewOfCommand(Menu* menu, int id) {
     CommandView command;
-    auto found = menus.find(menu);
-    if (found == menus.end()) return command;
-    command.menuName = found->second.name;
-    std::vector<typename decltype(found->second.items)::value_type*> path;
-    auto* item = FindMenuItem(found->second.items, id, &path);
+    if (!menu) return command;
+    command.menuName = menu->name;
+    std::vector<typename decltype(menu->items)::value_type*> path;
+    auto* item = FindMenuItem(menu->items, id, &path);
     if (!item) {
         command.found = CommandView::Found::NoItem;
         return command;

@@ -107,12 +107,11 @@ ControlState QtUi::StateOf(Window& dialog, const Control& control) {
 }
 
 void QtUi::WriteMenuOf(WindowHandle handle, const script::LineSink& line) {
-    auto menu = menus_.find(Find(handle)->menu);
-    script::WriteMenu(menu == menus_.end() ? nullptr : &menu->second, line);
+    script::WriteMenu(menus_.Find(Find(handle)->menu), line);
 }
 
 script::CommandView QtUi::FindCommand(WindowHandle handle, int id) {
-    return script::ViewOfCommand(menus_, Find(handle)->menu, id);
+    return script::ViewOfCommand(menus_.Find(Find(handle)->menu), id);
 }
 
 // What the window shows: the script backend lists what was drawn; here the picture is
@@ -195,7 +194,7 @@ void QtUi::KeyIn(WindowHandle handle, const std::string& word) {
 
 void QtUi::HighlightCommand(int id) {
     std::vector<MenuItem*> path;
-    MenuItem* item = FindMenuItem(menus_.at(Find(main_)->menu).items, id, &path);
+    MenuItem* item = FindMenuItem(menus_.Find(Find(main_)->menu)->items, id, &path);
     // The user goes through the pop-ups to the item: each is highlighted on the way.
     for (MenuItem* popup : path) {
         if (popup->action) popup->action->hover();
@@ -207,7 +206,7 @@ void QtUi::HighlightCommand(int id) {
 }
 
 void QtUi::InvokeCommand(int id) {
-    MenuItem* item = FindMenuCommand(menus_, Find(main_)->menu, id);
+    MenuItem* item = menus_.Command(Find(main_)->menu, id);
     if (item && item->action) {
         // The action's own handler posts the command; a bar item's close notice is already sent.
         QPointer<QAction> action = item->action;

@@ -33,6 +33,7 @@
 #include "platform/automation/step_clock.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_rules.h"
+#include "platform/ui/menu_model.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/timer_table.h"
 #include "platform/ui/ui.h"
@@ -365,8 +366,7 @@ private:
     int nestedLoops_ = 0;  // modal dialogs and message boxes running now
     bool sessionEnded_ = false;
     TimerTable<Timer> timers_;
-    std::map<MenuHandle, Menu> menus_;
-    MenuHandle nextMenu_ = 1;
+    MenuTable<Menu> menus_;
     std::map<std::string, QImage> icons_;
     bool hourglass_ = false;
     std::vector<std::string> lpOptions_;

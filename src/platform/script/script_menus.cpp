@@ -9,16 +9,12 @@ namespace kiv::script {
 MenuHandle ScriptUi::LoadMenu(std::string_view name) {
     const MenuTemplate* tmpl = options_.resources.Menu(name);
     if (!tmpl) return kNoMenu;
-    Menu menu;
-    menu.name = std::string(tmpl->name);
-    CopyMenuItems(tmpl->items, menu.items);
-    menus_[nextMenu_] = std::move(menu);
-    return nextMenu_++;
+    return menus_.Load(*tmpl);
 }
 
 bool ScriptUi::SetMenu(WindowHandle handle, MenuHandle menu) {
     Window* window = Find(handle);
-    if (!window || (menu != kNoMenu && !menus_.count(menu))) return false;
+    if (!window || (menu != kNoMenu && !menus_.Find(menu))) return false;
     window->menu = menu;
     return true;
 }
@@ -31,17 +27,11 @@ MenuHandle ScriptUi::GetMenu(WindowHandle handle) {
 void ScriptUi::DrawMenuBar(WindowHandle) {}
 
 bool ScriptUi::CheckMenuItem(MenuHandle menu, int id, bool checked) {
-    MenuItem* item = FindMenuCommand(menus_, menu, id);
-    if (!item) return false;
-    item->flags = MenuFlagsChecked(item->flags, checked);
-    return true;
+    return menus_.Check(menu, id, checked) != nullptr;
 }
 
 bool ScriptUi::EnableMenuItem(MenuHandle menu, int id, bool enable) {
-    MenuItem* item = FindMenuCommand(menus_, menu, id);
-    if (!item) return false;
-    item->flags = MenuFlagsEnabled(item->flags, enable);
-    return true;
+    return menus_.Enable(menu, id, enable) != nullptr;
 }
 
 bool ScriptUi::DeleteSystemMenuItem(WindowHandle handle, SystemCommand command) {

@@ -70,7 +70,7 @@ std::string ScriptUi::ShownText(const Control& control) const {
     return Utf8(ShowsPrefixes(control.tmpl->kind) ? WithoutPrefixes(control.text) : control.text);
 }
 
-CommandView ScriptUi::FindCommand(WindowHandle handle, int id) { return ViewOfCommand(menus_, Find(handle)->menu, id); }
+CommandView ScriptUi::FindCommand(WindowHandle handle, int id) { return ViewOfCommand(menus_.Find(Find(handle)->menu), id); }
 
 // ---- What the user does ----------------------------------------------------------------------
 
@@ -188,7 +188,7 @@ void ScriptUi::StepArrow(Window& dialog, int direction) {
 void ScriptUi::HighlightCommand(int id) {
     Window* main = Find(main_);
     std::vector<MenuItem*> path;
-    MenuItem* item = FindMenuItem(menus_.at(main->menu).items, id, &path);
+    MenuItem* item = FindMenuItem(menus_.Find(main->menu)->items, id, &path);
     // The user goes through the pop-ups to the item: each is highlighted on the way.
     for (MenuItem* popup : path) SendMessage(main_, WM_MENUSELECT, 0, MakeLong(static_cast<std::uint16_t>(popup->flags), 0));
     SendMessage(main_, WM_MENUSELECT, static_cast<WParam>(id), MakeLong(static_cast<std::uint16_t>(item->flags), 0));
@@ -213,8 +213,7 @@ void ScriptUi::LogDialogOpen(Window& dialog) {
 }
 
 void ScriptUi::WriteMenuOf(WindowHandle handle, const LineSink& line) {
-    auto menu = menus_.find(Find(handle)->menu);
-    WriteMenu(menu == menus_.end() ? nullptr : &menu->second, line);
+    WriteMenu(menus_.Find(Find(handle)->menu), line);
 }
 
 std::vector<std::string> ScriptUi::Screen(WindowHandle handle) {

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_rules.h"
+#include "platform/ui/menu_model.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/timer_table.h"
 #include "platform/ui/ui.h"
@@ -254,8 +255,7 @@ private:
     MessageQueue messages_;
     TimerTable<Timer> timers_;
     StepClock clock_;
-    std::map<MenuHandle, Menu> menus_;
-    MenuHandle nextMenu_ = 1;
+    MenuTable<Menu> menus_;
     GdiObjects objects_;
 
     CursorKind cursor_ = CursorKind::Arrow;
