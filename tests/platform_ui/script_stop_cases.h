@@ -1,6 +1,11 @@
-// Every way a run stops with exit code 70, as a table both backends' tests run the same
-// program under: the script, and the transcript's last line it must leave.
+// Every way a run stops with exit code 70, as tests that both backends' test programs run
+// on a fixture of their own: a table of scripts the same program runs under, each with the
+// transcript's last line it must leave. The fixture has Run(script, program), Lines() and
+// LastLine().
 #pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -59,5 +64,33 @@ inline const std::vector<std::string> kCompleteTranscript = {
     "  202 radio \"Second\"", "  203 check \"Check\"", "  302 list lines 0", "  1 default \"OK\"",
     "  2 button \"Cancel\"", "dialog DLG_TEST closed 2", "message \"Date Kiv\" \"Saved\" information ok",
     "answer ok", "exit 0"};
+
+template <typename Fixture>
+class ScriptStops : public Fixture {};
+TYPED_TEST_SUITE_P(ScriptStops);
+
+TYPED_TEST_P(ScriptStops, EveryFailureEndsWith70AndNamesTheLineAndWhatWasFound) {
+    for (const StopCase& c : kStopCases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(this->Run(c.script, RunTestDialog), 70);
+        EXPECT_EQ(this->LastLine(), c.lastLine);
+    }
+}
+
+TYPED_TEST_P(ScriptStops, ACompleteScriptEndsWithTheProgramsCode) {
+    EXPECT_EQ(this->Run(kCompleteScript, RunTestDialog), 0);
+    EXPECT_THAT(this->Lines(), ::testing::ElementsAreArray(kCompleteTranscript));
+}
+
+TYPED_TEST_P(ScriptStops, StepsOnTheMainWindowNeedIt) {
+    for (const StopCase& c : kNoMainWindowCases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(this->Run(c.script, RunTestDialog), 70);
+        EXPECT_EQ(this->LastLine(), c.lastLine);
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(ScriptStops, EveryFailureEndsWith70AndNamesTheLineAndWhatWasFound,
+                            ACompleteScriptEndsWithTheProgramsCode, StepsOnTheMainWindowNeedIt);
 
 }  // namespace kiv::testing

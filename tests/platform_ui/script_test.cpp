@@ -11,7 +11,6 @@ namespace {
 using script::ParseScript;
 using script::StepKind;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 TEST(ScriptParser, ReadsStepsWithCommentsStringsAndControlNumbers) {
     auto parsed = ParseScript(
@@ -107,28 +106,7 @@ TEST(AnsiText, ConvertsBothWaysAndDropsWhatWindows1252CannotHold) {
     EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
 }
 
-class ScriptStops : public Scripted {};
-
-TEST_F(ScriptStops, EveryFailureEndsWith70AndNamesTheLineAndWhatWasFound) {
-    for (const StopCase& c : kStopCases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(Run(c.script, RunTestDialog), 70);
-        EXPECT_EQ(LastLine(), c.lastLine);
-    }
-}
-
-TEST_F(ScriptStops, ACompleteScriptEndsWithTheProgramsCode) {
-    EXPECT_EQ(Run(kCompleteScript, RunTestDialog), 0);
-    EXPECT_THAT(Lines(), ElementsAreArray(kCompleteTranscript));
-}
-
-TEST_F(ScriptStops, StepsOnTheMainWindowNeedIt) {
-    for (const StopCase& c : kNoMainWindowCases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(Run(c.script, RunTestDialog), 70);
-        EXPECT_EQ(LastLine(), c.lastLine);
-    }
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(ScriptBackend, ScriptStops, ::testing::Types<Scripted>);
 
 }  // namespace
 }  // namespace kiv::testing

@@ -1,6 +1,5 @@
 // A script followed on the real widgets stops as it does on the script backend: the same
 // failures, the same last lines, exit code 70.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "../platform_ui/script_stop_cases.h"
@@ -10,9 +9,8 @@
 namespace kiv::testing {
 namespace {
 
-using ::testing::ElementsAreArray;
-
-class QtScriptStops : public ::testing::Test {
+// Runs code under a script on the desktop backend, as Scripted does on the script backend.
+class QtScripted : public ::testing::Test {
 protected:
     // Runs program under the script on a fresh desktop backend; the process exit code the
     // run would give.
@@ -45,26 +43,7 @@ protected:
     std::unique_ptr<qt::QtUi> ui_;
 };
 
-TEST_F(QtScriptStops, EveryFailureEndsWith70AndNamesTheLineAndWhatWasFound) {
-    for (const StopCase& c : kStopCases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(Run(c.script, RunTestDialog), 70);
-        EXPECT_EQ(LastLine(), c.lastLine);
-    }
-}
-
-TEST_F(QtScriptStops, ACompleteScriptEndsWithTheProgramsCode) {
-    EXPECT_EQ(Run(kCompleteScript, RunTestDialog), 0);
-    EXPECT_THAT(Lines(), ElementsAreArray(kCompleteTranscript));
-}
-
-TEST_F(QtScriptStops, StepsOnTheMainWindowNeedIt) {
-    for (const StopCase& c : kNoMainWindowCases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(Run(c.script, RunTestDialog), 70);
-        EXPECT_EQ(LastLine(), c.lastLine);
-    }
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(DesktopBackend, ScriptStops, ::testing::Types<QtScripted>);
 
 }  // namespace
 }  // namespace kiv::testing
