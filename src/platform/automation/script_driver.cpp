@@ -1,7 +1,6 @@
 #include "platform/automation/script_driver.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
