@@ -1,7 +1,8 @@
-// A script followed on the real widgets stops as it does on the script backend: the same
-// failures, the same last lines, exit code 70.
+// Scripts followed on the real widgets: a run stops as it does on the script backend (the
+// same failures, the same last lines, exit code 70), and the dialogs keep the same contract.
 #include <gtest/gtest.h>
 
+#include "../platform_ui/dialog_semantics.h"
 #include "../platform_ui/script_stop_cases.h"
 #include "platform/automation/step_rules.h"
 #include "qt_fixture.h"
@@ -33,8 +34,10 @@ protected:
             return stopped.exitCode;
         }
     }
+    std::string Transcript() const { return ui_->transcript().Text(); }
     const std::vector<std::string>& Lines() const { return ui_->transcript().Lines(); }
     std::string LastLine() const { return Lines().empty() ? "" : Lines().back(); }
+    FakeClock& Clock() { return clock_; }
 
     // The one application of the process is started by the backend's own factory.
     static void StartApplication(const UiSetup& setup) { MakeQtUi(setup); }
@@ -44,6 +47,7 @@ protected:
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(DesktopBackend, ScriptStops, ::testing::Types<QtScripted>);
+INSTANTIATE_TYPED_TEST_SUITE_P(DesktopBackend, DialogSemantics, ::testing::Types<QtScripted>);
 
 }  // namespace
 }  // namespace kiv::testing
