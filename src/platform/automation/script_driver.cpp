@@ -4,42 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/overlaid_profile.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/window_rules.h"
 
 namespace kiv::script {
-namespace {
-
-using DesktopValues = std::map<std::pair<std::string, std::string>, std::string>;
-
-// The desktop profile with the values `desktop` steps set laid over it.
-class OverlaidProfile : public Profile {
-public:
-    OverlaidProfile(std::unique_ptr<Profile> base, const DesktopValues& values)
-        : base_(std::move(base)), values_(values) {}
-
-    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                          std::size_t bufferSize) override {
-        auto found = values_.find({LowerCase(section), LowerCase(key)});
-        if (found == values_.end()) return base_->GetString(section, key, defaultValue, bufferSize);
-        return bufferSize == 0 ? "" : found->second.substr(0, bufferSize - 1);
-    }
-    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
-        auto found = values_.find({LowerCase(section), LowerCase(key)});
-        if (found == values_.end()) return base_->GetInt(section, key, defaultValue);
-        return found->second.empty() ? defaultValue : std::atoi(found->second.c_str());
-    }
-    bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
-        return base_->WriteString(section, key, value);
-    }
-
-private:
-    std::unique_ptr<Profile> base_;
-    const DesktopValues& values_;
-};
-
-}  // namespace
 
 ScriptDriver::ScriptDriver(ScriptRun run, ScriptHooks& hooks, Ui& ui) : run_(std::move(run)), hooks_(hooks), ui_(ui) {
     while (next_ < run_.steps.size() && ApplySetting(run_.steps[next_])) ++next_;
@@ -50,7 +19,7 @@ LineSink ScriptDriver::Sink() {
 }
 
 std::unique_ptr<Profile> ScriptDriver::OverlayDesktop(std::unique_ptr<Profile> base) const {
-    return std::make_unique<OverlaidProfile>(std::move(base), desktopValues_);
+    return MakeOverlaidProfile(std::move(base), desktopValues_);
 }
 
 // ---- Waiting for the user ------------------------------------------------------------------
@@ -187,13 +156,10 @@ bool ScriptDriver::Execute(const Step& step, StepTarget& target) {
     case StepKind::Close: StepClose(step, target); return true;
     case StepKind::EndSession: hooks_.EndTheSession(); return true;
     case StepKind::TimeChange:
-        if (!hooks_.TakesDesktopChanges()) return false;
+        if (!hooks_.TakesTimeChanges()) return false;
         StepTimeChange(step);
         return true;
-    case StepKind::Desktop:
-        if (!hooks_.TakesDesktopChanges()) return false;
-        StepDesktop(step);
-        return true;
+    case StepKind::Desktop: StepDesktop(step); return true;
     default: return false;
     }
 }
@@ -293,7 +259,7 @@ void ScriptDriver::StepTimeChange(const Step& step) {
 
 // Another program changes the desktop profile, and every top-level window is told.
 void ScriptDriver::StepDesktop(const Step& step) {
-    desktopValues_[{LowerCase(step.word), LowerCase(step.buttons)}] = Utf8ToAnsi(step.text);
+    SetOverlayValue(desktopValues_, step.word, step.buttons, Utf8ToAnsi(step.text));
     ui_.SendMessage(kBroadcastWindow, WM_WININICHANGE, 0, 0);
 }
 

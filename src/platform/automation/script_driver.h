@@ -17,6 +17,7 @@
 #include "platform/automation/step_rules.h"
 #include "platform/automation/transcript.h"
 #include "platform/clock.h"
+#include "platform/overlaid_profile.h"
 #include "platform/profile.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/ui.h"
@@ -114,9 +115,9 @@ public:
     virtual void EndTheSession() = 0;
     // After each step: the backend's own record of what is shown (screenshots).
     virtual void AfterStep(const StepTarget&) {}
-    // Whether `timechange` and `desktop` steps (another program changes the clock or the
-    // desktop profile) act here; a backend that stands on a real desktop passes them over.
-    virtual bool TakesDesktopChanges() const { return true; }
+    // Whether `timechange` steps (another program sets the clock) act here; a backend that
+    // stands on a real desktop passes them over.
+    virtual bool TakesTimeChanges() const { return true; }
 };
 
 struct ScriptRun {
@@ -182,8 +183,8 @@ private:
     TranscriptPrinter printer_{[this](const std::string& line) { Line(line); }};
     int listCapacity_ = 32767;
     int timersToRefuse_ = 0;
-    // Desktop profile values that `desktop` steps set, by lower-case section and key.
-    std::map<std::pair<std::string, std::string>, std::string> desktopValues_;
+    // The values `desktop` steps set over the desktop profile.
+    ProfileOverlay desktopValues_;
     bool ended_ = false;
 };
 

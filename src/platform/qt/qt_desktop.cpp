@@ -259,8 +259,9 @@ std::unique_ptr<Profile> QtUi::OpenDesktopProfile() {
     bool hasNamed = named && *named;
     // A scripted run stands on the script backend's desktop, so that both backends follow a
     // script alike.
-    if (Scripted() && !hasNamed) return script::MakeFixedDesktopProfile();
-    return std::make_unique<QueueDesktopProfile>(MakeDesktopProfile());
+    if (!Scripted()) return std::make_unique<QueueDesktopProfile>(MakeDesktopProfile());
+    if (!hasNamed) return driver_->OverlayDesktop(script::MakeFixedDesktopProfile());
+    return driver_->OverlayDesktop(std::make_unique<QueueDesktopProfile>(MakeDesktopProfile()));
 }
 
 std::unique_ptr<PrinterContext> QtUi::CreatePrinterDC(const std::string& driver, const std::string& device,

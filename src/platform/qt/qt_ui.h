@@ -247,6 +247,7 @@ private:
         QEventLoop* loop = nullptr;
         SystemMenuState systemMenu;
         int screenshots = 0;
+        std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
     };
     struct Timer {
         WindowHandle window;
@@ -345,13 +346,14 @@ private:
     void WaitFor(long long ms) override { FireTimersUntil(clock_.elapsedMs + ms); }
     void EndTheSession() override { EndSession(); }
     void AfterStep(const Target& target) override;
-    // The time and the desktop's settings are the desktop's own.
-    bool TakesDesktopChanges() const override { return false; }
+    // The time is the desktop's own.
+    bool TakesTimeChanges() const override { return false; }
     script::ControlState StateOf(Window& dialog, const Control& control);
     void LogLine(const std::string& line);
     void LogDialogOpen(Window& dialog);
     void LogShow(const Window& window);
     int ListCapacity() const { return driver_ ? driver_->ListCapacity() : 32767; }
+    void LogShownTexts(WindowHandle handle, std::vector<std::string> texts);
 
     QtUiOptions options_;
     DesktopFonts fonts_;
@@ -376,6 +378,8 @@ private:
     WindowHandle painting_ = kNoWindow;
     QPainter* paintPainter_ = nullptr;
     QRegion paintRegion_;
+    // The texts the paint going on has drawn, for the transcript; nullptr outside a paint.
+    std::vector<std::string>* paintTexts_ = nullptr;
     int screenshotCounter_ = 0;
 
     // A scripted run: its steps, and the drawing objects of its capture printer.

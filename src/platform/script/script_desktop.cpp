@@ -1,7 +1,11 @@
 // The script backend's drawing objects, the capture printer, help, cursor, beep and the
 // desktop profile.
+#include <filesystem>
+
 #include "platform/profile.h"
+#include "platform/script/pdf_printer.h"
 #include "platform/script/script_ui.h"
+#include "platform/ui/ansi_text.h"
 #include "platform/ui/window_rules.h"
 
 namespace kiv::script {
@@ -57,7 +61,14 @@ bool ScriptUi::DeleteFont(FontHandle font) { return objects_.DeleteFont(font); }
 // ---- Printer -----------------------------------------------------------------------------
 
 std::unique_ptr<PrinterContext> ScriptUi::CreatePrinterDC(const std::string& driver, const std::string&,
-                                                          const std::string&) {
+                                                          const std::string& port) {
+    if (ResourceNameEquals(driver, "pdf")) {
+        std::error_code error;
+        std::filesystem::path file(AnsiToUtf8(port));
+        if (port.empty() || !std::filesystem::is_directory(std::filesystem::absolute(file, error).parent_path(), error))
+            return nullptr;
+        return std::make_unique<PdfCapturePrinter>(objects_, driver_.printer(), port);
+    }
     if (!ResourceNameEquals(driver, "capture")) return nullptr;
     return std::make_unique<CapturePrinter>(objects_, driver_.printer());
 }

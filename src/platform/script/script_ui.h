@@ -189,6 +189,7 @@ private:
         Rect invalid;
         DisplayList screen;
         SystemMenuState systemMenu;
+        std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
     };
     struct Timer {
         WindowHandle window;
@@ -209,6 +210,7 @@ private:
     void SendSize(Window& window);
     void LogShow(const Window& window);
     void FireTimersUntil(long long until);
+    void LogShownTexts(Window& window);
 
     // Dialogs and controls (script_dialogs.cpp); menus (script_menus.cpp); drawing, the
     // printer, help and the desktop (script_desktop.cpp).

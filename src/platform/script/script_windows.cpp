@@ -218,7 +218,22 @@ void ScriptUi::Paint(Window& window) {
     if (window.show != ShowState::Normal || region.IsEmpty()) return;
     SendMessage(window.handle, WM_PAINT, 0, 0);
     // A procedure that did not paint leaves nothing to repaint either (as the default would).
-    if (Window* still = Find(window.handle)) still->invalid = {};
+    if (Window* still = Find(window.handle)) {
+        still->invalid = {};
+        LogShownTexts(*still);
+    }
+}
+
+// What a small window such as the notify box says is part of what the user saw; the main
+// window's drawing is only written by `screen`.
+void ScriptUi::LogShownTexts(Window& window) {
+    if (window.dialog || window.handle == main_) return;
+    std::vector<std::string> texts;
+    for (const DrawOp& op : window.screen.Ops())
+        if (op.kind == DrawOp::Kind::Text) texts.push_back((op.format & DT_NOPREFIX) ? op.text : WithoutPrefixes(op.text));
+    if (texts.empty() || texts == window.shownTexts) return;
+    window.shownTexts = texts;
+    for (const std::string& text : texts) driver_.Line(WindowTextLine(text));
 }
 
 bool ScriptUi::DispatchPaint() {
