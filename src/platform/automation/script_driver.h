@@ -54,6 +54,16 @@ struct WindowView {
     std::vector<ControlSlot> controls;
 };
 
+// A backend's window (with `title`, `enabled`, `dialog`, `tmpl` and `controls`, each with
+// `tmpl` and `index`) as the steps see it; nullopt for none.
+template <typename Window>
+std::optional<WindowView> ViewOfWindow(const Window* window) {
+    if (!window) return std::nullopt;
+    WindowView view{window->title, window->enabled, window->dialog ? window->tmpl : nullptr, {}};
+    for (const auto& c : window->controls) view.controls.push_back({c.tmpl, c.index});
+    return view;
+}
+
 // A menu command as the main window's menu holds it.
 struct CommandView {
     enum class Found { NoMenu, NoItem, Item } found = Found::NoMenu;

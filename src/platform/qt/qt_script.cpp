@@ -71,13 +71,7 @@ void QtUi::LogLine(const std::string& line) {
     if (Scripted()) driver_->Line(line);
 }
 
-std::optional<script::WindowView> QtUi::ViewOf(WindowHandle handle) {
-    Window* window = Find(handle);
-    if (!window) return std::nullopt;
-    script::WindowView view{window->title, window->enabled, window->dialog ? window->tmpl : nullptr, {}};
-    for (const Control& c : window->controls) view.controls.push_back({c.tmpl, c.index});
-    return view;
-}
+std::optional<script::WindowView> QtUi::ViewOf(WindowHandle handle) { return script::ViewOfWindow(Find(handle)); }
 
 WindowHandle QtUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(windows_, name); }
 

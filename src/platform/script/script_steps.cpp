@@ -35,13 +35,7 @@ int ScriptUi::MessageBox(WindowHandle owner, const std::string& text, const std:
 
 // ---- What the user sees ---------------------------------------------------------------------
 
-std::optional<WindowView> ScriptUi::ViewOf(WindowHandle handle) {
-    Window* window = Find(handle);
-    if (!window) return std::nullopt;
-    WindowView view{window->title, window->enabled, window->dialog ? window->tmpl : nullptr, {}};
-    for (const Control& c : window->controls) view.controls.push_back({c.tmpl, c.index});
-    return view;
-}
+std::optional<WindowView> ScriptUi::ViewOf(WindowHandle handle) { return ViewOfWindow(Find(handle)); }
 
 WindowHandle ScriptUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(windows_, name); }
 
