@@ -1,13 +1,13 @@
 // Setting the system date in a scripted run: every request and its answer go into the
 // transcript, and a `setdate refuse` step makes the next request be refused in the
-// service's place. Both backends that follow a script keep one of these.
+// service's place. The script driver keeps one for the backend it runs on.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "platform/script/script_parser.h"
+#include "platform/automation/script_parser.h"
 #include "platform/system_date.h"
 
 namespace kiv::script {

@@ -1,4 +1,4 @@
-#include "platform/script/transcript_date.h"
+#include "platform/automation/transcript_date.h"
 
 #include <cstdio>
 
