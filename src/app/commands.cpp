@@ -12,7 +12,6 @@
 #include "resources/menu_commands.h"
 #include "settings/option_dialogs.h"
 #include "settings/options.h"
-#include "store/data_files.h"
 #include "ticklers/tickler_commands.h"
 #include "timelog/timelog_commands.h"
 

@@ -1,3 +1,4 @@
+#include "events/event_commands.h"
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "app/data_file_setup.h"
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST_F(DataFilesTest, ConversionStopsAtThePartialLastRecord) {
     Bytes old = FileOf({OldHeader(1), InUse("one", 1), InUse("two", 2)}, 1);
     old.resize(old.size() + 20, 0x33);
     WriteFile("kiv.d8a", old);
-    EXPECT_EQ(ConvertEventFile(kiv, "kiv.d8a", 1), 1);
+    EXPECT_EQ(ConvertEventFile(kiv.files(), "kiv.d8a", 1), 1);
     EXPECT_EQ(ReadFile("kiv.d8a"), Converted(OldHeader(1), {InUse("one", 1), InUse("two", 2)}, 1));
 }
 
@@ -158,7 +159,7 @@ TEST_P(ConvertFaultTest, OldFileStaysAsItWas) {
     const Bytes old = FileOf({OldHeader(1), InUse("a", 1), InUse("b", 2)}, 1);
     WriteFile("kiv.d8a", old);
     GetParam().set(files);
-    EXPECT_EQ(ConvertEventFile(kiv, "kiv.d8a", 1), 0);
+    EXPECT_EQ(ConvertEventFile(kiv.files(), "kiv.d8a", 1), 0);
     EXPECT_EQ(ReadFile("kiv.d8a"), old);
     EXPECT_FALSE(FileExists("kiv.tmp"));
 }
@@ -187,7 +188,7 @@ TEST_F(DataFilesTest, OnlyVersionsOneAndTwoConvert) {
     WriteFile("kiv.d8a", file);
     for (int version : {0, 3, 7, -1}) {
         SCOPED_TRACE(version);
-        EXPECT_EQ(ConvertEventFile(kiv, "kiv.d8a", version), 0);
+        EXPECT_EQ(ConvertEventFile(kiv.files(), "kiv.d8a", version), 0);
     }
     EXPECT_EQ(ReadFile("kiv.d8a"), file);
     EXPECT_EQ(files.Calls(FileOp::Create), 0);

@@ -1,3 +1,4 @@
+#include "events/event_commands.h"
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST_F(DataFilesTest, ConversionNeverLosesTheEventsWhenTheProcessDies) {
         e.priority = 1;
     }
     const Bytes after = FileOf(converted);
-    DieAtEveryStep(dir, before, after, [](Program& kiv) { ConvertEventFile(kiv, "kiv.d8a", 1); });
+    DieAtEveryStep(dir, before, after, [](Program& kiv) { ConvertEventFile(kiv.files(), "kiv.d8a", 1); });
 }
 
 TEST_F(DataFilesTest, DyingBetweenTheWritingAndTheRenameKeepsTheOldFile) {

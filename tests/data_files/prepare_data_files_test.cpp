@@ -1,3 +1,4 @@
+#include "app/data_file_setup.h"
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
@@ -161,8 +162,10 @@ TEST_F(DataFilesTest, MissingCompanionFilesAreCreatedAndPresentOnesKept) {
 
 TEST_F(DataFilesTest, CompanionFileThatCannotBeMadeIsSkippedSilently) {
     WriteFile("kiv.d8a", FileOf({Header()}));
-    // The first companion ("kiv.sav") meets a full disk; the others are made.
+    // The first companion ("kiv.sav") meets a full disk: its first write comes up short and
+    // the write of the rest fails. The others are made.
     files.ShortWrite(10, 1);
+    files.FailOn(FileOp::Write, 2);
     EXPECT_EQ(PrepareDataFiles(kiv, 7), 0);
     EXPECT_TRUE(ui.messageBoxes.empty());
     EXPECT_FALSE(FileExists("kiv.sav"));

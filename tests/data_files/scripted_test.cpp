@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/data_file_setup.h"
 #include "common/notify_box.h"
 #include "data_files_fixture.h"
+#include "events/event_commands.h"
 #include "platform/script/script_session.h"
 #include "store/data_files.h"
 
