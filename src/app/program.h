@@ -6,6 +6,7 @@
 #include "common/common_state.h"
 #include "events/events_state.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/ui.h"
 #include "print/print_state.h"
 #include "settings/settings_state.h"
 #include "store/store.h"
@@ -48,9 +49,7 @@ struct Program {
     Ui& ui() const { return *platform.ui; }
 
     // What the store's operations work on: the store takes the program as a Store.
-    operator Store() {
-        return Store(platform.files, platform.clock, platform.ui, store, settings.Options.SortByDate != 0);
-    }
+    operator Store();
 };
 
 }  // namespace kiv

@@ -9,13 +9,6 @@ namespace kiv {
 
 namespace {
 
-constexpr const char* kOutOfMemoryText = "It Appears You Ran Out Of Memory";
-constexpr const char* kOutOfMemoryCaption = "Date Kiv";
-
-void ReportOutOfMemory(Store store, WindowHandle owner) {
-    store.ui().MessageBox(owner, kOutOfMemoryText, kOutOfMemoryCaption, MbIcon::Exclamation, MbButtons::Ok);
-}
-
 // Where the walk of the sorted insertion puts a new key: starting at the first entry c,
 // insert after c when c's key <= key <= the next entry's key, else move on; at the end
 // when no such pair is found. The caller has handled an empty list and a key below the
@@ -65,7 +58,7 @@ void ResetEventList(Store store) {
 int AddToEventList(Store store, std::int32_t recordNumber, std::int64_t sortKey) {
     EventListState& list = store.state().EventList;
     if (list.entries.size() >= list.capacity) {
-        ReportOutOfMemory(store, kNoWindow);
+        store.TellNoRoom(kNoWindow);
         return 0;
     }
     bool newFirst = false;
@@ -75,7 +68,7 @@ int AddToEventList(Store store, std::int32_t recordNumber, std::int64_t sortKey)
         list.entries.insert(list.entries.begin() + static_cast<std::ptrdiff_t>(at),
                             EventListEntry{recordNumber, sortKey});
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(store, kNoWindow);
+        store.TellNoRoom(kNoWindow);
         return 0;
     }
     list.ascending = ascending;
@@ -107,13 +100,13 @@ void FreeEventList(Store store) {
 int AddPrintLine(Store store, WindowHandle owner, const std::string& text) {
     PrintLinesState& printLines = store.state().PrintLines;
     if (printLines.lines.size() >= printLines.capacity) {
-        ReportOutOfMemory(store, owner);
+        store.TellNoRoom(owner);
         return 0;
     }
     try {
         printLines.lines.push_back(text);
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(store, owner);
+        store.TellNoRoom(owner);
         return 0;
     }
     ++store.state().PrintLineCount;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ui.h"
+#include "platform/ui/messages.h"
 #include "store/store.h"
 
 namespace kiv {
@@ -45,7 +45,7 @@ void ResetEventList(Store store);
 // Adds an entry by the store's sortByDate (Options.SortByDate): off, at the end; on, before the first entry after
 // the first one whose key is greater than or equal to the key, or at the end. So equal
 // keys added as 1, 2, 3, 4 come out 1, 4, 3, 2. 1 when added; 0 when there is no room,
-// after telling the user, with the list unchanged.
+// after telling the user (Store::TellNoRoom), with the list unchanged.
 int AddToEventList(Store store, std::int32_t recordNumber, std::int64_t sortKey);
 
 // The record number of the cursor entry, moving the cursor on; -1 past the last entry.
@@ -55,7 +55,8 @@ std::int32_t NextListedEvent(Store store);
 void FreeEventList(Store store);
 
 // Appends a copy of the text to PrintLines and counts it in PrintLineCount. 1 when added;
-// 0 when there is no room, after telling the user in a box owned by `owner`.
+// 0 when there is no room, after telling the user in a box owned by `owner`
+// (Store::TellNoRoom).
 int AddPrintLine(Store store, WindowHandle owner, const std::string& text);
 
 // Releases every line; PrintLineCount stays as it is.
