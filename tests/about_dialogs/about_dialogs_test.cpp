@@ -24,7 +24,7 @@ protected:
     // Runs body under the script with Kiv's templates, less the one named missing; the code
     // the process would end with.
     int Run(const std::string& script, const std::function<void()>& body, std::string_view missing = "") {
-        ResourceLookup resources{FindDialogTemplate, FindMenuTemplate, FindIcon};
+        ResourceLookup resources = KivResources();
         resources.findDialog = [missing](std::string_view name) -> const DialogTemplate* {
             return !missing.empty() && ResourceNameEquals(name, missing) ? nullptr : FindDialogTemplate(name);
         };

@@ -4,7 +4,7 @@
 #include "events/events_state.h"
 #include "events/show_event_dialog.h"
 #include "events/todays_check.h"
-#include "events_run.h"
+#include "../support/app_run.h"
 
 namespace kiv::testing {
 namespace {
@@ -16,7 +16,7 @@ const EventRecord kBoxing = Event("Boxing", 12, 27, 1993, 3, 8, 1);
 const EventRecord kSpring = Event("Spring", 3, 1, 0);
 const EventRecord kNewYear = Event("New Year", 1, 1, 1994, 8, 2, 3);
 
-class TodaysCheck : public EventsTest {
+class TodaysCheck : public AppRunTest {
 protected:
     void WriteFourEvents() { WriteEvents({kXmas, kBoxing, kSpring, kNewYear}); }
     int CheckOneByOne() { return CheckTodaysEvents(kiv, kNoWindow); }
@@ -152,12 +152,12 @@ TEST_F(TodaysCheck, FailedWritesAreReported) {
         WriteEvents({kXmas});
         WriteSaved({});
         std::vector<unsigned char> saved = dir.ReadBytes("kiv.sav");
-        files.Clear();
-        c.fault(files);
+        faults.Clear();
+        c.fault(faults);
         std::string script = std::string("dialog DLG_SHOWDATE\nclick ") + c.button + "\nmessage \"Date Kiv\" \"" +
                              c.message + "\" icon exclamation buttons ok\nanswer ok\n";
         EXPECT_EQ(Run(script, [&] { return CheckOneByOne(); }), 1) << Transcript();
-        files.Clear();
+        faults.Clear();
         EXPECT_EQ(Events()[0], kXmas);
         if (std::string(c.name) != "copy short") {
             EXPECT_EQ(dir.ReadBytes("kiv.sav"), saved);
@@ -210,7 +210,7 @@ click 220
 
 TEST_F(TodaysCheck, ListKeepsALineWhoseDeletionFailed) {
     WriteEvents({kXmas});
-    files.FailOn(FileOp::Write);
+    faults.FailOn(FileOp::Write);
     int code = Run(R"(dialog DLG_MULTIDATES
 select 302 0
 dialog DLG_SHOWDATE
@@ -223,7 +223,7 @@ click 1
 )",
                    [&] { return CheckInList(); });
     EXPECT_EQ(code, 1) << Transcript();
-    files.Clear();
+    faults.Clear();
     EXPECT_EQ(Events()[0], kXmas);
 }
 
