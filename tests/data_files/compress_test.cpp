@@ -16,12 +16,12 @@ const char* const kCompressed = "Your Event File Was Compressed";
 const char* const kNotCompressed = "An Error Occurred\r\nYour Event File Was NOT Compressed";
 
 TEST_F(DataFilesTest, CompressionDropsFreeRecordsAndKeepsTheRest) {
-    WriteFile("kiv.d8a", FileOf({Header(), InUse("first", 1), Free(2), InUse("third", 3)}));
+    WriteFile("kiv.d8a", Concat({HeaderRecord(), InUse("first", 1), FreeRecord(2), InUse("third", 3)}));
 
     CompressEventFile(kiv, 7);
 
     // The former record 3 is now record 2 and still carries its old number.
-    EXPECT_EQ(ReadFile("kiv.d8a"), FileOf({Header(), InUse("first", 1), InUse("third", 3)}));
+    EXPECT_EQ(ReadFile("kiv.d8a"), Concat({HeaderRecord(), InUse("first", 1), InUse("third", 3)}));
     EXPECT_FALSE(FileExists("kiv.tmp"));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCompressQuestion, kCompressed}));
     EXPECT_EQ(ui.messageBoxes[0].icon, MbIcon::Question);
@@ -45,7 +45,7 @@ TEST_F(DataFilesTest, CompressionDropsFreeRecordsAndKeepsTheRest) {
 }
 
 TEST_F(DataFilesTest, CompressionWithoutFreeRecordsRewritesTheSameFile) {
-    const Bytes events = FileOf({Header(), InUse("a", 1), InUse("b", 2), InUse("c", 3)});
+    const Bytes events = Concat({HeaderRecord(), InUse("a", 1), InUse("b", 2), InUse("c", 3)});
     WriteFile("kiv.d8a", events);
     CompressEventFile(kiv, 7);
     EXPECT_EQ(ReadFile("kiv.d8a"), events);
@@ -54,15 +54,15 @@ TEST_F(DataFilesTest, CompressionWithoutFreeRecordsRewritesTheSameFile) {
 }
 
 TEST_F(DataFilesTest, PartialLastRecordIsDropped) {
-    Bytes events = FileOf({Header(), InUse("a", 1), Free(2)});
+    Bytes events = Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2)});
     events.resize(events.size() + 30, 0x11);
     WriteFile("kiv.d8a", events);
     CompressEventFile(kiv, 7);
-    EXPECT_EQ(ReadFile("kiv.d8a"), FileOf({Header(), InUse("a", 1)}));
+    EXPECT_EQ(ReadFile("kiv.d8a"), Concat({HeaderRecord(), InUse("a", 1)}));
 }
 
 TEST_F(DataFilesTest, DeclinedCompressionDoesNothing) {
-    const Bytes events = FileOf({Header(), Free(1), InUse("b", 2)});
+    const Bytes events = Concat({HeaderRecord(), FreeRecord(1), InUse("b", 2)});
     WriteFile("kiv.d8a", events);
     ui.answers = {IDCANCEL};
     CompressEventFile(kiv, 7);
@@ -81,7 +81,7 @@ struct CompressFault {
 class CompressFaultTest : public DataFilesTest, public ::testing::WithParamInterface<CompressFault> {};
 
 TEST_P(CompressFaultTest, EventFileStaysAsItWas) {
-    const Bytes events = FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3), Free(4)});
+    const Bytes events = Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), InUse("c", 3), FreeRecord(4)});
     WriteFile("kiv.d8a", events);
     GetParam().set(files);
 

@@ -62,7 +62,7 @@ TEST_F(ScriptedDataFiles, CancelAtTheCreateQuestionSaysTheFileMustBeCreated) {
 }
 
 TEST_F(ScriptedDataFiles, CompressionShowsTheNotifyBoxWhileItWorks) {
-    WriteFile("kiv.d8a", FileOf({Header(), Free(1), InUse("b", 2)}));
+    WriteFile("kiv.d8a", Concat({HeaderRecord(), FreeRecord(1), InUse("b", 2)}));
     EXPECT_EQ(Run("message \"Date Kiv\" \"Compress Event File\"\n"
                   "answer ok\n"
                   "message \"Date Kiv\" \"Your Event File Was Compressed\" icon information\n"
@@ -73,7 +73,7 @@ TEST_F(ScriptedDataFiles, CompressionShowsTheNotifyBoxWhileItWorks) {
                                      "window \"kiv\" normal", "window \"kiv\" closed",
                                      "message \"Date Kiv\" \"Your Event File Was Compressed\" information ok",
                                      "answer ok", "exit 0"));
-    EXPECT_EQ(ReadFile("kiv.d8a"), FileOf({Header(), InUse("b", 2)}));
+    EXPECT_EQ(ReadFile("kiv.d8a"), Concat({HeaderRecord(), InUse("b", 2)}));
 }
 
 TEST_F(ScriptedDataFiles, NotifyBoxPaintsItsTextCentred) {

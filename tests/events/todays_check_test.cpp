@@ -97,7 +97,7 @@ click 221
     std::vector<unsigned char> saved = dir.ReadBytes("kiv.sav");
     ASSERT_EQ(saved.size(), 2 * kEventRecordSize);
     std::vector<unsigned char> copy(saved.begin() + kEventRecordSize, saved.end());
-    EXPECT_EQ(copy, Bytes(Numbered(kBoxing, 2)));
+    EXPECT_EQ(copy, BytesOf(Numbered(kBoxing, 2)));
     EXPECT_EQ(kiv.events.DeleteChoice, DeleteChoiceKeep);
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "record_bytes.h"
 #include "temp_dir.h"
 #include "app/program.h"
 #include "app/startup.h"
@@ -69,10 +70,8 @@ inline EventRecord Numbered(EventRecord record, std::int32_t n) {
     return record;
 }
 
-inline std::vector<std::uint8_t> Bytes(const EventRecord& record) {
-    EventBytes b = EncodeEvent(record);
-    return {b.begin(), b.end()};
-}
+// The record's 61 bytes, laid out without the code under test.
+inline Bytes BytesOf(const EventRecord& record) { return RecordOf(record).Build(); }
 
 class AppRun {
 public:
@@ -142,15 +141,9 @@ public:
 
     // A file of the current format: the header record, then the records as given.
     void WriteEventFile(const std::string& name, const std::vector<EventRecord>& records) {
-        EventRecord header;
-        ClearEvent(header);
-        header.notice = "7";
-        std::vector<unsigned char> bytes = Bytes(header);
-        for (const EventRecord& r : records) {
-            std::vector<std::uint8_t> b = Bytes(r);
-            bytes.insert(bytes.end(), b.begin(), b.end());
-        }
-        dir.WriteBytes(name, bytes);
+        std::vector<RecordBytes> file = {HeaderRecord()};
+        for (const EventRecord& r : records) file.push_back(RecordOf(r));
+        dir.WriteBytes(name, Concat(file));
     }
     void WriteEvents(const std::vector<EventRecord>& records) { WriteEventFile("kiv.d8a", records); }
     void WriteSaved(const std::vector<EventRecord>& records) { WriteEventFile("kiv.sav", records); }
