@@ -19,13 +19,6 @@ namespace kiv {
 
 namespace {
 
-using CommandHandler = void (*)(Program& kiv, WindowHandle window);
-
-struct CommandRow {
-    int command;
-    CommandHandler handler;
-};
-
 // ---- Events and old events ----------------------------------------------------------------
 
 void OnAddEvent(Program& kiv, WindowHandle window) { AddEvents(kiv, window); }
@@ -165,6 +158,8 @@ constexpr CommandRow kCommandTable[] = {
 };
 
 }  // namespace
+
+std::span<const CommandRow> CommandTable() { return kCommandTable; }
 
 LResult OnCommand(Program& kiv, WindowHandle window, Msg, WParam command, LParam) {
     for (const CommandRow& row : kCommandTable) {
