@@ -31,15 +31,9 @@ TEST_F(DataFilesTest, CompressionDropsFreeRecordsAndKeepsTheRest) {
         EXPECT_EQ(box.caption, "Date Kiv");
         EXPECT_EQ(box.owner, 7u);
     }
-    // The notify box and the hourglass stand for the length of the work.
-    EXPECT_EQ(ui.log, (std::vector<std::string>{"box: Compress Event File", "create: kiv", "show", "paint",
-                                                "hourglass", "destroy", "arrow",
-                                                "box: Your Event File Was Compressed"}));
+    // The hourglass stands for the length of the work (the notify box: scripted_test).
+    EXPECT_EQ(ui.cursors, (std::vector<CursorKind>{CursorKind::Hourglass, CursorKind::Arrow}));
     EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
-    ASSERT_EQ(ui.destroyed.size(), 1u);
-    EXPECT_EQ(ui.destroyed[0].className, "NotifyWndClassName");
-    EXPECT_EQ(ui.destroyed[0].owner, kNoWindow);
-    EXPECT_EQ(ui.destroyed[0].painted, (std::vector<TextDrawn>{{147 - 77, 18, "Compressing Event File"}}));
     // CurrentEvent holds the last record read.
     EXPECT_EQ(kiv.store.CurrentEvent.notice, "third");
 }
@@ -68,7 +62,7 @@ TEST_F(DataFilesTest, DeclinedCompressionDoesNothing) {
     CompressEventFile(kiv, 7);
     EXPECT_EQ(ReadFile("kiv.d8a"), events);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kCompressQuestion});
-    EXPECT_EQ(ui.log, std::vector<std::string>{"box: Compress Event File"});
+    EXPECT_TRUE(ui.cursors.empty());
     EXPECT_EQ(files.Calls(FileOp::Open), 0);
 }
 

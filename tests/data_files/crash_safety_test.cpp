@@ -62,7 +62,7 @@ int RunDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
         std::unique_ptr<Files> disk = MakePosixFiles(dir.path().string());
         DyingFiles files(*disk, dieBefore);
         FakeProfile profile;
-        WindowFakeUi ui;
+        FakeUi ui;
         Program kiv;
         kiv.platform.files = &files;
         kiv.platform.privateProfile = &profile;

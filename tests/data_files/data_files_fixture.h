@@ -1,6 +1,6 @@
 // A fresh program for the data-file tests: its files in a temporary folder behind the
-// fault seam, options in an in-memory profile, and a Ui that records message boxes,
-// cursors and the notify box's window. Records of every format are laid out byte by byte
+// fault seam, options in an in-memory profile, and a Ui that records message boxes and
+// cursors (windows, such as the notify box, are met on the script backend: scripted_test). Records of every format are laid out byte by byte
 // (support/record_bytes.h), without the code under test.
 #pragma once
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../notify_box/window_fake_ui.h"
 #include "../settings/fake_profile.h"
+#include "../support/fake_ui.h"
 #include "../support/record_bytes.h"
 #include "../support/temp_dir.h"
 #include "app/program.h"
@@ -70,7 +70,7 @@ private:
 protected:
     FaultyFiles files;
     FakeProfile profile;
-    WindowFakeUi ui;
+    FakeUi ui;
     Program kiv;
 };
 
