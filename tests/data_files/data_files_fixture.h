@@ -49,13 +49,7 @@ protected:
     void WriteFile(const std::string& name, const Bytes& bytes) { dir.WriteBytes(name, bytes); }
     Bytes ReadFile(const std::string& name) const { return dir.ReadBytes(name); }
     bool FileExists(const std::string& name) const { return std::filesystem::exists(dir.File(name)); }
-    std::vector<std::string> FileNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FileNames() const { return dir.FileNames(); }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const ShownMessageBox& box : ui.messageBoxes) texts.push_back(box.text);

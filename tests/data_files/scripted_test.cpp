@@ -2,14 +2,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/data_file_setup.h"
 #include "common/notify_box.h"
+#include "../settings/fake_profile.h"
+#include "../support/app_run.h"
 #include "data_files_fixture.h"
 #include "events/event_commands.h"
-#include "platform/script/script_session.h"
 #include "store/data_files.h"
 
 namespace kiv::testing {
@@ -17,24 +18,28 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class ScriptedDataFiles : public DataFilesTest {
+// The run of AppRun with the options kept in memory, so the folder holds only data files.
+class ScriptedDataFiles : public AppRunTest {
 protected:
+    ScriptedDataFiles() {
+        kiv.platform.privateProfile = &profile;
+        kiv.app.InstanceHandle = 1;
+    }
+
     // Runs the operation under the script; the exit code the run would give (70 when the
     // script did not match what the user saw).
     template <typename Operation>
     int Run(const std::string& script, Operation operation) {
-        script::ScriptSessionOptions options;
-        options.script = script;
-        session_ = std::make_unique<script::ScriptSession>(options);
-        kiv.platform.ui = &session_->ui();
-        return session_->Run([&](Ui&) {
+        return AppRun::Run(script, [&] {
             operation();
             return 0;
         });
     }
-    const std::vector<std::string>& Lines() const { return session_->TranscriptLines(); }
+    void WriteFile(const std::string& name, const Bytes& bytes) { dir.WriteBytes(name, bytes); }
+    Bytes ReadFile(const std::string& name) const { return dir.ReadBytes(name); }
+    std::vector<std::string> FileNames() const { return dir.FileNames(); }
 
-    std::unique_ptr<script::ScriptSession> session_;
+    FakeProfile profile;
 };
 
 TEST_F(ScriptedDataFiles, FirstStartBeepsAsksAndCreates) {

@@ -171,6 +171,8 @@ public:
     std::unique_ptr<Files> files;  // the folder itself
     FaultyFiles faults;            // the files Kiv is given: the folder through the fault seam
     std::unique_ptr<Profile> ini;  // kiv.ini in the folder, through the fault seam
+    // The templates, menus and icons the next session finds; a test may take one away.
+    ResourceLookup resources = KivResources();
     std::unique_ptr<script::ScriptSession> session;
     std::unique_ptr<Profile> desktopProfile;
     Program kiv;
@@ -181,7 +183,7 @@ private:
         kiv.platform.desktopProfile = nullptr;
         desktopProfile.reset();
         session = std::make_unique<script::ScriptSession>(script::ScriptSessionOptions{
-            .script = script, .start = start, .resources = KivResources(), .desktopProfilePath = desktopPath});
+            .script = script, .start = start, .resources = resources, .desktopProfilePath = desktopPath});
         desktopProfile = session->ui().OpenDesktopProfile();
         kiv.platform.desktopProfile = desktopProfile.get();
         kiv.platform.clock = &session->clock();
