@@ -10,6 +10,7 @@
 #include "store/event_record.h"
 #include "store/little_endian.h"
 #include "store/store_state.h"
+#include "store/whole_file.h"
 
 namespace kiv {
 
@@ -19,20 +20,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kClientRecordSize = 123;
 constexpr std::size_t kTimeLogRecordSize = 10;
-
-// ---- Whole files through "kiv.tmp" ------------------------------------------------------
-
-// Puts a new file in place under a name that holds no file yet. The file appears whole or
-// not at all, and a file that exists but could not be opened is never emptied.
-bool CreateWholeFile(Files& files, const char* name, const Bytes& bytes) {
-    return WriteWholeFile(files, name, kTempFileName, bytes.data(), bytes.size(), WholeFileTarget::NewName);
-}
-
-// Puts the new content in place of the named file in one step: at every moment the old or
-// the new file is complete under the name. On failure the old file stays as it was.
-bool ReplaceWholeFile(Files& files, const char* name, const Bytes& bytes) {
-    return WriteWholeFile(files, name, kTempFileName, bytes.data(), bytes.size(), WholeFileTarget::ReplaceOld);
-}
 
 void AppendRecord(Bytes& out, const EventRecord& record) {
     const EventBytes bytes = EncodeEvent(record);

@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "store/store.h"
+#include "store/whole_file.h"
 
 namespace kiv {
 
-inline constexpr const char* kTempFileName = "kiv.tmp";
 inline constexpr const char* kClientFileName = "kiv.cli";
 inline constexpr const char* kComputerLogFileName = "kiv.cot";
 // The format the event file's header names; older files name 1 or 2.

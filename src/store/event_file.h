@@ -57,12 +57,16 @@ bool AppendSavedEvent(Store store);
 //         ...
 //     }
 //
+// Read(n) reads any record of the same file in any order: it does what ReadEvent(n) (or
+// ReadSavedEvent(n)) would do, against the file as it was read, and answers the same.
+//
 // Records written while a scan is running are not seen by it. A file too large to hold in
 // memory is read record by record instead, with the same results.
 class EventScan {
 public:
     EventScan(Store store, EventFileKind which, std::int32_t first = 1);
     bool Next(std::int32_t& n);
+    int Read(std::int32_t n);
 
 private:
     bool NextFromFile(std::int32_t n);
@@ -72,6 +76,7 @@ private:
     EventFileKind which_;
     std::vector<std::uint8_t> bytes_;
     std::int32_t next_;
+    bool opened_ = true;
     bool ended_ = false;
     bool recordByRecord_ = false;
 };

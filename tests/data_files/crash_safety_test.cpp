@@ -2,65 +2,21 @@
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "../support/dying_files.h"
 #include "data_files_fixture.h"
 
 namespace kiv::testing {
 namespace {
 
-// Exit codes of the child that runs the operation.
-constexpr int kFinished = 0;
-constexpr int kDied = 42;
-
-// Files that end the process, as a power cut would, right before the nth call that changes
-// the disk (create, write, flush, close, remove, rename, replace) reaches it.
-class DyingFiles : public Files {
-public:
-    DyingFiles(Files& inner, int dieBefore) : inner_(inner), dieBefore_(dieBefore) {}
-
-    FileHandle Open(const std::string& name, OpenMode mode) override { return inner_.Open(name, mode); }
-    FileHandle Create(const std::string& name) override { return Step(), inner_.Create(name); }
-    std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override {
-        return inner_.Seek(file, offset, from);
-    }
-    std::int64_t Read(FileHandle file, void* buffer, std::size_t count) override {
-        return inner_.Read(file, buffer, count);
-    }
-    std::int64_t Write(FileHandle file, const void* buffer, std::size_t count) override {
-        return Step(), inner_.Write(file, buffer, count);
-    }
-    bool Flush(FileHandle file) override { return Step(), inner_.Flush(file); }
-    bool Close(FileHandle file) override { return Step(), inner_.Close(file); }
-    bool Remove(const std::string& name) override { return Step(), inner_.Remove(name); }
-    bool Rename(const std::string& from, const std::string& to) override { return Step(), inner_.Rename(from, to); }
-    bool Replace(const std::string& from, const std::string& to) override {
-        return Step(), inner_.Replace(from, to);
-    }
-    bool Exists(const std::string& name) override { return inner_.Exists(name); }
-
-private:
-    void Step() {
-        if (++steps_ == dieBefore_) _exit(kDied);
-    }
-
-    Files& inner_;
-    int dieBefore_;
-    int steps_ = 0;
-};
-
-// Runs the operation in a child process that dies before its nth change to the disk;
-// returns the child's exit code.
+// Runs the operation on a fresh program whose files die before their nth change to the
+// disk; returns the child's exit code.
 template <typename Operation>
-int RunDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
-    pid_t child = fork();
-    if (child == 0) {
-        std::unique_ptr<Files> disk = MakePosixFiles(dir.path().string());
-        DyingFiles files(*disk, dieBefore);
+int RunProgramDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
+    return RunDyingAt(dir, dieBefore, [&operation](Files& files) {
         FakeProfile profile;
         FakeUi ui;
         Program kiv;
@@ -69,11 +25,7 @@ int RunDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
         kiv.platform.ui = &ui;
         kiv.app.InstanceHandle = 1;
         operation(kiv);
-        _exit(kFinished);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    });
 }
 
 // Kills the operation at every point in turn, from before its first change to the disk
@@ -87,7 +39,7 @@ void DieAtEveryStep(const TempDir& dir, const Bytes& before, const Bytes& after,
         SCOPED_TRACE("dies before change " + std::to_string(step));
         dir.WriteBytes("kiv.d8a", std::vector<unsigned char>(before.begin(), before.end()));
         std::filesystem::remove(dir.File("kiv.tmp"));
-        lastExit = RunDyingAt(dir, step, operation);
+        lastExit = RunProgramDyingAt(dir, step, operation);
         ASSERT_TRUE(lastExit == kDied || lastExit == kFinished) << lastExit;
         const Bytes found = dir.ReadBytes("kiv.d8a");
         EXPECT_TRUE(found == before || found == after) << found.size() << " bytes";
@@ -120,7 +72,7 @@ TEST_F(DataFilesTest, DyingBetweenTheWritingAndTheRenameKeepsTheOldFile) {
     const Bytes before = Concat({HeaderRecord(), FreeRecord(1), InUse("b", 2)});
     WriteFile("kiv.d8a", before);
     // Create, Write, Flush, Close of "kiv.tmp"; the fifth change is the rename.
-    EXPECT_EQ(RunDyingAt(dir, 5, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); }), kDied);
+    EXPECT_EQ(RunProgramDyingAt(dir, 5, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); }), kDied);
     EXPECT_EQ(ReadFile("kiv.d8a"), before);
     // What was written lies complete beside it.
     EXPECT_EQ(ReadFile("kiv.tmp"), Concat({HeaderRecord(), InUse("b", 2)}));

@@ -34,6 +34,9 @@ std::unique_ptr<Ui> MakeScriptUiFromEnvironment(const UiSetup& setup);
 // built with Qt link.
 std::unique_ptr<Ui> MakeQtUi(const UiSetup& setup);
 
+// True when KIV_UI asks for the desktop backend ("qt", or nothing).
+bool DesktopBackendChosen();
+
 // The backend KIV_UI names: "script" gives MakeScriptUiFromEnvironment; "qt" or unset gives
 // desktopFactory (nullptr when the program has none). nullptr with the reason in error when
 // no backend can be made.
