@@ -1,25 +1,19 @@
-// A fresh program for the data-file tests: its files in a temporary folder behind the
-// fault seam, options in an in-memory profile, and a Ui that records message boxes and
-// cursors (windows, such as the notify box, are met on the script backend: scripted_test). Records of every format are laid out byte by byte
+// The program of the data-file tests: the store's (its files in a temporary folder behind
+// the fault seam, a Ui that records message boxes and cursors) with the options in an
+// in-memory profile; windows, such as the notify box, are met on the script backend
+// (scripted_test). Records of every format are laid out byte by byte
 // (support/record_bytes.h), without the code under test.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "../settings/fake_profile.h"
-#include "../support/fake_ui.h"
+#include "../store/store_fixture.h"
 #include "../support/record_bytes.h"
-#include "../support/temp_dir.h"
-#include "app/program.h"
-#include "platform/faulty_files.h"
-#include "platform/files.h"
 
 namespace kiv::testing {
 
@@ -37,18 +31,15 @@ inline RecordBytes InUse(const std::string& notice, std::int32_t recordNumber) {
     return e;
 }
 
-class DataFilesTest : public ::testing::Test {
+// The store's test program (StoreTest) with the options kept in memory and an instance
+// handle for the notify box.
+class DataFilesTest : public StoreTest {
 protected:
-    DataFilesTest() : disk_(MakePosixFiles(dir.path().string())), files(*disk_) {
-        kiv.platform.files = &files;
+    DataFilesTest() {
         kiv.platform.privateProfile = &profile;
-        kiv.platform.ui = &ui;
         kiv.app.InstanceHandle = 1;
     }
 
-    void WriteFile(const std::string& name, const Bytes& bytes) { dir.WriteBytes(name, bytes); }
-    Bytes ReadFile(const std::string& name) const { return dir.ReadBytes(name); }
-    bool FileExists(const std::string& name) const { return std::filesystem::exists(dir.File(name)); }
     std::vector<std::string> FileNames() const { return dir.FileNames(); }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
@@ -56,16 +47,7 @@ protected:
         return texts;
     }
 
-    TempDir dir;
-
-private:
-    std::unique_ptr<Files> disk_;
-
-protected:
-    FaultyFiles files;
     FakeProfile profile;
-    FakeUi ui;
-    Program kiv;
 };
 
 }  // namespace kiv::testing
