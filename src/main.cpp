@@ -16,6 +16,7 @@
 
 #include "app/command_line.h"
 #include "app/command_line_actions.h"
+#include "app/command_verbs.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/clock.h"
@@ -57,6 +58,16 @@ kiv::UiFactory DesktopFactory() {
 #endif
 }
 
+// A command-line verb: its output to standard output, its report to standard error.
+int RunVerb(kiv::Program& program, const kiv::CommandLine& line, const std::string& callerFolder) {
+    std::string out, err;
+    int code = kiv::RunVerb(program, line.verb, line.verbArguments, callerFolder, out, err);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fwrite(err.data(), 1, err.size(), stderr);
+    if (std::fflush(stdout) != 0 && code == kiv::kVerbDone) return kiv::kVerbFailed;
+    return code;
+}
+
 #ifdef KIV_DESKTOP_PROGRAM_DIR
 // The desktop program, started in this process's place with the start-up words (the
 // options are done: the working directory is the data folder already). Returns only when
@@ -80,6 +91,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const kiv::CommandLine commandLine = kiv::ParseCommandLine(arguments);
     if (std::optional<int> done = kiv::RunCommandLineAction(commandLine, programName)) return *done;
+    const bool verb = commandLine.action == kiv::CommandAction::Verb;
+    std::error_code noFolder;
+    const std::string callerFolder = std::filesystem::current_path(noFolder).string();
     if (commandLine.dataFolder != kiv::DataFolderChoice::WorkingDirectory) {
         std::string error;
         if (!kiv::EnterDataFolder(kiv::ChosenDataFolder(commandLine), &error)) {
@@ -89,7 +103,8 @@ int main(int argc, char** argv) {
     }
 
 #ifdef KIV_DESKTOP_PROGRAM_DIR
-    if (kiv::DesktopBackendChosen()) return HandOverToDesktopProgram(programName, commandLine, argc > 0 ? argv[0] : nullptr);
+    // Verbs never open a window: they run here, on no desktop toolkit.
+    if (!verb && kiv::DesktopBackendChosen()) return HandOverToDesktopProgram(programName, commandLine, argc > 0 ? argv[0] : nullptr);
 #endif
 
     // A KIV_CLOCK that is not a time has been reported already: Kiv does not start.
@@ -102,7 +117,8 @@ int main(int argc, char** argv) {
     setup.argc = argc;
     setup.argv = argv;
     std::string error;
-    std::unique_ptr<kiv::Ui> ui = kiv::MakeUiFromEnvironment(setup, DesktopFactory(), &error);
+    std::unique_ptr<kiv::Ui> ui =
+        verb ? kiv::MakeHeadlessUi(setup) : kiv::MakeUiFromEnvironment(setup, DesktopFactory(), &error);
     if (!ui) {
         std::fprintf(stderr, "kiv: %s\n", error.c_str());
         return 2;
@@ -110,9 +126,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<kiv::Files> files = kiv::MakePosixFiles("");
     std::unique_ptr<kiv::Profile> privateProfile = kiv::MakeIniProfile(kiv::PrivateProfilePath());
-    // KIV_DESKTOP names the desktop profile; without it the backend gives its own.
-    std::unique_ptr<kiv::Profile> desktopProfile =
-        std::getenv("KIV_DESKTOP") ? kiv::MakeDesktopProfile() : ui->OpenDesktopProfile();
+    // The backend opens the desktop profile (KIV_DESKTOP's file, or its own), so that what
+    // it changes while Kiv runs (a script's `desktop` steps) reaches Kiv.
+    std::unique_ptr<kiv::Profile> desktopProfile = ui->OpenDesktopProfile();
     if (!desktopProfile) desktopProfile = kiv::MakeDesktopProfile();
 
     auto program = std::make_unique<kiv::Program>();
@@ -123,6 +139,7 @@ int main(int argc, char** argv) {
                                                               return std::filesystem::exists(file, error);
                                                           });
 
+    if (verb) return RunVerb(*program, commandLine, callerFolder);
     int exitCode = kiv::WinMain(*program, 1, 0, commandLine.startupWords, 0);
     return ui->EndProgram(exitCode);
 }

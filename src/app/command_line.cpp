@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/command_verbs.h"
+
 #ifndef KIV_VERSION
 #define KIV_VERSION "0"
 #endif
@@ -97,7 +99,7 @@ bool Finished(const CommandLine& line) {
 
 }  // namespace
 
-std::span<const std::string_view> KnownVerbs() { return {}; }
+std::span<const std::string_view> KnownVerbs() { return VerbNames(); }
 
 CommandLine ParseCommandLine(std::span<const std::string> arguments, std::span<const std::string_view> verbs) {
     CommandLine line;
@@ -126,6 +128,7 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments, std::span<c
 std::string UsageText(std::string_view program) {
     std::string name(program);
     return "Usage: " + name + " [OPTION]... [N]\n"
+           "  or:  " + name + " [--data-dir[=DIR]] VERB [ARGUMENT]...\n"
            "Check today's dates, events and ticklers; then quit, stay as an icon or stay\n"
            "open as a small window with the month and the clock, as the options say.\n"
            "\n"
@@ -141,11 +144,13 @@ std::string UsageText(std::string_view program) {
            "  N                       show the window for this run even when the options\n"
            "                            say to check the date and quit\n"
            "\n"
+           + VerbUsageText(program) + "\n"
            "The options live in $XDG_CONFIG_HOME/kiv/kiv.ini (~/.config/kiv/kiv.ini);\n"
            "KIV_INI names another file. KIV_UI=script runs Kiv without a display.\n"
            "\n"
-           "Exit status is 0 when Kiv ran, 1 when its data folder or autostart entry\n"
-           "could not be made, 2 when the command line was wrong.\n"
+           "Exit status is 0 when Kiv ran, 1 when its data folder, its autostart entry or a\n"
+           "file a verb reads or writes could not be had, 2 when the command line or a value\n"
+           "given to a verb was wrong.\n"
            "Full documentation: man kiv, and the Help! menu of Kiv's window.\n";
 }
 

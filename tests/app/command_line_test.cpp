@@ -124,7 +124,9 @@ TEST(CommandLineTest, TheFirstWordThatNamesAVerbTakesTheRestUnparsed) {
     // A verb's name after a start-up word, or after "--", is only a word.
     EXPECT_EQ(Parse({"N", "list"}, verbs).action, CommandAction::Start);
     EXPECT_EQ(Parse({"N", "list"}, verbs).startupWords, "N list");
-    EXPECT_EQ(Parse({"list"}).action, CommandAction::Start);
+    // Kiv's own verbs are known without being named.
+    EXPECT_EQ(Parse({"due"}).action, CommandAction::Verb);
+    EXPECT_EQ(Parse({"lists"}).action, CommandAction::Start);
 }
 
 TEST(CommandLineTest, HelpAndVersionTextsHaveTheUsualForm) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "event_records.h"
 #include "record_bytes.h"
 #include "temp_dir.h"
 #include "app/program.h"
@@ -40,21 +41,6 @@ inline LocalTime At(int year, int month, int day, int hour = 8, int minute = 0) 
     t.year = year, t.month = month, t.day = day, t.hour = hour, t.minute = minute;
     FakeClock clock(t);
     return clock.Now();
-}
-
-// The events a test stores, field by field (a record number of 0 until written).
-inline EventRecord Event(const std::string& notice, int month, int day, int year, int earlyDays = 0,
-                         std::uint16_t category = 0, std::int16_t priority = 0) {
-    EventRecord e;
-    e.notice = notice;
-    e.inUse = 1;
-    e.month = static_cast<std::int8_t>(month);
-    e.day = static_cast<std::int8_t>(day);
-    e.year = static_cast<std::int16_t>(year);
-    e.earlyDays = static_cast<std::int8_t>(earlyDays);
-    e.category = category;
-    e.priority = priority;
-    return e;
 }
 
 inline EventRecord FreeEvent(std::int32_t recordNumber) {
