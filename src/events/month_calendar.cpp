@@ -256,8 +256,7 @@ void DrawButtonBevel(Program& kiv, DeviceContext& dc, int left, int top, int rig
 
 // ---- The dialogs ------------------------------------------------------------------------------
 
-bool MONTHPROC(Program& kiv, MonthCalendarState& state, WindowHandle dialog, Msg message, WParam wParam,
-               LParam lParam) {
+bool MONTHPROC(Program& kiv, MonthCalendarState& state, WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
     switch (message) {
     case WM_INITDIALOG: return OnMonthInit(kiv, state, dialog);
     case WM_DRAWITEM: OnMonthDrawItem(kiv, state, dialog, DrawItemOf(lParam)); return true;

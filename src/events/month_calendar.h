@@ -27,11 +27,11 @@ inline constexpr int kCalendarNextMonth = 43;
 inline constexpr int kEmptyCellWeekday = 7;  // the weekday of a cell outside the month
 
 struct DayCell {
-    int day = 0;                // 0: outside the month
+    int day = 0;  // 0: outside the month
     bool today = false;
-    int weekday = kEmptyCellWeekday;   // 0 Sunday .. 6 Saturday
-    std::int16_t priority = 0;  // the highest priority among the day's events
-    std::uint16_t category = 0; // the category of the event of that priority
+    int weekday = kEmptyCellWeekday;  // 0 Sunday .. 6 Saturday
+    std::int16_t priority = 0;        // the highest priority among the day's events
+    std::uint16_t category = 0;       // the category of the event of that priority
 };
 
 struct MonthGrid {
@@ -87,13 +87,12 @@ int DayEventsDialog(Program& kiv, WindowHandle owner);
 // What one DLG_MONTH keeps while it is open.
 struct MonthCalendarState {
     MonthGrid grid;
-    int focusedCell = -1;   // the cell that received the focus last, until it is pressed
-    bool stepped = false;   // closed by "Last Month" or "Next Month"
+    int focusedCell = -1;  // the cell that received the focus last, until it is pressed
+    bool stepped = false;  // closed by "Last Month" or "Next Month"
 };
 
 // The dialog procedures.
-bool MONTHPROC(Program& kiv, MonthCalendarState& state, WindowHandle dialog, Msg message, WParam wParam,
-               LParam lParam);
+bool MONTHPROC(Program& kiv, MonthCalendarState& state, WindowHandle dialog, Msg message, WParam wParam, LParam lParam);
 bool CALENDARLISTPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wParam, LParam lParam);
 
 }  // namespace kiv

@@ -15,9 +15,7 @@ namespace {
 
 constexpr std::array<int, 3> kDateFields{kDateFieldTop, kDateFieldMiddle, kDateFieldBottom};
 
-int MonthDays(int year, int month) {
-    return month == 2 && IsGregorianLeapYear(year) ? 29 : PlainMonthLength(month);
-}
+int MonthDays(int year, int month) { return month == 2 && IsGregorianLeapYear(year) ? 29 : PlainMonthLength(month); }
 
 bool OnSetDateInit(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();

@@ -55,7 +55,6 @@ struct SetDateState {
 };
 
 // The dialog procedure of DLG_ENTERDATE.
-bool SYSDATEPROC(Program& kiv, SetDateState& state, WindowHandle dialog, Msg message, WParam wParam,
-                 LParam lParam);
+bool SYSDATEPROC(Program& kiv, SetDateState& state, WindowHandle dialog, Msg message, WParam wParam, LParam lParam);
 
 }  // namespace kiv

@@ -21,11 +21,15 @@
 namespace kiv {
 namespace {
 
-#define KIV_SD_BUS_FUNCTIONS(X)                                                                             \
-    X(sd_bus_open_system) X(sd_bus_new) X(sd_bus_set_address) X(sd_bus_set_bus_client) X(sd_bus_start)      \
-    X(sd_bus_flush_close_unref) X(sd_bus_message_new_method_call) X(sd_bus_message_append)                  \
-    X(sd_bus_message_set_allow_interactive_authorization) X(sd_bus_message_unref) X(sd_bus_message_get_error) \
-    X(sd_bus_call_async) X(sd_bus_slot_unref) X(sd_bus_process) X(sd_bus_wait)
+// clang-format off
+#define KIV_SD_BUS_FUNCTIONS(X)                                                 \
+    X(sd_bus_open_system) X(sd_bus_new) X(sd_bus_set_address)                   \
+    X(sd_bus_set_bus_client) X(sd_bus_start) X(sd_bus_flush_close_unref)        \
+    X(sd_bus_message_new_method_call) X(sd_bus_message_append)                  \
+    X(sd_bus_message_set_allow_interactive_authorization)                       \
+    X(sd_bus_message_unref) X(sd_bus_message_get_error) X(sd_bus_call_async)    \
+    X(sd_bus_slot_unref) X(sd_bus_process) X(sd_bus_wait)
+// clang-format on
 
 // The functions of sd-bus Kiv calls, found in libsystemd when it is first needed.
 struct SdBus {
@@ -40,7 +44,7 @@ SdBus LoadSdBus() {
     void* library = dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!library) return api;
     bool all = true;
-#define KIV_SD_BUS_FIND(name)                                                 \
+#define KIV_SD_BUS_FIND(name)                                              \
     api.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
     all = all && api.name;
     KIV_SD_BUS_FUNCTIONS(KIV_SD_BUS_FIND)
@@ -147,8 +151,7 @@ private:
         if (r >= 0) r = Sd().sd_bus_message_append(call.request, "xbb", usec, 1, 1);  // relative, interactive
         if (r >= 0) r = Sd().sd_bus_message_set_allow_interactive_authorization(call.request, 1);
         if (r < 0) return {DateRefusal::Failed, ErrnoText(r)};
-        r = Sd().sd_bus_call_async(call.bus, &call.slot, call.request, OnSetTimeAnswer, &call,
-                                   kSetTimeTimeoutUsec);
+        r = Sd().sd_bus_call_async(call.bus, &call.slot, call.request, OnSetTimeAnswer, &call, kSetTimeTimeoutUsec);
         if (r < 0) return {DateRefusal::Failed, ErrnoText(r)};
         if ((r = AwaitAnswer(call, whileWaiting)) < 0) return {DateRefusal::Failed, ErrnoText(r)};
         if (call.errorName.empty()) return {};

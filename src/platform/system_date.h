@@ -20,12 +20,12 @@ class FakeClock;
 
 // Why a date was not set.
 enum class DateRefusal {
-    None,           // the date was set
-    NoSuchDate,     // the calendar has no such day (2023-02-29)
-    ServiceMissing, // no time service answers (no system bus, nothing owns the name)
-    RightsDenied,   // the user may not set the clock, or no one could be asked
-    AutomaticSync,  // the clock is synchronised from the network and may not be set by hand
-    Failed,         // any other answer; detail holds the service's words
+    None,            // the date was set
+    NoSuchDate,      // the calendar has no such day (2023-02-29)
+    ServiceMissing,  // no time service answers (no system bus, nothing owns the name)
+    RightsDenied,    // the user may not set the clock, or no one could be asked
+    AutomaticSync,   // the clock is synchronised from the network and may not be set by hand
+    Failed,          // any other answer; detail holds the service's words
 };
 
 struct DateAnswer {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "events/calendar_commands.h"
-#include "events_run.h"
+#include "../support/app_run.h"
 
 namespace kiv::testing {
 namespace {
@@ -93,7 +93,7 @@ TEST(MonthSteps, NextAndLastMonthCrossTheYearAndApplyToMonthsOutOfRange) {
         ShownMonth to;
     };
     const Row rows[] = {
-        {{12, 1993}, +1, {1, 1994}}, {{1, 1994}, -1, {12, 1993}}, {{6, 1993}, +1, {7, 1993}},
+        {{12, 1993}, +1, {1, 1994}}, {{1, 1994}, -1, {12, 1993}},  {{6, 1993}, +1, {7, 1993}},
         {{13, 1993}, +1, {1, 1994}}, {{13, 1993}, -1, {12, 1993}}, {{0, 1993}, +1, {1, 1993}},
         {{0, 1993}, -1, {12, 1992}},
     };
@@ -107,7 +107,7 @@ TEST(MonthSteps, NextAndLastMonthCrossTheYearAndApplyToMonthsOutOfRange) {
     EXPECT_EQ(CalendarCaption(0, -5), "Out Of Range -5");
 }
 
-class CalendarRun : public EventsTest {};
+class CalendarRun : public AppRunTest {};
 
 // A day list that runs out of room says so and closes; the calendar stays open.
 TEST_F(CalendarRun, ADayListOutOfRoomSaysSoAndCloses) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "events/calendar_commands.h"
-#include "events_run.h"
+#include "../support/app_run.h"
 
 namespace kiv::testing {
 namespace {
@@ -47,7 +47,7 @@ TEST(TypedDateChecks, GoDayMonthYearThenTheLengthOfTheMonth) {
     }
 }
 
-class SetDateRun : public EventsTest {};
+class SetDateRun : public AppRunTest {};
 
 // Without a service that sets the date, the date is not set, and nothing says it was.
 TEST_F(SetDateRun, WithoutAServiceTheDateIsNotSetAndTheDialogStaysOpen) {

@@ -15,8 +15,7 @@ bool TranscriptDate::ApplySetting(const Step& step) {
     return true;
 }
 
-DateAnswer TranscriptDate::SetDate(SystemDate& service, int year, int month, int day,
-                                   const WhileWaiting& whileWaiting) {
+DateAnswer TranscriptDate::SetDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) {
     DateAnswer answer;
     if (refusal_) {
         answer = *refusal_;
