@@ -24,13 +24,18 @@ bool IsFreeRecord(const std::uint8_t* bytes) {
     return bytes[kInUseOffset] == 0 && bytes[kInUseOffset + 1] == 0;
 }
 
-int ReadRecord(Program& kiv, EventFileKind which, std::int32_t n) {
-    Files& files = kiv.files();
+// Reads up to one record's bytes at record n; the count read, or -1.
+std::int64_t ReadRecordBytes(Files& files, EventFileKind which, std::int32_t n, EventBytes& bytes) {
     FileHandle file = files.Open(EventFileName(which), OpenMode::Read);
-    if (file == kFileError) return 0;
-    EventBytes bytes{};
+    if (file == kFileError) return -1;
     std::int64_t got = SeekTo(files, file, RecordOffset(n)) ? files.Read(file, bytes.data(), bytes.size()) : -1;
     files.Close(file);
+    return got;
+}
+
+int ReadRecord(Program& kiv, EventFileKind which, std::int32_t n) {
+    EventBytes bytes{};
+    std::int64_t got = ReadRecordBytes(kiv.files(), which, n, bytes);
     if (got == kRecordSize) {
         DecodeEvent(bytes.data(), kiv.store.CurrentEvent);
         return 1;
@@ -97,6 +102,12 @@ const char* EventFileName(EventFileKind which) {
 int ReadEvent(Program& kiv, std::int32_t n) { return ReadRecord(kiv, EventFileKind::Events, n); }
 
 int ReadSavedEvent(Program& kiv, std::int32_t n) { return ReadRecord(kiv, EventFileKind::Saved, n); }
+
+bool EventStillHolds(Program& kiv, std::int32_t n, const EventRecord& read) {
+    EventBytes bytes{};
+    if (n <= 0 || ReadRecordBytes(kiv.files(), EventFileKind::Events, n, bytes) != kRecordSize) return false;
+    return DecodeEvent(bytes) == read;
+}
 
 bool WriteEvent(Program& kiv, std::int32_t n) {
     Files& files = kiv.files();

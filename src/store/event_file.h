@@ -2,7 +2,9 @@
 // number (record n at byte 61 * n), record 0 a header holding the format version "7".
 //
 // Every operation opens its file, does its work through CurrentEvent and closes the file
-// again; no file stays open between operations, and none of them creates a file.
+// again; no file stays open between operations, and none of them creates a file. The
+// writers take no lock themselves: their caller holds the data folder's lock around the
+// whole change (Files::LockFolder).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,12 @@ const char* EventFileName(EventFileKind which);
 int ReadEvent(Program& kiv, std::int32_t n);
 // The same on "kiv.sav".
 int ReadSavedEvent(Program& kiv, std::int32_t n);
+
+// Whether record n of "kiv.d8a" still holds the event as it was read: false when it
+// holds another (another copy of Kiv changed or compressed the file meanwhile) or cannot
+// be read whole. CurrentEvent is left alone. Asked under the data folder's lock, right
+// before writing a record that was chosen or read earlier.
+bool EventStillHolds(Program& kiv, std::int32_t n, const EventRecord& read);
 
 // Writes CurrentEvent as record n (n > 0), or for n = 0 into the first free record after
 // the header, else after the last whole record. Sets CurrentEvent's recordNumber to the

@@ -61,7 +61,8 @@ protected:
             .start = start,
             .resources = ResourceLookup{FindDialogTemplate, FindMenuTemplate, FindIcon},
             .desktopProfilePath = ""});
-        kiv.platform = Platform{&files, nullptr, nullptr, &session_->clock(), &session_->ui()};
+        kiv.platform = Platform{filesInUse ? filesInUse : &files, nullptr, nullptr, &session_->clock(),
+                                &session_->ui()};
         return session_->Run([&](Ui&) { return body(); });
     }
     std::string Transcript() const { return session_->Transcript(); }
@@ -110,6 +111,8 @@ private:
 
 protected:
     FaultyFiles files;
+    // The files the program runs on, when a test puts others in front of `files`.
+    Files* filesInUse = nullptr;
     Program kiv;
 };
 
