@@ -1,0 +1,246 @@
+// Two real copies of Kiv at once on one data folder, each played by its own script on the
+// script backend, again and again: whatever either copy confirmed is in the event file
+// exactly once afterwards, nothing else was written over, and every change that was not
+// made was said.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/temp_dir.h"
+#include "store/event_record.h"
+
+namespace kiv::testing {
+namespace {
+
+constexpr int kTrials = 20;
+
+const std::string kBusyText = "Another Copy Of Kiv Is Using Your Data Files";
+const std::string kChangedText = "This Event Was Changed By Another Copy Of Kiv";
+
+// One copy of Kiv running its script in the folder.
+class Copy {
+public:
+    Copy(const TempDir& dir, const std::string& name, const std::string& script, int delayMicroseconds = 0)
+        : transcript_(dir.File(name + ".txt")) {
+        dir.WriteText(name + ".kiv", script);
+        std::string scriptPath = dir.File(name + ".kiv");
+        std::string program = std::string(KIV_BINARY_DIR) + "/kiv";
+        std::vector<std::string> environment = {
+            "KIV_UI=script",
+            "KIV_SCRIPT=" + scriptPath,
+            "KIV_TRANSCRIPT=" + transcript_,
+            "KIV_INI=" + dir.File("kiv.ini"),
+            "KIV_CLOCK=1993-09-14 08:00",
+            "XDG_CONFIG_HOME=" + dir.File("config"),
+            "HOME=" + dir.File("home"),
+        };
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (delayMicroseconds > 0) usleep(static_cast<useconds_t>(delayMicroseconds));
+            int devNull = open("/dev/null", O_RDWR);
+            dup2(devNull, 0), dup2(devNull, 1), dup2(devNull, 2);
+            if (chdir(dir.path().c_str()) != 0) _exit(127);
+            std::vector<char*> env;
+            for (std::string& e : environment) env.push_back(e.data());
+            env.push_back(nullptr);
+            char* argv[] = {program.data(), nullptr};
+            execve(program.c_str(), argv, env.data());
+            _exit(127);
+        }
+    }
+
+    // Waits for the copy to end; its exit code (70 when its script stopped), -1 when it
+    // did not exit.
+    int Wait() {
+        int status = 0;
+        if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_ || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+
+    std::vector<std::string> Lines() const {
+        std::ifstream in(transcript_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+private:
+    std::string transcript_;
+    pid_t pid_ = -1;
+};
+
+// What came of each change the user confirmed, in order: "" when it was made, else the
+// text of the message box that came next. A change is confirmed by the closing line of
+// its dialog; the next line of the transcript that belongs to no dialog's listing is
+// what the user saw next.
+std::vector<std::string> Outcomes(const std::vector<std::string>& lines, const std::string& confirmed) {
+    std::vector<std::string> outcomes;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (lines[at] != confirmed) continue;
+        std::size_t next = at + 1;
+        while (next < lines.size() && (lines[next].rfind("  ", 0) == 0 || lines[next].rfind("dialog DLG_", 0) == 0 &&
+                                                                               lines[next].find(" closed ") != std::string::npos))
+            ++next;
+        std::string outcome;
+        if (next < lines.size() && lines[next].rfind("message ", 0) == 0) outcome = lines[next];
+        outcomes.push_back(outcome);
+    }
+    return outcomes;
+}
+
+bool SaysOneOf(const std::string& message, const std::vector<std::string>& texts) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return message.find(t) != std::string::npos; });
+}
+
+// The notices of the events in use, with how many records hold each.
+std::map<std::string, int> NoticesInFile(const TempDir& dir) {
+    std::vector<unsigned char> bytes = dir.ReadBytes("kiv.d8a");
+    std::map<std::string, int> notices;
+    EXPECT_EQ(bytes.size() % kEventRecordSize, 0u);
+    for (std::size_t at = kEventRecordSize; at + kEventRecordSize <= bytes.size(); at += kEventRecordSize) {
+        EventRecord record;
+        DecodeEvent(bytes.data() + at, record);
+        if (record.inUse != 0) ++notices[record.notice];
+    }
+    return notices;
+}
+
+// An event file of the current format: its header, then the events named, each followed
+// by a free record when `gaps` is set (so that a compression moves every event).
+void WriteEventFile(const TempDir& dir, const std::vector<std::string>& notices, bool gaps) {
+    std::vector<unsigned char> bytes;
+    auto add = [&](const EventRecord& r) {
+        EventBytes b = EncodeEvent(r);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+    };
+    EventRecord header;
+    ClearEvent(header);
+    header.notice = "7";
+    add(header);
+    std::int32_t n = 0;
+    for (const std::string& notice : notices) {
+        EventRecord e;
+        e.notice = notice;
+        e.inUse = 1;
+        e.month = 6;
+        e.day = 1;
+        e.category = 8;
+        e.priority = 1;
+        e.recordNumber = ++n;
+        add(e);
+        if (gaps) {
+            EventRecord free;
+            ClearEvent(free);
+            free.recordNumber = ++n;
+            add(free);
+        }
+    }
+    dir.WriteBytes("kiv.d8a", bytes);
+    EventBytes h = EncodeEvent(header);
+    dir.WriteBytes("kiv.sav", {h.begin(), h.end()});
+}
+
+void WriteProfile(const TempDir& dir, bool saveEventOrder) {
+    dir.WriteText("kiv.ini", std::string("[kiv]\nNotice=NoNotice\nSaveEventOrder=") + (saveEventOrder ? "Yes" : "No") + "\n");
+}
+
+std::string EventSteps(const std::string& notice) {
+    return "dialog DLG_EDITDATE\ntype 113 \"" + notice +
+           "\"\ntype 110 \"6\"\ntype 114 \"1\"\nclick 1\ndialog DLG_CATAGORY\nclick 1\ndialog DLG_PRIORITY\nclick 1\n";
+}
+
+// Adds the events named, one after another, then closes Kiv.
+std::string AddScript(const std::vector<std::string>& notices) {
+    std::string script = "command 1\n";
+    for (const std::string& notice : notices) script += EventSteps(notice);
+    return script + "dialog DLG_EDITDATE\nclick 2\nclose\n";
+}
+
+std::vector<std::string> Names(const std::string& prefix, int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(prefix + std::to_string(i));
+    return names;
+}
+
+// The tally of all trials of one kind, for the test's log.
+struct Tally {
+    int trials = 0;
+    int confirmed = 0;
+    int refused = 0;
+    void Print(const char* what) const {
+        std::printf("%s: %d trials, %d changes confirmed, %d refused and said\n", what, trials, confirmed, refused);
+    }
+};
+
+// Checks each confirmed change of one copy, adds what it made to `made`; every change
+// not made must have said one of the texts.
+void CollectOutcomes(const std::vector<std::string>& outcomes, const std::vector<std::string>& names,
+                     const std::vector<std::string>& refusalTexts, std::map<std::string, int>& made, Tally& tally) {
+    ASSERT_LE(outcomes.size(), names.size());
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].empty()) {
+            ++made[names[i]];
+            ++tally.confirmed;
+        } else {
+            EXPECT_TRUE(SaysOneOf(outcomes[i], refusalTexts)) << outcomes[i];
+            ++tally.refused;
+        }
+    }
+}
+
+TEST(TwoCopies, BothAddingLoseNothing) {
+    Tally tally;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        TempDir dir;
+        WriteEventFile(dir, {}, false);
+        // Half the trials append (the entry order is kept), half fill the first free record.
+        WriteProfile(dir, trial % 2 == 1);
+        const std::vector<std::string> a = Names("A", 50), b = Names("B", 50);
+        Copy first(dir, "a", AddScript(a));
+        Copy second(dir, "b", AddScript(b));
+        int firstExit = first.Wait(), secondExit = second.Wait();
+        EXPECT_TRUE(firstExit == 0 || firstExit == 70) << firstExit;
+        EXPECT_TRUE(secondExit == 0 || secondExit == 70) << secondExit;
+        std::map<std::string, int> made;
+        CollectOutcomes(Outcomes(first.Lines(), "dialog DLG_EDITDATE closed 1"), a, {kBusyText}, made, tally);
+        CollectOutcomes(Outcomes(second.Lines(), "dialog DLG_EDITDATE closed 1"), b, {kBusyText}, made, tally);
+        EXPECT_EQ(NoticesInFile(dir), made);
+        ++tally.trials;
+    }
+    tally.Print("both adding");
+}
+
+// A copy that cannot have the lock within its wait (here the test keeps it) says so and
+// writes nothing.
+TEST(TwoCopies, AnAddWhileTheLockIsKeptIsRefusedAndSaid) {
+    TempDir dir;
+    WriteEventFile(dir, {}, false);
+    WriteProfile(dir, false);
+    const std::vector<unsigned char> before = dir.ReadBytes("kiv.d8a");
+    int lock = open(dir.File("kiv.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    std::string script = "command 1\n" + EventSteps("Refused") + "message \"Date Kiv\" \"" + kBusyText +
+                         "\\r\\nYour Event Was NOT Saved\" icon exclamation buttons ok\nanswer ok\n"
+                         "dialog DLG_EDITDATE\nclick 2\nclose\n";
+    Copy copy(dir, "a", script);
+    EXPECT_EQ(copy.Wait(), 0);
+    close(lock);
+    EXPECT_EQ(dir.ReadBytes("kiv.d8a"), before);
+}
+
+}  // namespace
+}  // namespace kiv::testing
