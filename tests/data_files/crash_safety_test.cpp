@@ -4,10 +4,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "data_files_fixture.h"
+#include "events/event_changes.h"
+#include "events/events_state.h"
+#include "platform/profile.h"
+#include "settings/options.h"
+#include "store/event_file.h"
 
 namespace kiv::testing {
 namespace {
@@ -41,6 +51,7 @@ public:
         return Step(), inner_.Replace(from, to);
     }
     bool Exists(const std::string& name) override { return inner_.Exists(name); }
+    std::unique_ptr<FolderLock> LockFolder() override { return inner_.LockFolder(); }
 
 private:
     void Step() {
@@ -54,17 +65,18 @@ private:
 
 // Runs the operation in a child process that dies before its nth change to the disk;
 // returns the child's exit code.
+// The profile is dir's kiv.ini, written through the same dying files.
 template <typename Operation>
 int RunDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
     pid_t child = fork();
     if (child == 0) {
         std::unique_ptr<Files> disk = MakePosixFiles(dir.path().string());
         DyingFiles files(*disk, dieBefore);
-        FakeProfile profile;
+        std::unique_ptr<Profile> profile = MakeIniProfile(dir.File("kiv.ini"), files);
         WindowFakeUi ui;
         Program kiv;
         kiv.platform.files = &files;
-        kiv.platform.privateProfile = &profile;
+        kiv.platform.privateProfile = profile.get();
         kiv.platform.ui = &ui;
         kiv.app.InstanceHandle = 1;
         operation(kiv);
@@ -113,6 +125,170 @@ TEST_F(DataFilesTest, ConversionNeverLosesTheEventsWhenTheProcessDies) {
     }
     const Bytes after = FileOf(converted);
     DieAtEveryStep(dir, before, after, [](Program& kiv) { ConvertEventFile(kiv, "kiv.d8a", 1); });
+}
+
+// The files a test looks at after each death, by name; a missing file is absent from the
+// map.
+using FolderState = std::map<std::string, Bytes>;
+
+FolderState ReadState(const TempDir& dir, const std::vector<std::string>& names) {
+    FolderState state;
+    for (const std::string& name : names) {
+        if (std::filesystem::exists(dir.File(name))) state[name] = dir.ReadBytes(name);
+    }
+    return state;
+}
+
+void WriteState(const TempDir& dir, const std::vector<std::string>& names, const FolderState& state) {
+    for (const std::string& name : names) {
+        std::filesystem::remove(dir.File(name));
+        auto found = state.find(name);
+        if (found != state.end()) dir.WriteBytes(name, std::vector<unsigned char>(found->second.begin(), found->second.end()));
+    }
+}
+
+// The same as DieAtEveryStep over several files: after every death the files must be in
+// one of the states allowed (the last of them is the finished operation's), each file
+// whole; a finished run must leave the last.
+template <typename Operation>
+void DieAtEveryStepOfFiles(const TempDir& dir, const std::vector<std::string>& names, const FolderState& before,
+                           const std::vector<FolderState>& allowed, Operation operation) {
+    int lastExit = kDied;
+    for (int step = 1; lastExit == kDied && step < 200; ++step) {
+        SCOPED_TRACE("dies before change " + std::to_string(step));
+        WriteState(dir, names, before);
+        lastExit = RunDyingAt(dir, step, operation);
+        ASSERT_TRUE(lastExit == kDied || lastExit == kFinished) << lastExit;
+        const FolderState found = ReadState(dir, names);
+        bool known = found == before || std::find(allowed.begin(), allowed.end(), found) != allowed.end();
+        EXPECT_TRUE(known) << "an unexpected state of " << found.size() << " files";
+        if (lastExit == kFinished) {
+            EXPECT_EQ(found, allowed.back());
+        }
+    }
+    EXPECT_EQ(lastExit, kFinished);
+}
+
+EventRecord RecordOf(const Event& e) {
+    Bytes b = e.Build(7);
+    EventRecord r;
+    DecodeEvent(b.data(), r);
+    return r;
+}
+
+// Every change of an event as the user makes it: each dies before each of its changes to
+// the disk, and the event file (and the old-event file) is then as before or as after.
+TEST_F(DataFilesTest, EventChangesNeverLoseAnEventWhenTheProcessDies) {
+    const std::vector<std::string> names = {"kiv.d8a", "kiv.sav"};
+    const Bytes events = FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3)});
+    const Bytes saved = FileOf({Header(), InUse("old", 9)});
+    const FolderState before = {{"kiv.d8a", events}, {"kiv.sav", saved}};
+    const Event added = InUse("new", 2);
+    const Event c = InUse("c", 3);
+    Event edited = c;
+    edited.notice = "c edited";
+    struct Case {
+        const char* name;
+        std::vector<FolderState> allowed;
+        std::function<void(Program&)> operation;
+    } cases[] = {
+        {"add into the free record",
+         {{{"kiv.d8a", FileOf({Header(), InUse("a", 1), added, InUse("c", 3)})}, {"kiv.sav", saved}}},
+         [&](Program& kiv) {
+             kiv.store.CurrentEvent = RecordOf(added);
+             StoreAddedEvent(kiv, kNoWindow);
+         }},
+        {"add at the end",
+         {{{"kiv.d8a", FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3), added})}, {"kiv.sav", saved}}},
+         [&](Program& kiv) {
+             kiv.settings.Options.SaveEventOrder = 1;
+             kiv.store.CurrentEvent = RecordOf(added);
+             StoreAddedEvent(kiv, kNoWindow);
+         }},
+        {"edit",
+         {{{"kiv.d8a", FileOf({Header(), InUse("a", 1), Free(2), edited})}, {"kiv.sav", saved}}},
+         [&](Program& kiv) {
+             kiv.store.CurrentEvent = RecordOf(edited);
+             StoreEditedEvent(kiv, kNoWindow, 3, RecordOf(c));
+         }},
+        {"delete only",
+         {{{"kiv.d8a", FileOf({Header(), InUse("a", 1), Free(2), Free(3)})}, {"kiv.sav", saved}}},
+         [&](Program& kiv) {
+             kiv.events.DeleteChoice = DeleteChoiceDelete;
+             kiv.store.CurrentEvent = RecordOf(c);
+             DeleteShownEvent(kiv, kNoWindow, 3, RecordOf(c));
+         }},
+        // Between the copy and the freeing the event is in both files: kept twice, not lost.
+        {"delete and save",
+         {{{"kiv.d8a", events}, {"kiv.sav", FileOf({Header(), InUse("old", 9), c})}},
+          {{"kiv.d8a", FileOf({Header(), InUse("a", 1), Free(2), Free(3)})},
+           {"kiv.sav", FileOf({Header(), InUse("old", 9), c})}}},
+         [&](Program& kiv) {
+             kiv.events.DeleteChoice = DeleteChoiceSave;
+             kiv.store.CurrentEvent = RecordOf(c);
+             DeleteShownEvent(kiv, kNoWindow, 3, RecordOf(c));
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        DieAtEveryStepOfFiles(dir, names, before, each.allowed, each.operation);
+    }
+}
+
+// A value of kiv.ini written by SaveOptions, as the file holds it after a death: every
+// key either as it was or as saved, and the file's lines whole.
+TEST_F(DataFilesTest, SavingTheOptionsNeverBreaksTheProfileWhenTheProcessDies) {
+    const std::string before = "[kiv]\nNotice=NoNotice\nSearch=No\n";
+    int lastExit = kDied;
+    for (int step = 1; lastExit == kDied && step < 200; ++step) {
+        SCOPED_TRACE("dies before change " + std::to_string(step));
+        dir.WriteText("kiv.ini", before);
+        lastExit = RunDyingAt(dir, step, [](Program& kiv) {
+            kiv.settings.Options.Notice = 1;
+            kiv.settings.Options.Search = 1;
+            SaveOptions(kiv, kNoWindow);
+        });
+        ASSERT_TRUE(lastExit == kDied || lastExit == kFinished) << lastExit;
+        const std::string text = dir.ReadText("kiv.ini");
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        EXPECT_EQ(text.rfind("[kiv]\n", 0), 0u) << text;
+        for (const char* key : {"Notice=", "Search="}) {
+            std::size_t at = text.find(key);
+            ASSERT_NE(at, std::string::npos) << text;
+            std::string value = text.substr(at + std::strlen(key), text.find('\n', at) - at - std::strlen(key));
+            std::set<std::string> allowed = std::string(key) == "Notice=" ? std::set<std::string>{"NoNotice", "HasNotice"}
+                                                                          : std::set<std::string>{"No", "Yes"};
+            EXPECT_EQ(allowed.count(value), 1u) << key << value;
+        }
+        if (lastExit == kFinished) {
+            EXPECT_NE(text.find("Notice=HasNotice\n"), std::string::npos);
+            EXPECT_NE(text.find("Search=Yes\n"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(lastExit, kFinished);
+}
+
+// A first start creates the event file and its companions, and the profile: after each
+// death every file is there whole, or not there at all.
+TEST_F(DataFilesTest, FirstStartLeavesEachFileWholeOrMissingWhenTheProcessDies) {
+    const std::vector<std::string> names = {"kiv.d8a", "kiv.sav", "kiv.cli", "kiv.cot"};
+    auto firstStart = [](Program& kiv) { PrepareDataFiles(kiv, kNoWindow); };
+    ASSERT_EQ(RunDyingAt(dir, 0, firstStart), kFinished);
+    const FolderState finished = ReadState(dir, names);
+    ASSERT_EQ(finished.size(), names.size());
+    int lastExit = kDied;
+    for (int step = 1; lastExit == kDied && step < 200; ++step) {
+        SCOPED_TRACE("dies before change " + std::to_string(step));
+        WriteState(dir, names, {});
+        std::filesystem::remove(dir.File("kiv.ini"));
+        lastExit = RunDyingAt(dir, step, firstStart);
+        ASSERT_TRUE(lastExit == kDied || lastExit == kFinished) << lastExit;
+        for (const auto& [name, bytes] : ReadState(dir, names)) {
+            EXPECT_EQ(bytes, finished.at(name)) << name;
+        }
+    }
+    EXPECT_EQ(lastExit, kFinished);
 }
 
 TEST_F(DataFilesTest, DyingBetweenTheWritingAndTheRenameKeepsTheOldFile) {
