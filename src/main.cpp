@@ -1,6 +1,7 @@
 // Kiv's entry point: builds the program from the platform services (record files in the
 // working directory, the private and desktop profiles, the clock, the UI backend KIV_UI
 // names) and runs the start-up.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +47,9 @@ kiv::UiFactory DesktopFactory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past the process's file-size limit (ulimit -f) a write fails with EFBIG and is
+    // reported like any failed write, instead of the signal ending Kiv mid-change.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A KIV_CLOCK that is not a time has been reported already: Kiv does not start.
     std::unique_ptr<kiv::Clock> clock = kiv::MakeClockFromEnvironment();
     if (!clock) return 2;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,6 +197,14 @@ std::unique_ptr<FolderLock> Files::LockFolder() { return std::make_unique<Folder
 
 std::unique_ptr<Files> MakePosixFiles(std::string folder) {
     return std::make_unique<PosixFiles>(std::move(folder));
+}
+
+std::unique_ptr<FolderLock> LockFileAt(const std::string& path) { return LockFile(path); }
+
+bool ProcessRuns(long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    // EPERM: it runs, under another user.
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace kiv

@@ -59,4 +59,13 @@ public:
 // Files in the given folder (names are taken relative to it; "" is the working directory).
 std::unique_ptr<Files> MakePosixFiles(std::string folder = "");
 
+// The exclusive lock of the lock file at path (made when missing, never removed), waiting
+// as LockFolder does; null when it could not be had. For files that live outside the data
+// folder, such as the private profile.
+std::unique_ptr<FolderLock> LockFileAt(const std::string& path);
+
+// Whether a process with this id runs now. A temporary file named after the process that
+// writes it is a leftover once that process is gone.
+bool ProcessRuns(long pid);
+
 }  // namespace kiv

@@ -44,6 +44,13 @@ void MakeFolders(const std::string& folder) {
 
 }  // namespace
 
+bool Profile::WriteStrings(const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& keys) {
+    bool written = true;
+    for (const auto& [key, value] : keys) written = WriteString(section, key, value) && written;
+    return written;
+}
+
 std::string PrivateProfilePath() {
     std::string named = Environment("KIV_INI");
     if (!named.empty()) return named;
