@@ -1,16 +1,14 @@
 // The event list in date order for long files: every event of a generated event file
 // collected as the Edit list collects it (scan, next due date, AddToEventList with
 // SortByDate on), then handed out in order. Beside it the list alone, with the keys
-// ready. Each reports the process's peak memory so far (peak_rss_mb): run one size per
-// process for the peak of that size alone, e.g.
-//
-//     build/bench/event_list_bench --benchmark_filter='BM_DateOrderedList/1000000'
+// ready. Each reports the peak memory of the process while it ran (peak_rss_mb; the
+// peak is reset after the event file was generated, where the kernel allows it).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -31,10 +29,19 @@ namespace {
 constexpr std::uint32_t kSeed = 20240615;
 const kiv::Date kToday{2024, 6, 15};
 
+// Lets the peak resident size start again from the present size (Linux: clear_refs 5).
+void ResetPeakRss() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5\n";
+}
+
+// The peak resident size (VmHWM), in megabytes; 0 when it cannot be read.
 double PeakRssMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
 }
 
 class ListSetup {
@@ -88,6 +95,7 @@ std::int64_t CollectAndWalk(kiv::Program& kiv) {
 
 void BM_DateOrderedList(benchmark::State& state) {
     kiv::Program& kiv = Setup(static_cast<std::int32_t>(state.range(0))).kiv;
+    ResetPeakRss();
     for (auto _ : state) benchmark::DoNotOptimize(CollectAndWalk(kiv));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["peak_rss_mb"] = PeakRssMegabytes();
@@ -103,6 +111,7 @@ void BM_DateOrderedListOnly(benchmark::State& state) {
         kiv::CheckEventDueOn(kiv.store, kiv.store.CurrentEvent, kToday);
         keys.emplace_back(n, kiv.store.EventDateKey);
     }
+    ResetPeakRss();
     for (auto _ : state) {
         kiv::ResetEventList(kiv);
         for (const auto& [n, key] : keys) kiv::AddToEventList(kiv, n, key);

@@ -127,57 +127,66 @@ bool AppendEvent(Program& kiv) { return AppendRecord(kiv, EventFileKind::Events)
 
 bool AppendSavedEvent(Program& kiv) { return AppendRecord(kiv, EventFileKind::Saved); }
 
-EventScan::EventScan(Program& kiv, EventFileKind which, std::int32_t first)
-    : kiv_(kiv), which_(which), next_(first) {
-    Files& files = kiv.files();
-    FileHandle file = files.Open(EventFileName(which), OpenMode::Read);
+EventScan::EventScan(Program& kiv, EventFileKind which, std::int32_t first, std::int32_t blockRecords)
+    : kiv_(kiv), next_(first) {
+    blockBytes_ = static_cast<std::size_t>(std::max(blockRecords, 1)) * kEventRecordSize;
+    FileHandle file = kiv.files().Open(EventFileName(which), OpenMode::Read);
     if (file == kFileError) {
         ended_ = true;
         return;
     }
-    std::int64_t size = files.Seek(file, 0, SeekFrom::End);
-    if (size > 0 && SeekTo(files, file, 0)) {
-        try {
-            bytes_.resize(static_cast<std::size_t>(size));
-            std::int64_t got = files.Read(file, bytes_.data(), bytes_.size());
-            // What arrived is the file as this scan sees it: a short read ends the scan there.
-            bytes_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        } catch (const std::bad_alloc&) {
-            std::vector<std::uint8_t>().swap(bytes_);
-            recordByRecord_ = true;
-        } catch (const std::length_error&) {
-            std::vector<std::uint8_t>().swap(bytes_);
-            recordByRecord_ = true;
-        }
+    file_ = file;
+    try {
+        block_.reserve(blockBytes_);
+    } catch (const std::bad_alloc&) {
+        // No room for a large block: a record at a time reads the same.
+        blockBytes_ = kEventRecordSize;
     }
-    files.Close(file);
+    ReadBlock();
+}
+
+EventScan::~EventScan() { CloseFile(); }
+
+void EventScan::CloseFile() {
+    if (file_ == -1) return;
+    kiv_.files().Close(file_);
+    file_ = -1;
+}
+
+// The block after the current one; the last when the read comes up short (the end of
+// the file, or a read that failed part way: the scan sees the file up to there).
+void EventScan::ReadBlock() {
+    blockStart_ += static_cast<std::int64_t>(block_.size());
+    block_.resize(blockBytes_);
+    std::int64_t got = kiv_.files().Read(file_, block_.data(), block_.size());
+    block_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (block_.size() < blockBytes_) {
+        lastBlock_ = true;
+        CloseFile();
+    }
 }
 
 bool EventScan::Next(std::int32_t& n) {
     n = next_;
-    if (ended_) return false;
-    bool whole = recordByRecord_ ? NextFromFile(n) : NextFromBuffer(n);
-    if (!whole) {
+    if (ended_ || n < 0) {
         ended_ = true;
         return false;
     }
-    ++next_;
-    return true;
-}
-
-bool EventScan::NextFromFile(std::int32_t n) { return ReadRecord(kiv_, which_, n) == 1; }
-
-bool EventScan::NextFromBuffer(std::int32_t n) {
-    if (n < 0) return false;
     std::int64_t offset = RecordOffset(n);
-    std::int64_t size = static_cast<std::int64_t>(bytes_.size());
-    if (offset >= size) return false;
-    const std::uint8_t* at = bytes_.data() + offset;
-    if (size - offset < kRecordSize) {
-        OverlayEventBytes(kiv_.store.CurrentEvent, at, static_cast<std::size_t>(size - offset));
+    while (!lastBlock_ && offset >= blockStart_ + static_cast<std::int64_t>(block_.size())) ReadBlock();
+    std::int64_t at = offset - blockStart_;
+    std::int64_t size = static_cast<std::int64_t>(block_.size());
+    if (at < 0 || at >= size) {
+        ended_ = true;
         return false;
     }
-    DecodeEvent(at, kiv_.store.CurrentEvent);
+    if (size - at < kRecordSize) {
+        OverlayEventBytes(kiv_.store.CurrentEvent, block_.data() + at, static_cast<std::size_t>(size - at));
+        ended_ = true;
+        return false;
+    }
+    DecodeEvent(block_.data() + at, kiv_.store.CurrentEvent);
+    ++next_;
     return true;
 }
 

@@ -52,13 +52,13 @@ bool AppendEvent(Program& kiv);
 // The same on "kiv.sav".
 bool AppendSavedEvent(Program& kiv);
 
-// A scan of an event file that reads the file once. The constructor reads the whole file
-// and closes it at once; Next(n) then does what ReadEvent(n) (or ReadSavedEvent(n)) would
-// do for n = first, first + 1, ... against the file as it was read: it fills CurrentEvent
-// and answers true for a whole record, and answers false at the end, where a partial last
-// record overwrites the first bytes of CurrentEvent just as ReadEvent does. n is set to
-// the number of the record tried. After the first false every further call answers false
-// and leaves CurrentEvent alone. A file that cannot be opened gives false at once.
+// A scan of an event file that reads it in large blocks, each once. Next(n) does what
+// ReadEvent(n) (or ReadSavedEvent(n)) would do for n = first, first + 1, ... against the
+// file as it is read: it fills CurrentEvent and answers true for a whole record, and
+// answers false at the end, where a partial last record overwrites the first bytes of
+// CurrentEvent just as ReadEvent does. n is set to the number of the record tried. After
+// the first false every further call answers false and leaves CurrentEvent alone. A file
+// that cannot be opened gives false at once; a read that comes up short is the end.
 //
 //     EventScan scan(kiv, EventFileKind::Events);
 //     for (std::int32_t n; scan.Next(n);) {
@@ -66,23 +66,33 @@ bool AppendSavedEvent(Program& kiv);
 //         ...
 //     }
 //
-// Records written while a scan is running are not seen by it. A file too large to hold in
-// memory is read record by record instead, with the same results.
+// The scan keeps the file open from block to block and closes it at its end (a file of
+// one block is closed before the first record): a file that another copy of Kiv replaces
+// meanwhile is read on as it was. Its memory is one block, however large the file.
 class EventScan {
 public:
-    EventScan(Program& kiv, EventFileKind which, std::int32_t first = 1);
+    // About a megabyte of records a block.
+    static constexpr std::int32_t kBlockRecords = 16384;
+
+    EventScan(Program& kiv, EventFileKind which, std::int32_t first = 1, std::int32_t blockRecords = kBlockRecords);
+    ~EventScan();
+    EventScan(const EventScan&) = delete;
+    EventScan& operator=(const EventScan&) = delete;
+
     bool Next(std::int32_t& n);
 
 private:
-    bool NextFromFile(std::int32_t n);
-    bool NextFromBuffer(std::int32_t n);
+    void ReadBlock();
+    void CloseFile();
 
     Program& kiv_;
-    EventFileKind which_;
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t> block_;  // the bytes of the file from blockStart_ on
+    std::int64_t blockStart_ = 0;
+    std::size_t blockBytes_;
+    int file_ = -1;                    // open while more blocks may follow
+    bool lastBlock_ = false;           // the file ends with block_
     std::int32_t next_;
     bool ended_ = false;
-    bool recordByRecord_ = false;
 };
 
 }  // namespace kiv
