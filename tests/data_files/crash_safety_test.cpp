@@ -277,6 +277,7 @@ TEST_F(DataFilesTest, FirstStartLeavesEachFileWholeOrMissingWhenTheProcessDies) 
     ASSERT_EQ(RunDyingAt(dir, 0, firstStart), kFinished);
     const FolderState finished = ReadState(dir, names);
     ASSERT_EQ(finished.size(), names.size());
+    const std::string profile = dir.ReadText("kiv.ini");
     int lastExit = kDied;
     for (int step = 1; lastExit == kDied && step < 200; ++step) {
         SCOPED_TRACE("dies before change " + std::to_string(step));
@@ -286,6 +287,10 @@ TEST_F(DataFilesTest, FirstStartLeavesEachFileWholeOrMissingWhenTheProcessDies) 
         ASSERT_TRUE(lastExit == kDied || lastExit == kFinished) << lastExit;
         for (const auto& [name, bytes] : ReadState(dir, names)) {
             EXPECT_EQ(bytes, finished.at(name)) << name;
+        }
+        // The first-run options: all of them, or none (the next start then asks again).
+        if (std::filesystem::exists(dir.File("kiv.ini"))) {
+            EXPECT_EQ(dir.ReadText("kiv.ini"), profile);
         }
     }
     EXPECT_EQ(lastExit, kFinished);

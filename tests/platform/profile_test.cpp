@@ -177,6 +177,11 @@ const WriteCase kWriteCases[] = {
      "[kiv]\r\nDisplay=Standard\r\nTask=Job\r\n"},
     {"NewKeyAfterLastLineWithoutEnding", "[kiv]\r\nDisplay=Standard", "kiv", "Task", "Job",
      "[kiv]\r\nDisplay=Standard\r\nTask=Job\r\n"},
+    // Found by fuzzing: the lone CR at the end became part of Display's value.
+    {"NewKeyAfterLastLineEndingInALoneCr", "[kiv]\r\nDisplay=Standard\r", "kiv", "Task", "Job",
+     "[kiv]\r\nDisplay=Standard\r\nTask=Job\r\n"},
+    {"NewSectionAfterLastLineEndingInALoneCr", "[other]\nx=1\r", "kiv", "Task", "Job",
+     "[other]\nx=1\r\n\n[kiv]\nTask=Job\n"},
     {"NewKeyInSectionWithoutKeys", "[kiv]\n\n[x]\n", "kiv", "Task", "Job", "[kiv]\nTask=Job\n\n[x]\n"},
     {"NewKeyUnderLastHeaderWithoutEnding", "[kiv]", "kiv", "Task", "Job", "[kiv]\nTask=Job\n"},
     {"NewSectionAppendedAfterABlankLine", "[other]\nx=1", "kiv", "Task", "Job", "[other]\nx=1\n\n[kiv]\nTask=Job\n"},
