@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../support/temp_dir.h"
+#include "kiv_process.h"
 #include "store/event_record.h"
 
 namespace kiv::testing {
@@ -33,41 +34,11 @@ const std::string kChangedText = "This Event Was Changed By Another Copy Of Kiv"
 class Copy {
 public:
     Copy(const TempDir& dir, const std::string& name, const std::string& script, int delayMicroseconds = 0)
-        : transcript_(dir.File(name + ".txt")) {
-        dir.WriteText(name + ".kiv", script);
-        std::string scriptPath = dir.File(name + ".kiv");
-        std::string program = std::string(KIV_BINARY_DIR) + "/kiv";
-        std::vector<std::string> environment = {
-            "KIV_UI=script",
-            "KIV_SCRIPT=" + scriptPath,
-            "KIV_TRANSCRIPT=" + transcript_,
-            "KIV_INI=" + dir.File("kiv.ini"),
-            "KIV_CLOCK=1993-09-14 08:00",
-            "XDG_CONFIG_HOME=" + dir.File("config"),
-            "HOME=" + dir.File("home"),
-        };
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (delayMicroseconds > 0) usleep(static_cast<useconds_t>(delayMicroseconds));
-            int devNull = open("/dev/null", O_RDWR);
-            dup2(devNull, 0), dup2(devNull, 1), dup2(devNull, 2);
-            if (chdir(dir.path().c_str()) != 0) _exit(127);
-            std::vector<char*> env;
-            for (std::string& e : environment) env.push_back(e.data());
-            env.push_back(nullptr);
-            char* argv[] = {program.data(), nullptr};
-            execve(program.c_str(), argv, env.data());
-            _exit(127);
-        }
-    }
+        : transcript_(dir.File(name + ".txt")), process_(dir, Options(dir, name, script, delayMicroseconds)) {}
 
     // Waits for the copy to end; its exit code (70 when its script stopped), -1 when it
     // did not exit.
-    int Wait() {
-        int status = 0;
-        if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_ || !WIFEXITED(status)) return -1;
-        return WEXITSTATUS(status);
-    }
+    int Wait() { return process_.Wait(); }
 
     std::vector<std::string> Lines() const {
         std::ifstream in(transcript_);
@@ -77,8 +48,17 @@ public:
     }
 
 private:
+    static KivProcessOptions Options(const TempDir& dir, const std::string& name, const std::string& script,
+                                     int delayMicroseconds) {
+        dir.WriteText(name + ".kiv", script);
+        KivProcessOptions options;
+        options.environment = ScriptedRun(dir, "script", dir.File(name + ".kiv"), dir.File(name + ".txt"));
+        options.delayMicroseconds = delayMicroseconds;
+        return options;
+    }
+
     std::string transcript_;
-    pid_t pid_ = -1;
+    KivProcess process_;
 };
 
 // What came of each change the user confirmed, in order: "" when it was made, else the
