@@ -40,6 +40,22 @@ int Whence(SeekFrom from) {
     return SEEK_SET;
 }
 
+// The descriptor when it is a regular file's, made blocking again; else closed, and -1
+// (errno EINVAL). It was opened without blocking, so that a FIFO or a device under a
+// record file's name is refused at once instead of waiting for a writer.
+int OnlyRegular(int fd) {
+    if (fd < 0) return fd;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 // Moves from to to, failing when to exists. The kernel's no-replace rename is atomic;
 // where a file system lacks it, a hard link fails on an existing name just the same.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
@@ -100,12 +116,12 @@ public:
     }
 
     FileHandle Open(const std::string& name, OpenMode mode) override {
-        return Adopt(RetryOnSignal([&] { return open(Path(name).c_str(), OpenFlags(mode)); }));
+        return Adopt(OnlyRegular(RetryOnSignal([&] { return open(Path(name).c_str(), OpenFlags(mode) | O_NONBLOCK); })));
     }
 
     FileHandle Create(const std::string& name) override {
-        return Adopt(RetryOnSignal(
-            [&] { return open(Path(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }));
+        return Adopt(OnlyRegular(RetryOnSignal(
+            [&] { return open(Path(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644); })));
     }
 
     std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override {

@@ -28,9 +28,10 @@ enum class SeekFrom { Start, Current, End };
 class Files {
 public:
     virtual ~Files() = default;
-    // Opens an existing file; never creates one. kFileError when it cannot.
+    // Opens an existing regular file; never creates one. kFileError when it cannot, and for
+    // a folder, a FIFO or a device under the name (refused at once, never waited on).
     virtual FileHandle Open(const std::string& name, OpenMode mode) = 0;
-    // Creates a file, or truncates an existing one, open for reading and writing.
+    // Creates a regular file, or truncates an existing one, open for reading and writing.
     virtual FileHandle Create(const std::string& name) = 0;
     // The new position from the start of the file, or -1.
     virtual std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) = 0;

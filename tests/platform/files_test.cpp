@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,27 @@ TEST_F(FilesTest, OpenNeverCreates) {
     EXPECT_EQ(files->Open("missing", OpenMode::Read), kFileError);
     EXPECT_EQ(files->Open("missing", OpenMode::ReadWrite), kFileError);
     EXPECT_FALSE(files->Exists("missing"));
+}
+
+// A FIFO under a record file's name would make open wait for a writer for ever; a folder
+// or a device holds no records. Each is refused at once, by Open and Create alike, and
+// left as it was.
+TEST_F(FilesTest, OnlyRegularFilesOpen) {
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "folder");
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "device");
+    for (const char* name : {"fifo", "folder", "device"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(files->Open(name, OpenMode::Read), kFileError);
+        EXPECT_EQ(files->Open(name, OpenMode::ReadWrite), kFileError);
+        EXPECT_EQ(files->Create(name), kFileError);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "fifo"));
+    // A regular file reads and writes as ever: the handle blocks again.
+    FileHandle h = files->Create("plain");
+    ASSERT_NE(h, kFileError);
+    EXPECT_EQ(files->Write(h, "abc", 3), 3);
+    EXPECT_TRUE(files->Close(h));
 }
 
 // Two Files on one folder stand for two copies of Kiv: the second waits, then gives up.
