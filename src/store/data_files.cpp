@@ -15,6 +15,7 @@
 #include "settings/options.h"
 #include "store/event_file.h"
 #include "store/event_record.h"
+#include "store/whole_file.h"
 
 namespace kiv {
 
@@ -26,40 +27,6 @@ const std::string kCaption = "Date Kiv";
 constexpr int kCurrentVersion = 7;
 constexpr std::size_t kClientRecordSize = 123;
 constexpr std::size_t kTimeLogRecordSize = 10;
-
-// ---- Whole files through "kiv.tmp" ------------------------------------------------------
-
-// Writes the bytes as "kiv.tmp" and forces them to the disk. On any failure (create,
-// short write, flush, close) "kiv.tmp" is removed again.
-bool WriteTempFile(Files& files, const Bytes& bytes) {
-    FileHandle file = files.Create(kTempFileName);
-    if (file == kFileError) return false;
-    bool whole = bytes.empty() ||
-                 files.Write(file, bytes.data(), bytes.size()) == static_cast<std::int64_t>(bytes.size());
-    bool flushed = whole && files.Flush(file);
-    bool closed = files.Close(file);
-    if (whole && flushed && closed) return true;
-    files.Remove(kTempFileName);
-    return false;
-}
-
-// Puts a new file in place under a name that holds no file yet. The file appears whole or
-// not at all, and a file that exists but could not be opened is never emptied.
-bool CreateWholeFile(Files& files, const char* name, const Bytes& bytes) {
-    if (!WriteTempFile(files, bytes)) return false;
-    if (files.Rename(kTempFileName, name)) return true;
-    files.Remove(kTempFileName);
-    return false;
-}
-
-// Puts the new content in place of the named file in one step: at every moment the old or
-// the new file is complete under the name. On failure the old file stays as it was.
-bool ReplaceWholeFile(Files& files, const char* name, const Bytes& bytes) {
-    if (!WriteTempFile(files, bytes)) return false;
-    if (files.Replace(kTempFileName, name)) return true;
-    files.Remove(kTempFileName);
-    return false;
-}
 
 void AppendRecord(Bytes& out, const EventRecord& record) {
     const EventBytes bytes = EncodeEvent(record);

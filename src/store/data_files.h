@@ -8,12 +8,12 @@
 #include <cstdint>
 
 #include "platform/ui/messages.h"
+#include "store/whole_file.h"
 
 namespace kiv {
 
 struct Program;
 
-inline constexpr const char* kTempFileName = "kiv.tmp";
 inline constexpr const char* kClientFileName = "kiv.cli";
 inline constexpr const char* kComputerLogFileName = "kiv.cot";
 

@@ -132,6 +132,7 @@ EventScan::EventScan(Program& kiv, EventFileKind which, std::int32_t first, std:
     blockBytes_ = static_cast<std::size_t>(std::max(blockRecords, 1)) * kEventRecordSize;
     FileHandle file = kiv.files().Open(EventFileName(which), OpenMode::Read);
     if (file == kFileError) {
+        opened_ = false;
         ended_ = true;
         return;
     }
@@ -154,16 +155,31 @@ void EventScan::CloseFile() {
 }
 
 // The block after the current one; the last when the read comes up short (the end of
-// the file, or a read that failed part way: the scan sees the file up to there).
+// the file, or a read that failed part way: the scan sees the file up to there). A file
+// that fits in the first block is closed at once; a longer one stays open for Read.
 void EventScan::ReadBlock() {
+    Files& files = kiv_.files();
     blockStart_ += static_cast<std::int64_t>(block_.size());
     block_.resize(blockBytes_);
-    std::int64_t got = kiv_.files().Read(file_, block_.data(), block_.size());
+    std::int64_t got = SeekTo(files, file_, blockStart_) ? files.Read(file_, block_.data(), block_.size()) : -1;
     block_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     if (block_.size() < blockBytes_) {
         lastBlock_ = true;
-        CloseFile();
+        if (blockStart_ == 0) CloseFile();
     }
+}
+
+int EventScan::FromBlock(std::int32_t n, bool& inBlock) {
+    std::int64_t at = RecordOffset(n) - blockStart_;
+    std::int64_t size = static_cast<std::int64_t>(block_.size());
+    inBlock = at >= 0 && at < size;
+    if (!inBlock) return 0;
+    if (size - at < kRecordSize) {
+        OverlayEventBytes(kiv_.store.CurrentEvent, block_.data() + at, static_cast<std::size_t>(size - at));
+        return 0;
+    }
+    DecodeEvent(block_.data() + at, kiv_.store.CurrentEvent);
+    return 1;
 }
 
 bool EventScan::Next(std::int32_t& n) {
@@ -174,20 +190,31 @@ bool EventScan::Next(std::int32_t& n) {
     }
     std::int64_t offset = RecordOffset(n);
     while (!lastBlock_ && offset >= blockStart_ + static_cast<std::int64_t>(block_.size())) ReadBlock();
-    std::int64_t at = offset - blockStart_;
-    std::int64_t size = static_cast<std::int64_t>(block_.size());
-    if (at < 0 || at >= size) {
+    bool inBlock = false;
+    if (FromBlock(n, inBlock) != 1) {
         ended_ = true;
         return false;
     }
-    if (size - at < kRecordSize) {
-        OverlayEventBytes(kiv_.store.CurrentEvent, block_.data() + at, static_cast<std::size_t>(size - at));
-        ended_ = true;
-        return false;
-    }
-    DecodeEvent(block_.data() + at, kiv_.store.CurrentEvent);
     ++next_;
     return true;
+}
+
+int EventScan::Read(std::int32_t n) {
+    if (!opened_ || n < 0) return 0;
+    bool inBlock = false;
+    int whole = FromBlock(n, inBlock);
+    if (inBlock) return whole;
+    // Past a file that fit in its first block there is nothing more to read.
+    if (file_ == -1) return 0;
+    Files& files = kiv_.files();
+    EventBytes bytes{};
+    std::int64_t got = SeekTo(files, file_, RecordOffset(n)) ? files.Read(file_, bytes.data(), bytes.size()) : -1;
+    if (got == kRecordSize) {
+        DecodeEvent(bytes.data(), kiv_.store.CurrentEvent);
+        return 1;
+    }
+    if (got > 0) OverlayEventBytes(kiv_.store.CurrentEvent, bytes.data(), static_cast<std::size_t>(got));
+    return 0;
 }
 
 }  // namespace kiv

@@ -66,9 +66,13 @@ bool AppendSavedEvent(Program& kiv);
 //         ...
 //     }
 //
-// The scan keeps the file open from block to block and closes it at its end (a file of
-// one block is closed before the first record): a file that another copy of Kiv replaces
-// meanwhile is read on as it was. Its memory is one block, however large the file.
+// Read(n) reads any record of the same file in any order: it does what ReadEvent(n) (or
+// ReadSavedEvent(n)) would do, against the file the scan has open, and answers the same.
+//
+// The scan keeps the file open from block to block until it is destroyed; a file that
+// fits in one block is closed before the first record. Either way a file that another
+// copy of Kiv replaces meanwhile is read on as it was. Its memory is one block, however
+// large the file.
 class EventScan {
 public:
     // About a megabyte of records a block.
@@ -80,18 +84,22 @@ public:
     EventScan& operator=(const EventScan&) = delete;
 
     bool Next(std::int32_t& n);
+    int Read(std::int32_t n);
 
 private:
     void ReadBlock();
     void CloseFile();
+    // Record n from the current block: 1 whole, 0 partial (overlaid) or not in the block.
+    int FromBlock(std::int32_t n, bool& inBlock);
 
     Program& kiv_;
     std::vector<std::uint8_t> block_;  // the bytes of the file from blockStart_ on
     std::int64_t blockStart_ = 0;
     std::size_t blockBytes_;
-    int file_ = -1;                    // open while more blocks may follow
+    int file_ = -1;                    // open unless the file fit in the first block
     bool lastBlock_ = false;           // the file ends with block_
     std::int32_t next_;
+    bool opened_ = true;
     bool ended_ = false;
 };
 

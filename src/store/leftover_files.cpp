@@ -10,6 +10,8 @@ namespace kiv {
 
 void RemoveLeftoverTempFile(Program& kiv) {
     Files& files = kiv.files();
+    // Most starts find none, and need not wait for a lock another copy may hold.
+    if (!files.Exists(kTempFileName)) return;
     std::unique_ptr<FolderLock> lock = files.LockFolder();
     if (lock && files.Exists(kTempFileName)) files.Remove(kTempFileName);
 }

@@ -1,8 +1,6 @@
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/dying_files.h"
 #include "data_files_fixture.h"
 #include "events/event_changes.h"
 #include "events/events_state.h"
@@ -22,56 +21,12 @@
 namespace kiv::testing {
 namespace {
 
-// Exit codes of the child that runs the operation.
-constexpr int kFinished = 0;
-constexpr int kDied = 42;
-
-// Files that end the process, as a power cut would, right before the nth call that changes
-// the disk (create, write, flush, close, remove, rename, replace) reaches it.
-class DyingFiles : public Files {
-public:
-    DyingFiles(Files& inner, int dieBefore) : inner_(inner), dieBefore_(dieBefore) {}
-
-    FileHandle Open(const std::string& name, OpenMode mode) override { return inner_.Open(name, mode); }
-    FileHandle Create(const std::string& name) override { return Step(), inner_.Create(name); }
-    std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override {
-        return inner_.Seek(file, offset, from);
-    }
-    std::int64_t Read(FileHandle file, void* buffer, std::size_t count) override {
-        return inner_.Read(file, buffer, count);
-    }
-    std::int64_t Write(FileHandle file, const void* buffer, std::size_t count) override {
-        return Step(), inner_.Write(file, buffer, count);
-    }
-    bool Flush(FileHandle file) override { return Step(), inner_.Flush(file); }
-    bool Close(FileHandle file) override { return Step(), inner_.Close(file); }
-    bool Remove(const std::string& name) override { return Step(), inner_.Remove(name); }
-    bool Rename(const std::string& from, const std::string& to) override { return Step(), inner_.Rename(from, to); }
-    bool Replace(const std::string& from, const std::string& to) override {
-        return Step(), inner_.Replace(from, to);
-    }
-    bool Exists(const std::string& name) override { return inner_.Exists(name); }
-    std::unique_ptr<FolderLock> LockFolder() override { return inner_.LockFolder(); }
-
-private:
-    void Step() {
-        if (++steps_ == dieBefore_) _exit(kDied);
-    }
-
-    Files& inner_;
-    int dieBefore_;
-    int steps_ = 0;
-};
-
-// Runs the operation in a child process that dies before its nth change to the disk;
-// returns the child's exit code.
-// The profile is dir's kiv.ini, written through the same dying files.
+// Runs the operation on a fresh program whose files die before their nth change to the
+// disk; returns the child's exit code. The profile is dir's kiv.ini, written through the
+// same dying files.
 template <typename Operation>
-int RunDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
-    pid_t child = fork();
-    if (child == 0) {
-        std::unique_ptr<Files> disk = MakePosixFiles(dir.path().string());
-        DyingFiles files(*disk, dieBefore);
+int RunProgramDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
+    return RunDyingAt(dir, dieBefore, [&dir, &operation](Files& files) {
         std::unique_ptr<Profile> profile = MakeIniProfile(dir.File("kiv.ini"), files);
         WindowFakeUi ui;
         Program kiv;
@@ -80,11 +35,7 @@ int RunDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
         kiv.platform.ui = &ui;
         kiv.app.InstanceHandle = 1;
         operation(kiv);
-        _exit(kFinished);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    });
 }
 
 // Kills the operation at every point in turn, from before its first change to the disk
@@ -98,7 +49,7 @@ void DieAtEveryStep(const TempDir& dir, const Bytes& before, const Bytes& after,
         SCOPED_TRACE("dies before change " + std::to_string(step));
         dir.WriteBytes("kiv.d8a", std::vector<unsigned char>(before.begin(), before.end()));
         std::filesystem::remove(dir.File("kiv.tmp"));
-        lastExit = RunDyingAt(dir, step, operation);
+        lastExit = RunProgramDyingAt(dir, step, operation);
         ASSERT_TRUE(lastExit == kDied || lastExit == kFinished) << lastExit;
         const Bytes found = dir.ReadBytes("kiv.d8a");
         EXPECT_TRUE(found == before || found == after) << found.size() << " bytes";
@@ -157,7 +108,7 @@ void DieAtEveryStepOfFiles(const TempDir& dir, const std::vector<std::string>& n
     for (int step = 1; lastExit == kDied && step < 200; ++step) {
         SCOPED_TRACE("dies before change " + std::to_string(step));
         WriteState(dir, names, before);
-        lastExit = RunDyingAt(dir, step, operation);
+        lastExit = RunProgramDyingAt(dir, step, operation);
         ASSERT_TRUE(lastExit == kDied || lastExit == kFinished) << lastExit;
         const FolderState found = ReadState(dir, names);
         bool known = found == before || std::find(allowed.begin(), allowed.end(), found) != allowed.end();
@@ -243,7 +194,7 @@ TEST_F(DataFilesTest, SavingTheOptionsNeverBreaksTheProfileWhenTheProcessDies) {
     for (int step = 1; lastExit == kDied && step < 200; ++step) {
         SCOPED_TRACE("dies before change " + std::to_string(step));
         dir.WriteText("kiv.ini", before);
-        lastExit = RunDyingAt(dir, step, [](Program& kiv) {
+        lastExit = RunProgramDyingAt(dir, step, [](Program& kiv) {
             kiv.settings.Options.Notice = 1;
             kiv.settings.Options.Search = 1;
             SaveOptions(kiv, kNoWindow);
@@ -274,7 +225,7 @@ TEST_F(DataFilesTest, SavingTheOptionsNeverBreaksTheProfileWhenTheProcessDies) {
 TEST_F(DataFilesTest, FirstStartLeavesEachFileWholeOrMissingWhenTheProcessDies) {
     const std::vector<std::string> names = {"kiv.d8a", "kiv.sav", "kiv.cli", "kiv.cot"};
     auto firstStart = [](Program& kiv) { PrepareDataFiles(kiv, kNoWindow); };
-    ASSERT_EQ(RunDyingAt(dir, 0, firstStart), kFinished);
+    ASSERT_EQ(RunProgramDyingAt(dir, 0, firstStart), kFinished);
     const FolderState finished = ReadState(dir, names);
     ASSERT_EQ(finished.size(), names.size());
     const std::string profile = dir.ReadText("kiv.ini");
@@ -283,7 +234,7 @@ TEST_F(DataFilesTest, FirstStartLeavesEachFileWholeOrMissingWhenTheProcessDies) 
         SCOPED_TRACE("dies before change " + std::to_string(step));
         WriteState(dir, names, {});
         std::filesystem::remove(dir.File("kiv.ini"));
-        lastExit = RunDyingAt(dir, step, firstStart);
+        lastExit = RunProgramDyingAt(dir, step, firstStart);
         ASSERT_TRUE(lastExit == kDied || lastExit == kFinished) << lastExit;
         for (const auto& [name, bytes] : ReadState(dir, names)) {
             EXPECT_EQ(bytes, finished.at(name)) << name;
@@ -300,7 +251,7 @@ TEST_F(DataFilesTest, DyingBetweenTheWritingAndTheRenameKeepsTheOldFile) {
     const Bytes before = FileOf({Header(), Free(1), InUse("b", 2)});
     WriteFile("kiv.d8a", before);
     // Create, Write, Flush, Close of "kiv.tmp"; the fifth change is the rename.
-    EXPECT_EQ(RunDyingAt(dir, 5, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); }), kDied);
+    EXPECT_EQ(RunProgramDyingAt(dir, 5, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); }), kDied);
     EXPECT_EQ(ReadFile("kiv.d8a"), before);
     // What was written lies complete beside it.
     EXPECT_EQ(ReadFile("kiv.tmp"), FileOf({Header(), InUse("b", 2)}));

@@ -17,8 +17,9 @@ TEST_F(DataFilesTest, LeftoverTempFileIsRemovedOnlyUnderTheLock) {
     EXPECT_EQ(ReadFile("kiv.tmp"), half);
     RemoveLeftoverTempFile(kiv);
     EXPECT_FALSE(FileExists("kiv.tmp"));
-    RemoveLeftoverTempFile(kiv);  // nothing left: nothing happens
+    RemoveLeftoverTempFile(kiv);  // nothing left: nothing happens, not even the lock
     EXPECT_EQ(files.Calls(FileOp::Remove), 1);
+    EXPECT_EQ(files.Calls(FileOp::LockFolder), 2);
 }
 
 }  // namespace

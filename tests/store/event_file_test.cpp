@@ -461,11 +461,25 @@ TEST_F(EventFileTest, ScanSeesWhatTheOneByOneReadsSee) {
         std::int32_t n;
         EXPECT_FALSE(scan.Next(n));  // ended for good, buffer left alone
         EXPECT_EQ(Current(), oneByOne.back().current);
+
+        // Read(n) answers any record in any order as the one-by-one read does, the
+        // partial last one, those past the end and a negative number included.
+        const std::int32_t last = row.first + static_cast<std::int32_t>(oneByOne.size()) - 1;
+        EventScan image(kiv, row.kind, row.first);
+        for (std::int32_t k : {last, row.first, last - 1, last / 2, last + 3, -1, row.first}) {
+            SCOPED_TRACE("record " + std::to_string(k));
+            Current() = Marker();
+            int direct = row.kind == EventFileKind::Saved ? ReadSavedEvent(kiv, k) : ReadEvent(kiv, k);
+            EventRecord expected = Current();
+            Current() = Marker();
+            EXPECT_EQ(image.Read(k), direct);
+            EXPECT_EQ(Current(), expected);
+        }
     }
 }
 
 // A long file is read a block at a time, each block once, and stays open only while the
-// scan runs: its memory is one block, whatever the file's size.
+// scan lives: its memory is one block, whatever the file's size.
 TEST_F(EventFileTest, ScanReadsALongFileInBlocks) {
     const std::int32_t records = 5 * EventScan::kBlockRecords / 2;
     WriteFile("kiv.d8a", RandomFile(12, records, 0));
@@ -477,8 +491,9 @@ TEST_F(EventFileTest, ScanReadsALongFileInBlocks) {
         EventScan scan(kiv, EventFileKind::Events);
         EXPECT_EQ(OpenDescriptors(), before + 1);
         for (std::int32_t n; scan.Next(n);) ++seen;
-        EXPECT_EQ(OpenDescriptors(), before);  // closed at the end of the file
+        EXPECT_EQ(OpenDescriptors(), before + 1);  // kept for Read until the scan goes
     }
+    EXPECT_EQ(OpenDescriptors(), before);
     EXPECT_EQ(seen, records);
     EXPECT_EQ(files.Calls(FileOp::Open) - opens, 1);
     EXPECT_EQ(files.Calls(FileOp::Read) - reads, 3);  // header and records in 2.5 blocks
@@ -501,6 +516,8 @@ TEST_F(EventFileTest, ScanReadsTheFileOnce) {
     EXPECT_EQ(seen, 500);
     EXPECT_EQ(files.Calls(FileOp::Open) - opens, 1);
     EXPECT_EQ(files.Calls(FileOp::Read) - reads, 1);
+    for (std::int32_t n = 500; n > 0; n -= 7) EXPECT_EQ(scan.Read(n), 1);
+    EXPECT_EQ(files.Calls(FileOp::Open) - opens, 1);
 }
 
 // Failure paths through the fault seam.

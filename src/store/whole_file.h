@@ -1,0 +1,27 @@
+// Whole-file replacement through "kiv.tmp": the new content is written beside the old
+// file, forced to the disk and renamed into place in one step, so that at every moment the
+// old or the new file is complete under its name.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kiv {
+
+class Files;
+
+inline constexpr const char* kTempFileName = "kiv.tmp";
+
+// Writes the bytes as "kiv.tmp" (a leftover "kiv.tmp" is overwritten) and forces them to
+// the disk. On any failure (create, short write, flush, close) "kiv.tmp" is removed again.
+bool WriteTempFile(Files& files, const std::vector<std::uint8_t>& bytes);
+
+// Puts a new file in place under a name that holds no file yet. The file appears whole or
+// not at all, and a file that exists but could not be opened is never emptied.
+bool CreateWholeFile(Files& files, const char* name, const std::vector<std::uint8_t>& bytes);
+
+// Puts the new content in place of the named file in one step. On failure the old file
+// stays as it was and "kiv.tmp" is gone.
+bool ReplaceWholeFile(Files& files, const char* name, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace kiv
