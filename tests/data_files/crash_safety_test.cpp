@@ -16,7 +16,11 @@
 #include "events/events_state.h"
 #include "platform/profile.h"
 #include "settings/options.h"
+#include "platform/clock.h"
 #include "store/event_file.h"
+#include "timelog/client_file.h"
+#include "timelog/clients.h"
+#include "timelog/computer_log.h"
 
 namespace kiv::testing {
 namespace {
@@ -184,6 +188,59 @@ TEST_F(DataFilesTest, EventChangesNeverLoseAnEventWhenTheProcessDies) {
         SCOPED_TRACE(each.name);
         DieAtEveryStepOfFiles(dir, names, before, each.allowed, each.operation);
     }
+}
+
+// The writers of the time logs: the computer log, a client's work log (made by its first
+// record), and the client file. Each dies before each of its changes; the files are then
+// as before, or as the finished run leaves them.
+TEST_F(DataFilesTest, TimeLogWritersNeverBreakTheirFilesWhenTheProcessDies) {
+    const std::vector<std::string> names = {"kiv.cot", "kiv.cli", "C1.clm"};
+    const Bytes computerLog(10, 0);
+    Bytes clients(123, 0);
+    clients[0] = '7';
+    auto clock = [](Program& kiv) {
+        static FakeClock fixed(LocalTime{1994, 6, 1, 9, 30, 0, 3});
+        kiv.platform.clock = &fixed;
+    };
+    ClientRecord acme;
+    acme.name = "Acme";
+    acme.inUse = 1;
+    acme.number = 1;
+    const FolderState before = {{"kiv.cot", computerLog}, {"kiv.cli", clients}};
+    // A work log made but killed before its first record is an empty log: whole, and
+    // holding nothing that was confirmed.
+    FolderState emptyLog = before;
+    emptyLog["C1.clm"] = {};
+    struct Case {
+        const char* name;
+        std::function<void(Program&)> operation;
+        std::vector<FolderState> alsoAllowed;
+    } cases[] = {
+        {"computer log on", [&](Program& kiv) { clock(kiv), LogComputer(kiv, kNoWindow, ActionLogOn); }, {}},
+        {"work log made", [&](Program& kiv) { clock(kiv), WriteClientLog(kiv, acme, ActionLogOn); }, {emptyLog}},
+        {"new client",
+         [&](Program& kiv) {
+             kiv.timelog.CurrentClient = acme;
+             auto lock = kiv.files().LockFolder();
+             AppendClient(kiv);
+         },
+         {}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        WriteState(dir, names, before);
+        ASSERT_EQ(RunProgramDyingAt(dir, 0, each.operation), kFinished);
+        std::vector<FolderState> allowed = each.alsoAllowed;
+        allowed.push_back(ReadState(dir, names));
+        ASSERT_NE(allowed.back(), before);
+        DieAtEveryStepOfFiles(dir, names, before, allowed, each.operation);
+    }
+    // A second record of a work log that exists.
+    const FolderState logged = {{"kiv.cot", computerLog}, {"kiv.cli", clients}, {"C1.clm", Bytes(10, 1)}};
+    auto logOff = [&](Program& kiv) { clock(kiv), WriteClientLog(kiv, acme, ActionLogOff); };
+    WriteState(dir, names, logged);
+    ASSERT_EQ(RunProgramDyingAt(dir, 0, logOff), kFinished);
+    DieAtEveryStepOfFiles(dir, names, logged, {ReadState(dir, names)}, logOff);
 }
 
 // A value of kiv.ini written by SaveOptions, as the file holds it after a death: every
