@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ public:
         if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
         signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Ends Kiv at once, as kill -9 does.
+    void Kill() {
+        if (pid_ > 0) kill(pid_, SIGKILL);
     }
     // What Kiv wrote to standard output and error (with captureOutput), after Wait.
     const std::string& Output() const { return text_; }

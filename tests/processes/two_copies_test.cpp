@@ -39,6 +39,7 @@ public:
     // Waits for the copy to end; its exit code (70 when its script stopped), -1 when it
     // did not exit.
     int Wait() { return process_.Wait(); }
+    void Kill() { process_.Kill(); }
 
     std::vector<std::string> Lines() const {
         std::ifstream in(transcript_);
@@ -201,6 +202,47 @@ TEST(TwoCopies, BothAddingLoseNothing) {
         ++tally.trials;
     }
     tally.Print("both adding");
+}
+
+// Both copies add; one is killed (kill -9) at a random moment. Afterwards the event file
+// is whole (its header intact, every record whole), every event either copy confirmed is
+// in it once, and the one the killed copy was storing is there at most once.
+TEST(TwoCopies, AKilledCopyLosesNothingConfirmed) {
+    std::mt19937 random(3);
+    int killedMidRun = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        TempDir dir;
+        WriteEventFile(dir, {}, false);
+        WriteProfile(dir, trial % 2 == 1);
+        const std::vector<std::string> a = Names("A", 50), b = Names("B", 50);
+        Copy killed(dir, "a", AddScript(a));
+        Copy other(dir, "b", AddScript(b));
+        usleep(static_cast<useconds_t>(random() % 60000));
+        killed.Kill();
+        int killedExit = killed.Wait();
+        EXPECT_TRUE(other.Wait() == 0);
+        killedMidRun += killedExit == -1 ? 1 : 0;
+        std::vector<unsigned char> bytes = dir.ReadBytes("kiv.d8a");
+        ASSERT_EQ(bytes.size() % kEventRecordSize, 0u);
+        ASSERT_GE(bytes.size(), kEventRecordSize);
+        EXPECT_EQ(bytes[0], '7');
+        std::map<std::string, int> made, found = NoticesInFile(dir);
+        Tally ignored;
+        CollectOutcomes(Outcomes(other.Lines(), "dialog DLG_EDITDATE closed 1"), b, {kBusyText}, made, ignored);
+        std::vector<std::string> outcomes = Outcomes(killed.Lines(), "dialog DLG_EDITDATE closed 1");
+        CollectOutcomes(outcomes, a, {kBusyText}, made, ignored);
+        // The event being stored when the kill came: its dialog had closed, nothing after.
+        const std::vector<std::string> lines = killed.Lines();
+        if (killedExit == -1 && !lines.empty() && lines.back() == "dialog DLG_EDITDATE closed 1" &&
+            !outcomes.empty() && outcomes.back().empty()) {
+            std::string unconfirmed = a[outcomes.size() - 1];
+            made.erase(unconfirmed);
+            found.erase(unconfirmed);
+        }
+        EXPECT_EQ(found, made);
+    }
+    std::printf("a killed copy: %d trials, %d killed mid-run\n", kTrials, killedMidRun);
 }
 
 // A copy that cannot have the lock within its wait (here the test keeps it) says so and
