@@ -132,9 +132,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<kiv::Files> files = kiv::MakePosixFiles("");
     std::unique_ptr<kiv::Profile> privateProfile = kiv::MakeIniProfile(kiv::PrivateProfilePath());
-    // KIV_DESKTOP names the desktop profile; without it the backend gives its own.
-    std::unique_ptr<kiv::Profile> desktopProfile =
-        std::getenv("KIV_DESKTOP") ? kiv::MakeDesktopProfile() : ui->OpenDesktopProfile();
+    // The backend opens the desktop profile (KIV_DESKTOP's file, or its own), so that what
+    // it changes while Kiv runs (a script's `desktop` steps) reaches Kiv.
+    std::unique_ptr<kiv::Profile> desktopProfile = ui->OpenDesktopProfile();
     if (!desktopProfile) desktopProfile = kiv::MakeDesktopProfile();
 
     auto program = std::make_unique<kiv::Program>();

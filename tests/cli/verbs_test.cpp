@@ -180,7 +180,7 @@ TEST_F(Verbs, AddWritesTheEventAsAddEventDoesAndListShowsIt) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0], Event("Caf\xe9 day", 12, 25, 1995, 3, 2, 3));  // Birthday's preset priority
     KivRun list = Kiv("list");
-    EXPECT_EQ(list.out, "   1  1995-12-25  early  3  Caf\xc3\xa9 day\n   2  ????-01-01  early  0  Free hole\n");
+    EXPECT_EQ(list.out, "   1  1995-12-25  early  3  Caf\xc3\xa9 day\n   2  ?\?\?\?-01-01  early  0  Free hole\n");
 }
 
 TEST_F(Verbs, AddRefusesWhatTheEventDialogRefusesAndWritesNothing) {
