@@ -90,61 +90,86 @@ std::optional<long long> Count(const std::string& word) {
     return value;
 }
 
-bool Refuse(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
-
-}  // namespace
-
-bool FaultyFiles::Apply(const std::string& line, std::string* error) {
-    std::vector<std::string> words = Words(line, error);
-    if (words.empty()) return Refuse(error, error && !error->empty() ? *error : "no fault named");
-    // A trailing "on K": the Kth such call from now.
+// A fault line read: what to set, not yet set.
+struct FaultOrder {
+    enum class Kind { Clear, DiskFull, ShortRead, ShortWrite, Fail, FailOpen, FailCreate } kind = Kind::Clear;
+    FileOp op = FileOp::Open;
+    std::string name;
+    std::size_t bytes = 0;
     int nth = 0;
+};
+
+std::optional<FaultOrder> ReadFaultLine(const std::string& line, std::string* error) {
+    std::string why;
+    std::vector<std::string> words = Words(line, &why);
+    auto refuse = [&](const std::string& reason) -> std::optional<FaultOrder> {
+        if (error) *error = reason;
+        return std::nullopt;
+    };
+    if (words.empty()) return refuse(why.empty() ? "no fault named" : why);
+    FaultOrder order;
+    // A trailing "on K": the Kth such call from now.
     if (words.size() >= 2 && words[words.size() - 2] == "on") {
         std::optional<long long> k = Count(words.back());
-        if (!k || *k < 1) return Refuse(error, "\"on\" takes a call number from 1");
-        nth = static_cast<int>(*k);
+        if (!k || *k < 1) return refuse("\"on\" takes a call number from 1");
+        order.nth = static_cast<int>(*k);
         words.resize(words.size() - 2);
     }
     const std::string& what = words[0];
-    if (what == "clear" && words.size() == 1 && nth == 0) {
-        Clear();
-        return true;
-    }
-    if (what == "full" && words.size() == 2 && nth == 0) {
+    if (what == "clear" && words.size() == 1 && order.nth == 0) return order;
+    if (what == "full" && words.size() == 2 && order.nth == 0) {
         std::optional<long long> room = Count(words[1]);
-        if (!room) return Refuse(error, "\"full\" takes the bytes that still fit");
-        DiskFull(static_cast<std::size_t>(*room));
-        return true;
+        if (!room) return refuse("\"full\" takes the bytes that still fit");
+        order.kind = FaultOrder::Kind::DiskFull;
+        order.bytes = static_cast<std::size_t>(*room);
+        return order;
     }
     if (what == "short" && words.size() == 3 && (words[1] == "read" || words[1] == "write")) {
         std::optional<long long> bytes = Count(words[2]);
-        if (!bytes) return Refuse(error, "\"short\" takes the bytes a call still moves");
-        if (words[1] == "read") ShortRead(static_cast<std::size_t>(*bytes), nth);
-        else ShortWrite(static_cast<std::size_t>(*bytes), nth);
-        return true;
+        if (!bytes) return refuse("\"short\" takes the bytes a call still moves");
+        order.kind = words[1] == "read" ? FaultOrder::Kind::ShortRead : FaultOrder::Kind::ShortWrite;
+        order.bytes = static_cast<std::size_t>(*bytes);
+        return order;
     }
     if (what == "fail" && (words.size() == 2 || words.size() == 3)) {
         const NamedOp* named = nullptr;
         for (const NamedOp& op : kOps) {
             if (words[1] == op.word) named = &op;
         }
-        if (!named) return Refuse(error, "unknown file operation \"" + words[1] + "\"");
+        if (!named) return refuse("unknown file operation \"" + words[1] + "\"");
+        order.op = named->op;
+        order.kind = FaultOrder::Kind::Fail;
         if (words.size() == 3) {
             bool nameable = named->op == FileOp::Open || named->op == FileOp::Create;
             if (!nameable || words[2].empty() || words[2][0] != '"')
-                return Refuse(error, "only open and create take a file's name, in quotes");
-            std::string name = words[2].substr(1);
-            if (named->op == FileOp::Open) FailOpen(name, nth);
-            else FailCreate(name, nth);
-            return true;
+                return refuse("only open and create take a file's name, in quotes");
+            order.kind = named->op == FileOp::Open ? FaultOrder::Kind::FailOpen : FaultOrder::Kind::FailCreate;
+            order.name = words[2].substr(1);
         }
-        FailOn(named->op, nth);
-        return true;
+        return order;
     }
-    return Refuse(error, "unknown fault \"" + line + "\"");
+    return refuse("unknown fault \"" + line + "\"");
+}
+
+}  // namespace
+
+bool FaultyFiles::IsFaultLine(const std::string& words, std::string* error) {
+    return ReadFaultLine(words, error).has_value();
+}
+
+bool FaultyFiles::Apply(const std::string& line, std::string* error) {
+    std::optional<FaultOrder> order = ReadFaultLine(line, error);
+    if (!order) return false;
+    switch (order->kind) {
+    case FaultOrder::Kind::Clear: Clear(); break;
+    case FaultOrder::Kind::DiskFull: DiskFull(order->bytes); break;
+    case FaultOrder::Kind::ShortRead: ShortRead(order->bytes, order->nth); break;
+    case FaultOrder::Kind::ShortWrite: ShortWrite(order->bytes, order->nth); break;
+    case FaultOrder::Kind::Fail: FailOn(order->op, order->nth); break;
+    case FaultOrder::Kind::FailOpen: FailOpen(order->name, order->nth); break;
+    case FaultOrder::Kind::FailCreate: FailCreate(order->name, order->nth); break;
+    }
+    return true;
 }
 
 void FaultyFiles::Add(FileOp op, Effect effect, const std::string& name, int nthCall,

@@ -65,6 +65,8 @@ public:
     // Sets the fault the words describe (see above). False, with the reason in error and
     // nothing set, when they describe none.
     bool Apply(const std::string& words, std::string* error = nullptr);
+    // Whether the words describe a fault, without setting it (for a script's parser).
+    static bool IsFaultLine(const std::string& words, std::string* error = nullptr);
     // How many calls of the operation reached these Files since they were made.
     int Calls(FileOp op) const { return calls_[Index(op)]; }
 

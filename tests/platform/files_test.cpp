@@ -250,6 +250,7 @@ TEST_F(FaultyFilesTest, FaultLinesSetTheFaultTheyName) {
         SCOPED_TRACE(wrong);
         FaultyFiles seam(*files);
         std::string error;
+        EXPECT_FALSE(FaultyFiles::IsFaultLine(wrong));
         EXPECT_FALSE(seam.Apply(wrong, &error));
         EXPECT_FALSE(error.empty());
         FileHandle h = seam.Open("kiv.sav", OpenMode::ReadWrite);
