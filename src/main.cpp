@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/desktop_program.h"
+#include "platform/faulty_files.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/program_path.h"
@@ -115,8 +116,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<kiv::Clock> clock = kiv::MakeClockFromEnvironment();
     if (!clock) return 2;
 
+    // A scripted run's record files go through the fault seam, so that its `files` steps can
+    // make the next file operations fail.
+    std::unique_ptr<kiv::Files> disk = kiv::MakePosixFiles("");
+    const bool scripted = std::getenv("KIV_SCRIPT") != nullptr && !verb;
+    kiv::FaultyFiles faults(*disk);
+    kiv::Files* files = scripted ? static_cast<kiv::Files*>(&faults) : disk.get();
+
     kiv::UiSetup setup;
     setup.clock = clock.get();
+    setup.fileFaults = scripted ? &faults : nullptr;
     setup.resources.findDialog = kiv::FindDialogTemplate;
     setup.resources.findMenu = kiv::FindMenuTemplate;
     setup.resources.findIcon = kiv::FindIcon;
@@ -130,7 +139,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::unique_ptr<kiv::Files> files = kiv::MakePosixFiles("");
     std::unique_ptr<kiv::Profile> privateProfile = kiv::MakeIniProfile(kiv::PrivateProfilePath());
     // The backend opens the desktop profile (KIV_DESKTOP's file, or its own), so that what
     // it changes while Kiv runs (a script's `desktop` steps) reaches Kiv.
@@ -138,7 +146,7 @@ int main(int argc, char** argv) {
     if (!desktopProfile) desktopProfile = kiv::MakeDesktopProfile();
 
     auto program = std::make_unique<kiv::Program>();
-    program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get()};
+    program->platform = kiv::Platform{files, privateProfile.get(), desktopProfile.get(), clock.get(), ui.get()};
     program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr), KIV_FILES_DIR,
                                                           [](const std::string& file) {
                                                               std::error_code error;
