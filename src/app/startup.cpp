@@ -165,7 +165,7 @@ LResult OnCreate(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
         ui.PostQuitMessage(0);
         return 0;
     }
-    RemoveLeftoverTempFile(kiv);
+    RemoveLeftoverTempFile(kiv.files());
     kiv.app.StartupChecked = true;
     InitCalendarTables(kiv);
     bool events = TodaysEventsFound(kiv, window);

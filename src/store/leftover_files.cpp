@@ -2,14 +2,12 @@
 
 #include <memory>
 
-#include "app/program.h"
 #include "platform/files.h"
-#include "store/data_files.h"
+#include "store/whole_file.h"
 
 namespace kiv {
 
-void RemoveLeftoverTempFile(Program& kiv) {
-    Files& files = kiv.files();
+void RemoveLeftoverTempFile(Files& files) {
     // Most starts find none, and need not wait for a lock another copy may hold.
     if (!files.Exists(kTempFileName)) return;
     std::unique_ptr<FolderLock> lock = files.LockFolder();

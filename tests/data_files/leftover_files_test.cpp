@@ -13,11 +13,11 @@ TEST_F(DataFilesTest, LeftoverTempFileIsRemovedOnlyUnderTheLock) {
     const Bytes half = FileOf({Header(), InUse("a", 1)});
     WriteFile("kiv.tmp", half);
     files.FailOn(FileOp::LockFolder, 1);
-    RemoveLeftoverTempFile(kiv);
+    RemoveLeftoverTempFile(files);
     EXPECT_EQ(ReadFile("kiv.tmp"), half);
-    RemoveLeftoverTempFile(kiv);
+    RemoveLeftoverTempFile(files);
     EXPECT_FALSE(FileExists("kiv.tmp"));
-    RemoveLeftoverTempFile(kiv);  // nothing left: nothing happens, not even the lock
+    RemoveLeftoverTempFile(files);  // nothing left: nothing happens, not even the lock
     EXPECT_EQ(files.Calls(FileOp::Remove), 1);
     EXPECT_EQ(files.Calls(FileOp::LockFolder), 2);
 }
