@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "app/program.h"
 #include "platform/files.h"
+#include "store/store_state.h"
 
 namespace kiv {
 
@@ -33,25 +33,26 @@ std::int64_t ReadRecordBytes(Files& files, EventFileKind which, std::int32_t n, 
     return got;
 }
 
-int ReadRecord(Program& kiv, EventFileKind which, std::int32_t n) {
+int ReadRecord(Store store, EventFileKind which, std::int32_t n) {
     EventBytes bytes{};
-    std::int64_t got = ReadRecordBytes(kiv.files(), which, n, bytes);
+    std::int64_t got = ReadRecordBytes(store.files(), which, n, bytes);
     if (got == kRecordSize) {
-        DecodeEvent(bytes.data(), kiv.store.CurrentEvent);
+        DecodeEvent(bytes.data(), store.state().CurrentEvent);
         return 1;
     }
-    if (got > 0) OverlayEventBytes(kiv.store.CurrentEvent, bytes.data(), static_cast<std::size_t>(got));
+    if (got > 0) OverlayEventBytes(store.state().CurrentEvent, bytes.data(), static_cast<std::size_t>(got));
     return 0;
 }
 
 // Writes CurrentEvent at the position and closes the file. When numberAs is not 0, the
 // record number is set to it once the position is reached, before the record is written.
-bool WriteCurrentAndClose(Program& kiv, FileHandle file, std::int64_t offset, std::int32_t numberAs = 0) {
-    Files& files = kiv.files();
+bool WriteCurrentAndClose(Store store, FileHandle file, std::int64_t offset, std::int32_t numberAs = 0) {
+    Files& files = store.files();
+    EventRecord& current = store.state().CurrentEvent;
     bool whole = false;
     if (SeekTo(files, file, offset)) {
-        if (numberAs != 0) kiv.store.CurrentEvent.recordNumber = numberAs;
-        EventBytes bytes = EncodeEvent(kiv.store.CurrentEvent);
+        if (numberAs != 0) current.recordNumber = numberAs;
+        EventBytes bytes = EncodeEvent(current);
         whole = files.Write(file, bytes.data(), bytes.size()) == kRecordSize;
     }
     bool closed = files.Close(file);
@@ -81,8 +82,8 @@ std::int64_t AppendOffset(std::int64_t size) {
     return std::max(kRecordSize, size - size % kRecordSize);
 }
 
-bool AppendRecord(Program& kiv, EventFileKind which) {
-    Files& files = kiv.files();
+bool AppendRecord(Store store, EventFileKind which) {
+    Files& files = store.files();
     FileHandle file = files.Open(EventFileName(which), OpenMode::ReadWrite);
     if (file == kFileError) return false;
     std::int64_t size = files.Seek(file, 0, SeekFrom::End);
@@ -90,7 +91,7 @@ bool AppendRecord(Program& kiv, EventFileKind which) {
         files.Close(file);
         return false;
     }
-    return WriteCurrentAndClose(kiv, file, AppendOffset(size));
+    return WriteCurrentAndClose(store, file, AppendOffset(size));
 }
 
 }  // namespace
@@ -99,18 +100,18 @@ const char* EventFileName(EventFileKind which) {
     return which == EventFileKind::Saved ? kSavedEventFileName : kEventFileName;
 }
 
-int ReadEvent(Program& kiv, std::int32_t n) { return ReadRecord(kiv, EventFileKind::Events, n); }
+int ReadEvent(Store store, std::int32_t n) { return ReadRecord(store, EventFileKind::Events, n); }
 
-int ReadSavedEvent(Program& kiv, std::int32_t n) { return ReadRecord(kiv, EventFileKind::Saved, n); }
+int ReadSavedEvent(Store store, std::int32_t n) { return ReadRecord(store, EventFileKind::Saved, n); }
 
-bool EventStillHolds(Program& kiv, std::int32_t n, const EventRecord& read) {
+bool EventStillHolds(Store store, std::int32_t n, const EventRecord& read) {
     EventBytes bytes{};
-    if (n <= 0 || ReadRecordBytes(kiv.files(), EventFileKind::Events, n, bytes) != kRecordSize) return false;
+    if (n <= 0 || ReadRecordBytes(store.files(), EventFileKind::Events, n, bytes) != kRecordSize) return false;
     return DecodeEvent(bytes) == read;
 }
 
-bool WriteEvent(Program& kiv, std::int32_t n) {
-    Files& files = kiv.files();
+bool WriteEvent(Store store, std::int32_t n) {
+    Files& files = store.files();
     FileHandle file = files.Open(kEventFileName, OpenMode::ReadWrite);
     if (file == kFileError) return false;
     std::int32_t k = n;
@@ -120,17 +121,17 @@ bool WriteEvent(Program& kiv, std::int32_t n) {
         files.Close(file);
         return false;
     }
-    return WriteCurrentAndClose(kiv, file, RecordOffset(k), k);
+    return WriteCurrentAndClose(store, file, RecordOffset(k), k);
 }
 
-bool AppendEvent(Program& kiv) { return AppendRecord(kiv, EventFileKind::Events); }
+bool AppendEvent(Store store) { return AppendRecord(store, EventFileKind::Events); }
 
-bool AppendSavedEvent(Program& kiv) { return AppendRecord(kiv, EventFileKind::Saved); }
+bool AppendSavedEvent(Store store) { return AppendRecord(store, EventFileKind::Saved); }
 
-EventScan::EventScan(Program& kiv, EventFileKind which, std::int32_t first, std::int32_t blockRecords)
-    : kiv_(kiv), next_(first) {
+EventScan::EventScan(Store store, EventFileKind which, std::int32_t first, std::int32_t blockRecords)
+    : store_(store), next_(first) {
     blockBytes_ = static_cast<std::size_t>(std::max(blockRecords, 1)) * kEventRecordSize;
-    FileHandle file = kiv.files().Open(EventFileName(which), OpenMode::Read);
+    FileHandle file = store.files().Open(EventFileName(which), OpenMode::Read);
     if (file == kFileError) {
         opened_ = false;
         ended_ = true;
@@ -150,7 +151,7 @@ EventScan::~EventScan() { CloseFile(); }
 
 void EventScan::CloseFile() {
     if (file_ == -1) return;
-    kiv_.files().Close(file_);
+    store_.files().Close(file_);
     file_ = -1;
 }
 
@@ -158,7 +159,7 @@ void EventScan::CloseFile() {
 // the file, or a read that failed part way: the scan sees the file up to there). A file
 // that fits in the first block is closed at once; a longer one stays open for Read.
 void EventScan::ReadBlock() {
-    Files& files = kiv_.files();
+    Files& files = store_.files();
     blockStart_ += static_cast<std::int64_t>(block_.size());
     block_.resize(blockBytes_);
     std::int64_t got = SeekTo(files, file_, blockStart_) ? files.Read(file_, block_.data(), block_.size()) : -1;
@@ -175,10 +176,10 @@ int EventScan::FromBlock(std::int32_t n, bool& inBlock) {
     inBlock = at >= 0 && at < size;
     if (!inBlock) return 0;
     if (size - at < kRecordSize) {
-        OverlayEventBytes(kiv_.store.CurrentEvent, block_.data() + at, static_cast<std::size_t>(size - at));
+        OverlayEventBytes(store_.state().CurrentEvent, block_.data() + at, static_cast<std::size_t>(size - at));
         return 0;
     }
-    DecodeEvent(block_.data() + at, kiv_.store.CurrentEvent);
+    DecodeEvent(block_.data() + at, store_.state().CurrentEvent);
     return 1;
 }
 
@@ -206,14 +207,14 @@ int EventScan::Read(std::int32_t n) {
     if (inBlock) return whole;
     // Past a file that fit in its first block there is nothing more to read.
     if (file_ == -1) return 0;
-    Files& files = kiv_.files();
+    Files& files = store_.files();
     EventBytes bytes{};
     std::int64_t got = SeekTo(files, file_, RecordOffset(n)) ? files.Read(file_, bytes.data(), bytes.size()) : -1;
     if (got == kRecordSize) {
-        DecodeEvent(bytes.data(), kiv_.store.CurrentEvent);
+        DecodeEvent(bytes.data(), store_.state().CurrentEvent);
         return 1;
     }
-    if (got > 0) OverlayEventBytes(kiv_.store.CurrentEvent, bytes.data(), static_cast<std::size_t>(got));
+    if (got > 0) OverlayEventBytes(store_.state().CurrentEvent, bytes.data(), static_cast<std::size_t>(got));
     return 0;
 }
 

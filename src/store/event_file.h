@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "store/event_record.h"
+#include "store/store.h"
 
 namespace kiv {
-
-struct Program;
 
 enum class EventFileKind { Events, Saved };
 
@@ -27,15 +26,15 @@ const char* EventFileName(EventFileKind which);
 // Reads record n of "kiv.d8a" into CurrentEvent. 1 when the whole record was read; 0 when
 // the file did not open, n is out of reach or fewer than 61 bytes arrived. At or past the
 // end CurrentEvent stays as it was; a partial last record overwrites its first bytes.
-int ReadEvent(Program& kiv, std::int32_t n);
+int ReadEvent(Store store, std::int32_t n);
 // The same on "kiv.sav".
-int ReadSavedEvent(Program& kiv, std::int32_t n);
+int ReadSavedEvent(Store store, std::int32_t n);
 
 // Whether record n of "kiv.d8a" still holds the event as it was read: false when it
 // holds another (another copy of Kiv changed or compressed the file meanwhile) or cannot
 // be read whole. CurrentEvent is left alone. Asked under the data folder's lock, right
 // before writing a record that was chosen or read earlier.
-bool EventStillHolds(Program& kiv, std::int32_t n, const EventRecord& read);
+bool EventStillHolds(Store store, std::int32_t n, const EventRecord& read);
 
 // Writes CurrentEvent as record n (n > 0), or for n = 0 into the first free record after
 // the header, else after the last whole record. Sets CurrentEvent's recordNumber to the
@@ -43,14 +42,14 @@ bool EventStillHolds(Program& kiv, std::int32_t n, const EventRecord& read);
 // false when the file did not open, the position could not be reached (nothing written,
 // the number left as it was; a negative n is such a position), the write came up short
 // (part of the record may be written) or the file did not close cleanly.
-bool WriteEvent(Program& kiv, std::int32_t n);
+bool WriteEvent(Store store, std::int32_t n);
 
 // Writes CurrentEvent unchanged after the last whole record of "kiv.d8a" (a damaged
 // partial tail is overwritten; the header is never). True when all 61 bytes were written
 // and the file closed cleanly.
-bool AppendEvent(Program& kiv);
+bool AppendEvent(Store store);
 // The same on "kiv.sav".
-bool AppendSavedEvent(Program& kiv);
+bool AppendSavedEvent(Store store);
 
 // A scan of an event file that reads it in large blocks, each once. Next(n) does what
 // ReadEvent(n) (or ReadSavedEvent(n)) would do for n = first, first + 1, ... against the
@@ -78,7 +77,7 @@ public:
     // About a megabyte of records a block.
     static constexpr std::int32_t kBlockRecords = 16384;
 
-    EventScan(Program& kiv, EventFileKind which, std::int32_t first = 1, std::int32_t blockRecords = kBlockRecords);
+    EventScan(Store store, EventFileKind which, std::int32_t first = 1, std::int32_t blockRecords = kBlockRecords);
     ~EventScan();
     EventScan(const EventScan&) = delete;
     EventScan& operator=(const EventScan&) = delete;
@@ -92,7 +91,7 @@ private:
     // Record n from the current block: 1 whole, 0 partial (overlaid) or not in the block.
     int FromBlock(std::int32_t n, bool& inBlock);
 
-    Program& kiv_;
+    Store store_;
     std::vector<std::uint8_t> block_;  // the bytes of the file from blockStart_ on
     std::int64_t blockStart_ = 0;
     std::size_t blockBytes_;

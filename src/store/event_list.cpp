@@ -4,20 +4,14 @@
 #include <limits>
 #include <new>
 
-#include "app/program.h"
+#include "store/store_state.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr const char* kOutOfMemoryText = "It Appears You Ran Out Of Memory";
-constexpr const char* kOutOfMemoryCaption = "Date Kiv";
 // A tie counts the entries added before it, and must stay clear of 0 and of its sign.
 constexpr std::size_t kMaxPendingEntries = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1);
-
-void ReportOutOfMemory(Program& kiv, WindowHandle owner) {
-    kiv.ui().MessageBox(owner, kOutOfMemoryText, kOutOfMemoryCaption, MbIcon::Exclamation, MbButtons::Ok);
-}
 
 // Where the walk of the sorted insertion puts a new key: starting at the first entry c,
 // insert after c when c's key <= key <= the next entry's key, else move on; at the end
@@ -39,10 +33,10 @@ std::size_t AscendingInsertPosition(const std::vector<EventListEntry>& entries, 
     return static_cast<std::size_t>(at - entries.begin());
 }
 
-std::size_t InsertPosition(const Program& kiv, const EventListState& list, std::int64_t key, bool& newFirst) {
+std::size_t InsertPosition(bool sortByDate, const EventListState& list, std::int64_t key, bool& newFirst) {
     newFirst = list.entries.empty();
     if (newFirst) return 0;
-    if (kiv.settings.Options.SortByDate == 0) return list.entries.size();
+    if (!sortByDate) return list.entries.size();
     if (key < list.entries.front().sortKey) {
         newFirst = true;
         return 0;
@@ -55,7 +49,6 @@ bool KeepsAscending(const std::vector<EventListEntry>& entries, std::size_t at, 
     if (at < entries.size() && key > entries[at].sortKey) return false;
     return true;
 }
-
 
 // The tie of an entry added by date to a list whose first key is firstKey, as the
 // insertion one by one places it among the entries of its key. The insertion puts a key
@@ -71,18 +64,18 @@ std::int32_t TieOf(std::int64_t firstKey, std::int64_t key, std::size_t added) {
     return 0;  // the new first entry
 }
 
-int AddPending(Program& kiv, EventListState& list, std::int32_t recordNumber, std::int64_t sortKey) {
+int AddPending(Store store, EventListState& list, std::int32_t recordNumber, std::int64_t sortKey) {
     bool empty = list.entries.empty();
     if (!empty && list.entries.size() >= kMaxPendingEntries) {
         // Past the numbers a tie can hold the list is sorted now and grows one by one.
         SortPending(list);
-        return AddToEventList(kiv, recordNumber, sortKey);
+        return AddToEventList(store, recordNumber, sortKey);
     }
     std::int32_t tie = empty ? 0 : TieOf(list.firstKey, sortKey, list.entries.size());
     try {
         list.entries.push_back(EventListEntry{recordNumber, tie, sortKey});
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(kiv, kNoWindow);
+        store.TellNoRoom(kNoWindow);
         return 0;
     }
     if (empty || sortKey < list.firstKey) list.firstKey = sortKey;
@@ -101,34 +94,31 @@ void SortPending(EventListState& list) {
     list.pendingSort = false;
 }
 
-namespace {
-}  // namespace
-
-void ResetEventList(Program& kiv) {
-    EventListState& list = kiv.store.EventList;
+void ResetEventList(Store store) {
+    EventListState& list = store.state().EventList;
     list.entries.clear();
     list.cursor = kNoCursor;
     list.ascending = true;
     list.pendingSort = false;
 }
 
-int AddToEventList(Program& kiv, std::int32_t recordNumber, std::int64_t sortKey) {
-    EventListState& list = kiv.store.EventList;
+int AddToEventList(Store store, std::int32_t recordNumber, std::int64_t sortKey) {
+    EventListState& list = store.state().EventList;
     if (list.entries.size() >= list.capacity) {
-        ReportOutOfMemory(kiv, kNoWindow);
+        store.TellNoRoom(kNoWindow);
         return 0;
     }
-    bool byDate = kiv.settings.Options.SortByDate != 0;
-    if (byDate && (list.pendingSort || list.entries.empty())) return AddPending(kiv, list, recordNumber, sortKey);
+    if (store.sortByDate() && (list.pendingSort || list.entries.empty()))
+        return AddPending(store, list, recordNumber, sortKey);
     SortPending(list);
     bool newFirst = false;
-    std::size_t at = InsertPosition(kiv, list, sortKey, newFirst);
+    std::size_t at = InsertPosition(store.sortByDate(), list, sortKey, newFirst);
     bool ascending = list.ascending && KeepsAscending(list.entries, at, sortKey);
     try {
         list.entries.insert(list.entries.begin() + static_cast<std::ptrdiff_t>(at),
                             EventListEntry{recordNumber, 0, sortKey});
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(kiv, kNoWindow);
+        store.TellNoRoom(kNoWindow);
         return 0;
     }
     list.ascending = ascending;
@@ -141,8 +131,8 @@ int AddToEventList(Program& kiv, std::int32_t recordNumber, std::int64_t sortKey
     return 1;
 }
 
-std::int32_t NextListedEvent(Program& kiv) {
-    EventListState& list = kiv.store.EventList;
+std::int32_t NextListedEvent(Store store) {
+    EventListState& list = store.state().EventList;
     SortPending(list);
     if (list.cursor == kNoCursor || list.cursor >= list.entries.size()) return -1;
     std::int32_t recordNumber = list.entries[list.cursor].recordNumber;
@@ -151,36 +141,36 @@ std::int32_t NextListedEvent(Program& kiv) {
     return recordNumber;
 }
 
-void FreeEventList(Program& kiv) {
-    EventListState& list = kiv.store.EventList;
+void FreeEventList(Store store) {
+    EventListState& list = store.state().EventList;
     std::vector<EventListEntry>().swap(list.entries);
     list.cursor = kNoCursor;
     list.ascending = true;
     list.pendingSort = false;
 }
 
-int AddPrintLine(Program& kiv, WindowHandle owner, const std::string& text) {
-    PrintLinesState& printLines = kiv.store.PrintLines;
+int AddPrintLine(Store store, WindowHandle owner, const std::string& text) {
+    PrintLinesState& printLines = store.state().PrintLines;
     if (printLines.lines.size() >= printLines.capacity) {
-        ReportOutOfMemory(kiv, owner);
+        store.TellNoRoom(owner);
         return 0;
     }
     try {
         printLines.lines.push_back(text);
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(kiv, owner);
+        store.TellNoRoom(owner);
         return 0;
     }
-    ++kiv.store.PrintLineCount;
+    ++store.state().PrintLineCount;
     return 1;
 }
 
-void FreePrintLines(Program& kiv) {
-    std::deque<std::string>().swap(kiv.store.PrintLines.lines);
+void FreePrintLines(Store store) {
+    std::deque<std::string>().swap(store.state().PrintLines.lines);
 }
 
-bool TakeFirstPrintLine(Program& kiv, std::string& text) {
-    std::deque<std::string>& lines = kiv.store.PrintLines.lines;
+bool TakeFirstPrintLine(Store store, std::string& text) {
+    std::deque<std::string>& lines = store.state().PrintLines.lines;
     if (lines.empty()) return false;
     text = std::move(lines.front());
     lines.pop_front();

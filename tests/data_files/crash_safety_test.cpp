@@ -1,3 +1,4 @@
+#include "events/event_commands.h"
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "../support/dying_files.h"
 #include "data_files_fixture.h"
+#include "app/data_file_setup.h"
 #include "events/event_changes.h"
 #include "events/events_state.h"
 #include "platform/profile.h"
@@ -32,7 +34,7 @@ template <typename Operation>
 int RunProgramDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
     return RunDyingAt(dir, dieBefore, [&dir, &operation](Files& files) {
         std::unique_ptr<Profile> profile = MakeIniProfile(dir.File("kiv.ini"), files);
-        WindowFakeUi ui;
+        FakeUi ui;
         Program kiv;
         kiv.platform.files = &files;
         kiv.platform.privateProfile = profile.get();
@@ -65,21 +67,21 @@ void DieAtEveryStep(const TempDir& dir, const Bytes& before, const Bytes& after,
 }
 
 TEST_F(DataFilesTest, CompressionNeverLosesTheEventsWhenTheProcessDies) {
-    const Bytes before = FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3), Free(4), InUse("e", 5)});
-    const Bytes after = FileOf({Header(), InUse("a", 1), InUse("c", 3), InUse("e", 5)});
+    const Bytes before = Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), InUse("c", 3), FreeRecord(4), InUse("e", 5)});
+    const Bytes after = Concat({HeaderRecord(), InUse("a", 1), InUse("c", 3), InUse("e", 5)});
     DieAtEveryStep(dir, before, after, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); });
 }
 
 TEST_F(DataFilesTest, ConversionNeverLosesTheEventsWhenTheProcessDies) {
-    Event oldHeader = Header("1");
-    const Bytes before = FileOf({oldHeader, InUse("a", 1), InUse("b", 2)}, 1);
-    std::vector<Event> converted = {Header(), InUse("a", 1), InUse("b", 2)};
-    for (Event& e : converted) {
+    RecordBytes oldHeader = HeaderRecord("1");
+    const Bytes before = Concat({oldHeader, InUse("a", 1), InUse("b", 2)}, 1);
+    std::vector<RecordBytes> converted = {HeaderRecord(), InUse("a", 1), InUse("b", 2)};
+    for (RecordBytes& e : converted) {
         e.category = 8;
         e.priority = 1;
     }
-    const Bytes after = FileOf(converted);
-    DieAtEveryStep(dir, before, after, [](Program& kiv) { ConvertEventFile(kiv, "kiv.d8a", 1); });
+    const Bytes after = Concat(converted);
+    DieAtEveryStep(dir, before, after, [](Program& kiv) { ConvertEventFile(kiv.files(), "kiv.d8a", 1); });
 }
 
 // The files a test looks at after each death, by name; a missing file is absent from the
@@ -124,7 +126,7 @@ void DieAtEveryStepOfFiles(const TempDir& dir, const std::vector<std::string>& n
     EXPECT_EQ(lastExit, kFinished);
 }
 
-EventRecord RecordOf(const Event& e) {
+EventRecord RecordFrom(const RecordBytes& e) {
     Bytes b = e.Build(7);
     EventRecord r;
     DecodeEvent(b.data(), r);
@@ -135,12 +137,12 @@ EventRecord RecordOf(const Event& e) {
 // the disk, and the event file (and the old-event file) is then as before or as after.
 TEST_F(DataFilesTest, EventChangesNeverLoseAnEventWhenTheProcessDies) {
     const std::vector<std::string> names = {"kiv.d8a", "kiv.sav"};
-    const Bytes events = FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3)});
-    const Bytes saved = FileOf({Header(), InUse("old", 9)});
+    const Bytes events = Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), InUse("c", 3)});
+    const Bytes saved = Concat({HeaderRecord(), InUse("old", 9)});
     const FolderState before = {{"kiv.d8a", events}, {"kiv.sav", saved}};
-    const Event added = InUse("new", 2);
-    const Event c = InUse("c", 3);
-    Event edited = c;
+    const RecordBytes added = InUse("new", 2);
+    const RecordBytes c = InUse("c", 3);
+    RecordBytes edited = c;
     edited.notice = "c edited";
     struct Case {
         const char* name;
@@ -148,40 +150,40 @@ TEST_F(DataFilesTest, EventChangesNeverLoseAnEventWhenTheProcessDies) {
         std::function<void(Program&)> operation;
     } cases[] = {
         {"add into the free record",
-         {{{"kiv.d8a", FileOf({Header(), InUse("a", 1), added, InUse("c", 3)})}, {"kiv.sav", saved}}},
+         {{{"kiv.d8a", Concat({HeaderRecord(), InUse("a", 1), added, InUse("c", 3)})}, {"kiv.sav", saved}}},
          [&](Program& kiv) {
-             kiv.store.CurrentEvent = RecordOf(added);
+             kiv.store.CurrentEvent = RecordFrom(added);
              StoreAddedEvent(kiv, kNoWindow);
          }},
         {"add at the end",
-         {{{"kiv.d8a", FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3), added})}, {"kiv.sav", saved}}},
+         {{{"kiv.d8a", Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), InUse("c", 3), added})}, {"kiv.sav", saved}}},
          [&](Program& kiv) {
              kiv.settings.Options.SaveEventOrder = 1;
-             kiv.store.CurrentEvent = RecordOf(added);
+             kiv.store.CurrentEvent = RecordFrom(added);
              StoreAddedEvent(kiv, kNoWindow);
          }},
         {"edit",
-         {{{"kiv.d8a", FileOf({Header(), InUse("a", 1), Free(2), edited})}, {"kiv.sav", saved}}},
+         {{{"kiv.d8a", Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), edited})}, {"kiv.sav", saved}}},
          [&](Program& kiv) {
-             kiv.store.CurrentEvent = RecordOf(edited);
-             StoreEditedEvent(kiv, kNoWindow, 3, RecordOf(c));
+             kiv.store.CurrentEvent = RecordFrom(edited);
+             StoreEditedEvent(kiv, kNoWindow, 3, RecordFrom(c));
          }},
         {"delete only",
-         {{{"kiv.d8a", FileOf({Header(), InUse("a", 1), Free(2), Free(3)})}, {"kiv.sav", saved}}},
+         {{{"kiv.d8a", Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), FreeRecord(3)})}, {"kiv.sav", saved}}},
          [&](Program& kiv) {
              kiv.events.DeleteChoice = DeleteChoiceDelete;
-             kiv.store.CurrentEvent = RecordOf(c);
-             DeleteShownEvent(kiv, kNoWindow, 3, RecordOf(c));
+             kiv.store.CurrentEvent = RecordFrom(c);
+             DeleteShownEvent(kiv, kNoWindow, 3, RecordFrom(c));
          }},
         // Between the copy and the freeing the event is in both files: kept twice, not lost.
         {"delete and save",
-         {{{"kiv.d8a", events}, {"kiv.sav", FileOf({Header(), InUse("old", 9), c})}},
-          {{"kiv.d8a", FileOf({Header(), InUse("a", 1), Free(2), Free(3)})},
-           {"kiv.sav", FileOf({Header(), InUse("old", 9), c})}}},
+         {{{"kiv.d8a", events}, {"kiv.sav", Concat({HeaderRecord(), InUse("old", 9), c})}},
+          {{"kiv.d8a", Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), FreeRecord(3)})},
+           {"kiv.sav", Concat({HeaderRecord(), InUse("old", 9), c})}}},
          [&](Program& kiv) {
              kiv.events.DeleteChoice = DeleteChoiceSave;
-             kiv.store.CurrentEvent = RecordOf(c);
-             DeleteShownEvent(kiv, kNoWindow, 3, RecordOf(c));
+             kiv.store.CurrentEvent = RecordFrom(c);
+             DeleteShownEvent(kiv, kNoWindow, 3, RecordFrom(c));
          }},
     };
     for (const Case& each : cases) {
@@ -305,17 +307,17 @@ TEST_F(DataFilesTest, FirstStartLeavesEachFileWholeOrMissingWhenTheProcessDies) 
 }
 
 TEST_F(DataFilesTest, DyingBetweenTheWritingAndTheRenameKeepsTheOldFile) {
-    const Bytes before = FileOf({Header(), Free(1), InUse("b", 2)});
+    const Bytes before = Concat({HeaderRecord(), FreeRecord(1), InUse("b", 2)});
     WriteFile("kiv.d8a", before);
     // Create, Write, Flush, Close of "kiv.tmp"; the fifth change is the rename.
     EXPECT_EQ(RunProgramDyingAt(dir, 5, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); }), kDied);
     EXPECT_EQ(ReadFile("kiv.d8a"), before);
     // What was written lies complete beside it.
-    EXPECT_EQ(ReadFile("kiv.tmp"), FileOf({Header(), InUse("b", 2)}));
+    EXPECT_EQ(ReadFile("kiv.tmp"), Concat({HeaderRecord(), InUse("b", 2)}));
 }
 
 TEST_F(DataFilesTest, FailedRenameKeepsTheOldFileAndReportsFailure) {
-    const Bytes before = FileOf({Header(), Free(1), InUse("b", 2)});
+    const Bytes before = Concat({HeaderRecord(), FreeRecord(1), InUse("b", 2)});
     WriteFile("kiv.d8a", before);
     files.FailOn(FileOp::Replace);
     CompressEventFile(kiv, kNoWindow);

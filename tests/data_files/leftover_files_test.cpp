@@ -10,7 +10,7 @@ namespace {
 // "kiv.tmp" found under the lock is a killed rewrite's: removed. While another copy holds
 // the lock it may be that copy's rewrite in progress: kept.
 TEST_F(DataFilesTest, LeftoverTempFileIsRemovedOnlyUnderTheLock) {
-    const Bytes half = FileOf({Header(), InUse("a", 1)});
+    const Bytes half = Concat({HeaderRecord(), InUse("a", 1)});
     WriteFile("kiv.tmp", half);
     files.FailOn(FileOp::LockFolder, 1);
     RemoveLeftoverTempFile(files);

@@ -13,7 +13,7 @@
 #include "events/event_commands.h"
 #include "events/events_state.h"
 #include "events/todays_check.h"
-#include "events_run.h"
+#include "../support/app_run.h"
 
 namespace kiv::testing {
 namespace {
@@ -85,9 +85,9 @@ const EventRecord kBirthday = Numbered(Event("Birthday", 7, 20, 0, 5), 4);
 const std::string kChangedBox = "message \"Date Kiv\" \"This Event Was Changed By Another Copy Of Kiv\" icon exclamation\n"
                                 "answer ok\n";
 
-class AnotherCopy : public EventsTest {
+class AnotherCopy : public AppRunTest {
 protected:
-    AnotherCopy() { filesInUse = &folder; }
+    AnotherCopy() { kiv.platform.files = &folder; }
 
     void WriteUncompressed() { WriteEvents({kRent, FreeEvent(2), kPayRent, kBirthday}); }
     // The other copy's compression: the records in use, in order, unchanged.
@@ -113,7 +113,7 @@ protected:
                "\"\nclick 1\ndialog DLG_CATAGORY\nclick 1\ndialog DLG_PRIORITY\nclick 1\n";
     }
 
-    SharedFolder folder{files};
+    SharedFolder folder{faults};
 };
 
 TEST_F(AnotherCopy, EditSavedAfterACompressionWritesNothingAndShowsTheListAnew) {
@@ -183,7 +183,7 @@ TEST_F(AnotherCopy, EveryChangeRefusedForTheLockSaysSo) {
     WriteUncompressed();
     WriteSaved({});
     const std::vector<unsigned char> events = dir.ReadBytes("kiv.d8a");
-    files.FailOn(FileOp::LockFolder);
+    faults.FailOn(FileOp::LockFolder);
     struct Case {
         const char* name;
         std::function<void()> command;
