@@ -204,6 +204,112 @@ TEST(TwoCopies, BothAddingLoseNothing) {
     tally.Print("both adding");
 }
 
+// Compresses the event file `times` times, then closes Kiv.
+std::string CompressScript(int times) {
+    std::string script;
+    for (int i = 0; i < times; ++i)
+        script += "command 33\nmessage \"Date Kiv\" \"Compress Event File\"\nanswer ok\n"
+                  "message \"Date Kiv\" \"Your Event File Was Compressed\"\nanswer ok\n";
+    return script + "close\n";
+}
+
+// How many compressions the transcript confirms.
+int Compressions(const std::vector<std::string>& lines) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("message \"Date Kiv\" \"Your Event File Was Compressed\"", 0) == 0;
+    }));
+}
+
+// A refusal that stopped a copy's script is the last message it saw.
+void ExpectStopsOnlyAtASaidRefusal(int exit, const std::vector<std::string>& lines, Tally& tally) {
+    EXPECT_TRUE(exit == 0 || exit == 70) << exit;
+    if (exit != 70) return;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("found the message box"), std::string::npos) << lines.back();
+    EXPECT_TRUE(SaysOneOf(lines.back(), {kBusyText, kChangedText})) << lines.back();
+    ++tally.refused;
+}
+
+TEST(TwoCopies, AddingWhileTheOtherCompressesLosesNothing) {
+    Tally tally;
+    int compressions = 0;
+    std::mt19937 random(7);
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        TempDir dir;
+        const std::vector<std::string> old = Names("O", 30), a = Names("A", 50);
+        WriteEventFile(dir, old, true);
+        WriteProfile(dir, trial % 2 == 1);
+        Copy adding(dir, "a", AddScript(a));
+        Copy compressing(dir, "b", CompressScript(10), static_cast<int>(random() % 20000));
+        int addExit = adding.Wait(), compressExit = compressing.Wait();
+        std::map<std::string, int> made;
+        for (const std::string& notice : old) made[notice] = 1;
+        CollectOutcomes(Outcomes(adding.Lines(), "dialog DLG_EDITDATE closed 1"), a, {kBusyText}, made, tally);
+        EXPECT_TRUE(addExit == 0 || addExit == 70) << addExit;
+        ExpectStopsOnlyAtASaidRefusal(compressExit, compressing.Lines(), tally);
+        compressions += Compressions(compressing.Lines());
+        EXPECT_EQ(NoticesInFile(dir), made);
+        ++tally.trials;
+    }
+    tally.Print("adding while the other compresses");
+    std::printf("  %d compressions confirmed\n", compressions);
+}
+
+// The editing copy changes the first ten lines of its Edit list, one after another; the
+// other compresses once, at a random moment. A line chosen after the compression names a
+// record that holds another event by then: Kiv must say so, and write nothing over it.
+TEST(TwoCopies, EditingFromAListWhileTheOtherCompressesOverwritesNothing) {
+    Tally tally;
+    int changedSaid = 0;
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 2 * kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        TempDir dir;
+        const std::vector<std::string> old = Names("N", 20), edited = Names("E", 10);
+        WriteEventFile(dir, old, true);
+        WriteProfile(dir, false);
+        std::string script = "command 4\ndialog DLG_LISTDATE\n";
+        for (int i = 0; i < 10; ++i) {
+            script += "select 302 " + std::to_string(i) + "\ndialog DLG_EDITDATE\ntype 113 \"" + edited[i] +
+                      "\"\nclick 1\ndialog DLG_CATAGORY\nclick 1\ndialog DLG_PRIORITY\nclick 1\ndialog DLG_LISTDATE\n";
+        }
+        script += "click 2\nclose\n";
+        Copy editing(dir, "a", script);
+        Copy compressing(dir, "b", CompressScript(1), static_cast<int>(random() % 40000));
+        int editExit = editing.Wait(), compressExit = compressing.Wait();
+        const std::vector<std::string> lines = editing.Lines();
+        ExpectStopsOnlyAtASaidRefusal(editExit, lines, tally);
+        ExpectStopsOnlyAtASaidRefusal(compressExit, compressing.Lines(), tally);
+        changedSaid += std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find(kChangedText) != std::string::npos;
+        }) > 0 ? 1 : 0;
+        // Line i showed N(i+1) until the first refusal, after which the script stops.
+        std::map<std::string, int> expected;
+        for (const std::string& notice : old) expected[notice] = 1;
+        std::vector<std::string> outcomes = Outcomes(lines, "dialog DLG_EDITDATE closed 1");
+        // A box right after an edit's dialog closed is that edit's refusal, unless it came
+        // when the next line was chosen: then the script stopped waiting for the next edit's
+        // dialog, and the edit before was stored.
+        if (!outcomes.empty() && !outcomes.back().empty() && !lines.empty() &&
+            lines.back().find("(dialog DLG_EDITDATE)") != std::string::npos)
+            outcomes.back().clear();
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            if (!outcomes[i].empty()) {
+                EXPECT_TRUE(SaysOneOf(outcomes[i], {kBusyText, kChangedText})) << outcomes[i];
+                continue;
+            }
+            ++tally.confirmed;
+            expected.erase(old[i]);
+            expected[edited[i]] = 1;
+        }
+        EXPECT_EQ(NoticesInFile(dir), expected);
+        ++tally.trials;
+    }
+    tally.Print("editing from a list while the other compresses");
+    std::printf("  %d trials where the edit met the compression and said so\n", changedSaid);
+}
+
 // Both copies add; one is killed (kill -9) at a random moment. Afterwards the event file
 // is whole (its header intact, every record whole), every event either copy confirmed is
 // in it once, and the one the killed copy was storing is there at most once.
