@@ -28,17 +28,12 @@ const char* CaptionOf(std::int16_t mode) {
     }
 }
 
-int ReadListed(Program& kiv, const EventListDialogState& state, std::int32_t n) {
-    return FileOf(state) == EventFileKind::Saved ? ReadSavedEvent(kiv, n) : ReadEvent(kiv, n);
-}
-
 // Every record in use that the search matches goes into the EventList with its date key
 // (its next due date). False when the EventList ran out of room: nothing is shown then.
-bool CollectListedEvents(Program& kiv, const EventListDialogState& state) {
+bool CollectListedEvents(Program& kiv, EventScan& records) {
     ResetEventList(kiv);
     long key = ReadNumber(kiv.events.SearchKey);
     Date today = ReadToday(kiv);
-    EventScan records(kiv, FileOf(state), 0);
     for (std::int32_t n; records.Next(n);) {
         const EventRecord& event = kiv.store.CurrentEvent;
         if (event.inUse == 0 || !MatchesSearch(kiv.events.SearchScope, key, event)) continue;
@@ -54,12 +49,13 @@ void CloseEventList(Program& kiv, WindowHandle dialog) {
     kiv.ui().EndDialog(dialog, 0);
 }
 
-// The lines, each carrying its record number. False when the list box ran out of room
-// (the user was told).
-bool FillEventLines(Program& kiv, EventListDialogState& state, WindowHandle dialog) {
+// The lines, each carrying its record number, read from the file the collection read, so
+// that another copy of Kiv compressing meanwhile cannot make the lines name other records.
+// False when the list box ran out of room (the user was told).
+bool FillEventLines(Program& kiv, EventListDialogState& state, EventScan& records, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     for (std::int32_t n = NextListedEvent(kiv); n != -1; n = NextListedEvent(kiv)) {
-        if (ReadListed(kiv, state, n) != 1) continue;
+        if (records.Read(n) != 1) continue;
         if (state.mode != ModeViewSaved) state.shown.Keep(n, kiv.store.CurrentEvent);
         int line = ui.ListAddString(dialog, kEventListBox, FormatEventLine(kiv, n, kiv.store.CurrentEvent));
         if (line == LB_ERRSPACE) {
@@ -75,7 +71,8 @@ bool FillEventLines(Program& kiv, EventListDialogState& state, WindowHandle dial
 // was told); a list that ran out of room while collecting shows no lines.
 bool ShowListedLines(Program& kiv, EventListDialogState& state, WindowHandle dialog) {
     state.shown.Clear();
-    bool filled = !CollectListedEvents(kiv, state) || FillEventLines(kiv, state, dialog);
+    EventScan records(kiv, FileOf(state), 0);
+    bool filled = !CollectListedEvents(kiv, records) || FillEventLines(kiv, state, records, dialog);
     FreeEventList(kiv);
     return filled;
 }

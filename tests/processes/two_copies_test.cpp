@@ -284,7 +284,18 @@ TEST(TwoCopies, EditingFromAListWhileTheOtherCompressesOverwritesNothing) {
         changedSaid += std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find(kChangedText) != std::string::npos;
         }) > 0 ? 1 : 0;
-        // Line i showed N(i+1) until the first refusal, after which the script stops.
+        // What line i showed when the list opened (the script stops at the first refusal,
+        // so the lines stay as they opened): its notice ends the line.
+        std::vector<std::string> shown;
+        for (std::size_t at = 0; at < lines.size(); ++at) {
+            if (lines[at].rfind("dialog DLG_LISTDATE ", 0) != 0) continue;
+            for (std::size_t k = at + 1; k < lines.size() && lines[k].rfind("  ", 0) == 0; ++k) {
+                if (lines[k].rfind("    line ", 0) != 0) continue;
+                std::string text = lines[k].substr(0, lines[k].size() - 1);
+                shown.push_back(text.substr(text.rfind(' ') + 1));
+            }
+            break;
+        }
         std::map<std::string, int> expected;
         for (const std::string& notice : old) expected[notice] = 1;
         std::vector<std::string> outcomes = Outcomes(lines, "dialog DLG_EDITDATE closed 1");
@@ -300,7 +311,8 @@ TEST(TwoCopies, EditingFromAListWhileTheOtherCompressesOverwritesNothing) {
                 continue;
             }
             ++tally.confirmed;
-            expected.erase(old[i]);
+            ASSERT_LT(i, shown.size());
+            expected.erase(shown[i]);
             expected[edited[i]] = 1;
         }
         EXPECT_EQ(NoticesInFile(dir), expected);
