@@ -7,11 +7,6 @@
 // build/bench/startup_check_bench); KIV_PROGRAM names another.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +24,7 @@
 #include "store/due_rules.h"
 #include "store/event_record.h"
 #include "support/event_file_generator.h"
-
-extern char** environ;
+#include "support/process_run.h"
 
 namespace {
 
@@ -68,28 +62,16 @@ std::filesystem::path ProgramPath() {
 }
 
 // A folder with the event file, its kiv.ini and an empty script, removed afterwards.
-class StartupFolder {
+class StartupFolder : public kiv::bench::RunFolder {
 public:
-    StartupFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kiv-startup-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
+    StartupFolder() : RunFolder("kiv-startup") {
         std::vector<std::uint8_t> bytes = QuietEventFile(kEventCount);
         std::ofstream(File("kiv.d8a"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         std::ofstream(File("kiv.ini")) << "[kiv]\nDisplay=CheckThenQuit\nNotice=NoNotice\n";
         std::ofstream(File("empty.kiv")) << "";
-        std::filesystem::create_directory(folder_ / "config");
+        std::filesystem::create_directory(Path() / "config");
     }
-    ~StartupFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string File(const std::string& name) const { return (folder_ / name).string(); }
-    const std::filesystem::path& Path() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
 };
 
 StartupFolder& Folder() {
@@ -97,28 +79,8 @@ StartupFolder& Folder() {
     return folder;
 }
 
-// Runs the program in the folder with the environment given (added to this process's)
-// and standard output to /dev/null; its exit status.
 int RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> environment;
-    for (char** e = environ; *e; ++e) environment.push_back(*e);
-    for (const std::string& e : extraEnvironment) environment.push_back(const_cast<char*>(e.c_str()));
-    environment.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, Folder().Path().c_str());
-    pid_t child = 0;
-    int failed = posix_spawn(&child, args[0], &actions, nullptr, args.data(), environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return kiv::bench::RunProcessIn(Folder().Path(), argv, extraEnvironment);
 }
 
 void BM_StartupCheckProcess(benchmark::State& state) {

@@ -1,38 +1,53 @@
-// Kiv's entry point: builds the program from the platform services (record files in the
-// working directory, the private and desktop profiles, the clock, the UI backend KIV_UI
-// names) and runs the start-up.
+// Kiv's entry point: reads the command line, and unless it asks only for the help, the
+// version or the autostart entry, builds the program from the platform services (record
+// files in the working directory or the data folder the command line names, the private and
+// desktop profiles, the clock, the UI backend KIV_UI names) and runs the start-up.
+//
+// Built twice: as kiv, which links no Qt and hands a run on the desktop backend over to the
+// desktop program (KIV_DESKTOP_PROGRAM_DIR), and as kiv-desktop, with the backend built in
+// (KIV_HAVE_QT). KIV_FILES_DIR names the installed help file's folder from the program's.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/command_line_actions.h"
+#include "app/command_verbs.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/clock.h"
+#include "platform/data_folder.h"
+#include "platform/desktop_program.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/program_path.h"
 #include "platform/ui/backend.h"
 #include "resources/resources.h"
 
+#ifndef KIV_FILES_DIR
+#define KIV_FILES_DIR "../share/kiv"
+#endif
+
 namespace {
 
-// The program's own file, where its help file lies beside it.
+// The program's own file; the help file lies beside it or in its installed files folder.
 std::string ProgramFileName(const char* argv0) {
+    std::string self = kiv::RunningProgramPath();
+    if (!self.empty()) return self;
     std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) return self.string();
     std::filesystem::path guess = std::filesystem::absolute(argv0 ? argv0 : "kiv", error);
     return error ? std::string(argv0 ? argv0 : "kiv") : guess.string();
 }
 
-std::string CommandLine(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) line += ' ';
-        line += argv[i];
-    }
-    return line;
+// The name messages give the program: the last part of what the user typed.
+std::string ProgramName(const char* argv0) {
+    std::string typed = argv0 && *argv0 ? argv0 : "kiv";
+    std::string::size_type slash = typed.rfind('/');
+    return slash == std::string::npos ? typed : typed.substr(slash + 1);
 }
 
 kiv::UiFactory DesktopFactory() {
@@ -43,9 +58,55 @@ kiv::UiFactory DesktopFactory() {
 #endif
 }
 
+// A command-line verb: its output to standard output, its report to standard error.
+int RunVerb(kiv::Program& program, const kiv::CommandLine& line, const std::string& callerFolder) {
+    std::string out, err;
+    int code = kiv::RunVerb(program, line.verb, line.verbArguments, callerFolder, out, err);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fwrite(err.data(), 1, err.size(), stderr);
+    if (std::fflush(stdout) != 0 && code == kiv::kVerbDone) return kiv::kVerbFailed;
+    return code;
+}
+
+#ifdef KIV_DESKTOP_PROGRAM_DIR
+// The desktop program, started in this process's place with the start-up words (the
+// options are done: the working directory is the data folder already). Returns only when
+// it could not be started.
+int HandOverToDesktopProgram(const std::string& programName, const kiv::CommandLine& commandLine,
+                             const char* argv0) {
+    std::vector<std::string> arguments{argv0 ? argv0 : "kiv", "--"};
+    arguments.insert(arguments.end(), commandLine.startupWords.empty() ? 0 : 1, commandLine.startupWords);
+    std::string error;
+    kiv::RunDesktopProgram(kiv::DesktopProgramPath(kiv::RunningProgramPath(), KIV_DESKTOP_PROGRAM_DIR), arguments,
+                           &error);
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), error.c_str());
+    return 2;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string programName = ProgramName(argc > 0 ? argv[0] : nullptr);
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const kiv::CommandLine commandLine = kiv::ParseCommandLine(arguments);
+    if (std::optional<int> done = kiv::RunCommandLineAction(commandLine, programName)) return *done;
+    const bool verb = commandLine.action == kiv::CommandAction::Verb;
+    std::error_code noFolder;
+    const std::string callerFolder = std::filesystem::current_path(noFolder).string();
+    if (commandLine.dataFolder != kiv::DataFolderChoice::WorkingDirectory) {
+        std::string error;
+        if (!kiv::EnterDataFolder(kiv::ChosenDataFolder(commandLine), &error)) {
+            std::fprintf(stderr, "%s: %s\n", programName.c_str(), error.c_str());
+            return 1;
+        }
+    }
+
+#ifdef KIV_DESKTOP_PROGRAM_DIR
+    // Verbs never open a window: they run here, on no desktop toolkit.
+    if (!verb && kiv::DesktopBackendChosen()) return HandOverToDesktopProgram(programName, commandLine, argc > 0 ? argv[0] : nullptr);
+#endif
+
     // A KIV_CLOCK that is not a time has been reported already: Kiv does not start.
     std::unique_ptr<kiv::Clock> clock = kiv::MakeClockFromEnvironment();
     if (!clock) return 2;
@@ -58,7 +119,8 @@ int main(int argc, char** argv) {
     setup.argc = argc;
     setup.argv = argv;
     std::string error;
-    std::unique_ptr<kiv::Ui> ui = kiv::MakeUiFromEnvironment(setup, DesktopFactory(), &error);
+    std::unique_ptr<kiv::Ui> ui =
+        verb ? kiv::MakeHeadlessUi(setup) : kiv::MakeUiFromEnvironment(setup, DesktopFactory(), &error);
     if (!ui) {
         std::fprintf(stderr, "kiv: %s\n", error.c_str());
         return 2;
@@ -66,15 +128,20 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<kiv::Files> files = kiv::MakePosixFiles("");
     std::unique_ptr<kiv::Profile> privateProfile = kiv::MakeIniProfile(kiv::PrivateProfilePath());
-    // KIV_DESKTOP names the desktop profile; without it the backend gives its own.
-    std::unique_ptr<kiv::Profile> desktopProfile =
-        std::getenv("KIV_DESKTOP") ? kiv::MakeDesktopProfile() : ui->OpenDesktopProfile();
+    // The backend opens the desktop profile (KIV_DESKTOP's file, or its own), so that what
+    // it changes while Kiv runs (a script's `desktop` steps) reaches Kiv.
+    std::unique_ptr<kiv::Profile> desktopProfile = ui->OpenDesktopProfile();
     if (!desktopProfile) desktopProfile = kiv::MakeDesktopProfile();
 
     auto program = std::make_unique<kiv::Program>();
     program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get()};
-    program->app.ModuleFileName = ProgramFileName(argc > 0 ? argv[0] : nullptr);
+    program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr), KIV_FILES_DIR,
+                                                          [](const std::string& file) {
+                                                              std::error_code error;
+                                                              return std::filesystem::exists(file, error);
+                                                          });
 
-    int exitCode = kiv::WinMain(*program, 1, 0, CommandLine(argc, argv), 0);
+    if (verb) return RunVerb(*program, commandLine, callerFolder);
+    int exitCode = kiv::WinMain(*program, 1, 0, commandLine.startupWords, 0);
     return ui->EndProgram(exitCode);
 }

@@ -17,12 +17,13 @@ void CloseDueList(Program& kiv, const DueListState& state, WindowHandle dialog) 
     kiv.ui().EndDialog(dialog, state.found ? 1 : 0);
 }
 
-// One line per listed event, each carrying its record number. False when the list box
-// ran out of room (the user was told).
+// One line per listed event, each carrying its record number, from one read of the event
+// file. False when the list box ran out of room (the user was told).
 bool FillDueLines(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
+    EventScan file(kiv, EventFileKind::Events);
     for (std::int32_t c = NextListedEvent(kiv); c != -1; c = NextListedEvent(kiv)) {
-        if (ReadEvent(kiv, c) != 1) continue;
+        if (file.Read(c) != 1) continue;
         int line = ui.ListAddString(dialog, kDueListBox, FormatDueLine(kiv, kiv.store.CurrentEvent));
         if (line == LB_ERRSPACE) {
             ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);

@@ -23,11 +23,16 @@ void ShowListedEvent(Program& kiv, WindowHandle owner, std::int32_t c) {
 }  // namespace
 
 DueScan CollectDueEvents(Program& kiv) {
-    DueScan scan;
     kiv.ui().SetCursor(CursorKind::Hourglass);
-    ResetEventList(kiv);
     // Today is read once for the whole scan: every event is judged against the same day.
-    Date today = ReadToday(kiv);
+    DueScan scan = CollectDueEventsOn(kiv, ReadToday(kiv));
+    kiv.ui().SetCursor(CursorKind::Arrow);
+    return scan;
+}
+
+DueScan CollectDueEventsOn(Program& kiv, const Date& today, std::vector<std::pair<std::int32_t, EventRecord>>* found) {
+    DueScan scan;
+    ResetEventList(kiv);
     EventScan records(kiv, EventFileKind::Events);
     for (std::int32_t n; records.Next(n);) {
         if (!IsDueOrPending(CheckEventDueOn(kiv.store, kiv.store.CurrentEvent, today))) continue;
@@ -36,8 +41,8 @@ DueScan CollectDueEvents(Program& kiv) {
             scan.complete = false;
             break;
         }
+        if (found) found->emplace_back(n, kiv.store.CurrentEvent);
     }
-    kiv.ui().SetCursor(CursorKind::Arrow);
     return scan;
 }
 

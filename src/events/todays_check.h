@@ -2,6 +2,10 @@
 // one dialog at a time or in one list.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "app/program.h"
 #include "platform/ui/ui.h"
 
@@ -22,6 +26,12 @@ struct DueScan {
 // Fills the EventList with every record of the event file that is due or pending today,
 // with the hourglass shown meanwhile.
 DueScan CollectDueEvents(Program& kiv);
+// The same scan for any day, without the hourglass: the command line's "due" uses it, so it
+// lists the events today's check would show, in the same order.
+// found, when given, receives a copy of each event listed with its record number, in file
+// order, so the caller need not read them again.
+DueScan CollectDueEventsOn(Program& kiv, const Date& today,
+                           std::vector<std::pair<std::int32_t, EventRecord>>* found = nullptr);
 
 // The message of a check that found nothing, shown only when the option Notice is on:
 // "No Events Were Located For" and today's date.

@@ -44,9 +44,9 @@ DialogTemplate HowDialog() {
              "birthday is in 5 days.",
              9, 5, 150, 49, CF_NONE},
             {3, LeftText,
-             "'Kiv' is normally ran when Windows is first started. Add the following "
-             "line to your WINDOWS section of your WIN.INI file\n\n\t           run = "
-             "kiv\n\nThis will run the program and check for dates.",
+             "'Kiv' is normally ran when your desktop is first started. Type the "
+             "following line once in a terminal window\n\n\t   kiv --autostart on"
+             "\n\nThis will run the program at every log in and check for dates.",
              9, 58, 151, 64, CF_NONE},
             {1, DefPushButton, "Continue", 51, 123, 63, 16, kFirstButtonFlags},
         }};
@@ -59,9 +59,9 @@ DialogTemplate How2Dialog() {
         {
             {2, LeftText,
              "If you have set your options so the program checks for events and then "
-             "quits, you will have to run 'Kiv' from the Program Manager Run option "
-             "to reset the 'Kiv' options.  To do this, type:\n\n                   "
-             "[Directory Path] KIV N",
+             "quits, you will have to run 'Kiv' from a terminal window to reset the "
+             "'Kiv' options.  To do this, type:\n\n                   "
+             "kiv --data-dir N",
              4, 5, 154, 63, CF_NONE},
             {3, LeftText,
              "This will reset 'Kiv' to the (N)ormal setting where it checks for "

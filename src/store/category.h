@@ -35,4 +35,8 @@ const EventCategoryInfo& EventCategoryOf(std::uint16_t code);
 std::string_view EventCategoryLabel(std::uint16_t code);
 std::string_view EventCategoryIcon(std::uint16_t code);
 
+// The category a name stands for, ignoring case: its label ("Bill/Expenses") or one word of
+// it ("bill", "expenses", "general", "misc"); CategoryNone when no category has that name.
+std::uint16_t EventCategoryNamed(std::string_view name);
+
 }  // namespace kiv

@@ -121,6 +121,7 @@ EventScan::EventScan(Program& kiv, EventFileKind which, std::int32_t first)
     Files& files = kiv.files();
     FileHandle file = files.Open(EventFileName(which), OpenMode::Read);
     if (file == kFileError) {
+        opened_ = false;
         ended_ = true;
         return;
     }
@@ -152,6 +153,11 @@ bool EventScan::Next(std::int32_t& n) {
     }
     ++next_;
     return true;
+}
+
+int EventScan::Read(std::int32_t n) {
+    if (!opened_) return 0;
+    return (recordByRecord_ ? NextFromFile(n) : NextFromBuffer(n)) ? 1 : 0;
 }
 
 bool EventScan::NextFromFile(std::int32_t n) { return ReadRecord(kiv_, which_, n) == 1; }

@@ -58,12 +58,16 @@ bool AppendSavedEvent(Program& kiv);
 //         ...
 //     }
 //
+// Read(n) reads any record of the same file in any order: it does what ReadEvent(n) (or
+// ReadSavedEvent(n)) would do, against the file as it was read, and answers the same.
+//
 // Records written while a scan is running are not seen by it. A file too large to hold in
 // memory is read record by record instead, with the same results.
 class EventScan {
 public:
     EventScan(Program& kiv, EventFileKind which, std::int32_t first = 1);
     bool Next(std::int32_t& n);
+    int Read(std::int32_t n);
 
 private:
     bool NextFromFile(std::int32_t n);
@@ -73,6 +77,7 @@ private:
     EventFileKind which_;
     std::vector<std::uint8_t> bytes_;
     std::int32_t next_;
+    bool opened_ = true;
     bool ended_ = false;
     bool recordByRecord_ = false;
 };

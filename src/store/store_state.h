@@ -28,7 +28,7 @@ struct StoreState {
     // The selection of events being shown or printed, and the lines of a printout.
     EventListState EventList;
     PrintLinesState PrintLines;
-    std::uint16_t PrintLineCount = 0;  // lines added since the print job last set it to 0
+    std::uint32_t PrintLineCount = 0;  // lines added since a report last set it to 0
 };
 
 }  // namespace kiv

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/event_records.h"
 #include "../support/temp_dir.h"
 #include "app/program.h"
 #include "platform/faulty_files.h"
@@ -19,20 +20,6 @@
 #include "store/event_record.h"
 
 namespace kiv::testing {
-
-inline EventRecord Event(const std::string& notice, int month, int day, int year, int earlyDays = 0,
-                         std::uint16_t category = 0, std::int16_t priority = 0) {
-    EventRecord e;
-    e.notice = notice;
-    e.inUse = 1;
-    e.month = static_cast<std::int8_t>(month);
-    e.day = static_cast<std::int8_t>(day);
-    e.year = static_cast<std::int16_t>(year);
-    e.earlyDays = static_cast<std::int8_t>(earlyDays);
-    e.category = category;
-    e.priority = priority;
-    return e;
-}
 
 inline EventRecord FreeEvent(std::int32_t recordNumber) {
     EventRecord e;

@@ -196,6 +196,24 @@ click 1
     EXPECT_EQ(Saved(), std::vector<EventRecord>{Numbered(kBoxing, 2)});
 }
 
+// The list is filled from one more read of the event file, however many lines it has, in
+// the order the check put them (here by date, not by record).
+TEST_F(TodaysCheck, ListIsFilledFromOneMoreReadOfTheEventFile) {
+    WriteEvents({kNewYear, kSpring, kBoxing, kXmas});
+    kiv.settings.Options.SortByDate = 1;
+    int opens = files.Calls(FileOp::Open);
+    int code = Run(R"(dialog DLG_MULTIDATES
+expect 302 lines 3
+expect 302 line 0 "   12 25      Xmas"
+expect 302 line 1 "   12 27 1993 Boxing"
+expect 302 line 2 "   1  1  1994 New Year"
+click 1
+)",
+                   [&] { return CheckInList(); });
+    EXPECT_EQ(code, 1) << Transcript();
+    EXPECT_EQ(files.Calls(FileOp::Open) - opens, 2);  // the check's scan, then the list's
+}
+
 TEST_F(TodaysCheck, ListClosesAfterItsLastLineIsDeleted) {
     WriteEvents({kSpring, kXmas});
     int code = Run(R"(dialog DLG_MULTIDATES

@@ -292,9 +292,11 @@ TEST_F(PrintJob, FailingEscapesGiveTheirResult) {
     EXPECT_THAT(results, ElementsAre(1, 1, -16385, 1));
 }
 
-TEST_F(PrintJob, OnlyTheCaptureDriverMakesAPrinter) {
+TEST_F(PrintJob, OnlyTheCaptureAndPdfDriversMakeAPrinter) {
     Run("", [&](Ui& ui) {
-        EXPECT_EQ(ui.CreatePrinterDC("pdf", "Pdf", "out.pdf"), nullptr);
+        EXPECT_EQ(ui.CreatePrinterDC("epson", "Epson", "LPT1:"), nullptr);
+        EXPECT_EQ(ui.CreatePrinterDC("pdf", "Pdf", "/nonexistent-folder-of-kiv/out.pdf"), nullptr);
+        EXPECT_EQ(ui.CreatePrinterDC("pdf", "Pdf", ""), nullptr);
         EXPECT_NE(ui.CreatePrinterDC("CAPTURE", "Capture", "LPT1:"), nullptr);
         return 0;
     });

@@ -16,46 +16,19 @@
 #include <thread>
 #include <vector>
 
+#include "../support/event_records.h"
+#include "../support/printed_pages.h"
 #include "../support/temp_dir.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_backend.h"
 #include "resources/resources.h"
+#include "ticklers/tickler_file.h"
 
 namespace kiv::testing {
 namespace {
 
 using ::testing::ElementsAreArray;
-
-// What the command writes to its standard output, and whether it succeeded.
-std::string Shell(const std::string& command, bool* ok = nullptr) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    if (ok) *ok = status == 0;
-    return output;
-}
-
-// The text of each page of a PDF, line by line, blank lines left out.
-std::vector<std::vector<std::string>> PagesOf(const std::string& pdf) {
-    std::string text = Shell("pdftotext -layout '" + pdf + "' - 2>/dev/null");
-    std::vector<std::vector<std::string>> pages(1);
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        for (char c = line.empty() ? 0 : line.front(); c == '\f'; c = line.empty() ? 0 : line.front()) {
-            pages.emplace_back();
-            line.erase(0, 1);
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        std::size_t start = line.find_first_not_of(' ');
-        if (start != std::string::npos) pages.back().push_back(line.substr(start));
-    }
-    while (!pages.empty() && pages.back().empty()) pages.pop_back();
-    return pages;
-}
 
 std::string RowText(int page, int row) { return "Page " + std::to_string(page) + " row " + std::to_string(row); }
 
@@ -248,6 +221,168 @@ TEST_F(QtPrintQueue, AHeldJobThatIsCancelledNeverPrints) {
     EXPECT_THAT(Pending(), ::testing::Not(::testing::Contains(held)));
     EXPECT_THAT(Shell("lpstat -W completed -o '" + queue_ + "'"), ::testing::HasSubstr(held));
     EXPECT_FALSE(Arrives(JobFile(held), std::chrono::seconds(1)));
+}
+
+// ---- Kiv's reports, printed by the whole program -------------------------------------------------
+
+// One run of Kiv as a process on the desktop backend, offscreen and scripted, in a folder
+// of its own with the record files, kiv.ini and desktop.ini.
+class ReportRun {
+public:
+    ReportRun() {
+        std::filesystem::create_directories(dir.path() / "home");
+        dir.WriteText("kiv.ini", "[kiv]\r\nDisplay=Standard\r\nNotice=NoNotice\r\n");
+    }
+
+    // Today is Wednesday 15 September 1993: two events due, two pending, Wednesday's
+    // tickler among others; and then enough events for three pages.
+    void WriteRecords(int moreEvents) {
+        std::vector<EventRecord> events = {Event("Due on the 15th", 9, 15, 1993), Event("Pending", 9, 20, 1993, 6),
+                                           Event("Every fifteenth & more", 0, 15, 0),
+                                           Event("Every 16 September", 9, 16, 0, 2)};
+        for (int i = 0; i < moreEvents; ++i)
+            events.push_back(Event("Event " + std::to_string(i), i % 12 + 1, i % 28 + 1, 1994, i % 15));
+        dir.WriteBytes("kiv.d8a", EventFileBytes(events));
+        dir.WriteBytes("kiv.sav", EventFileBytes({}));
+        std::vector<unsigned char> ticklers;
+        for (auto [weekday, text] : {std::pair{3, "Water the plants"}, {1, "Monday call"}, {3, "Pay the milkman"}}) {
+            TicklerRecord tickler;
+            tickler.weekday = static_cast<std::uint16_t>(weekday);
+            tickler.text = text;
+            TicklerBytes bytes = EncodeTickler(tickler);
+            ticklers.insert(ticklers.end(), bytes.begin(), bytes.end());
+        }
+        dir.WriteBytes("kiv.tic", ticklers);
+    }
+
+    // Runs Kiv on the backend ("qt" or "script") with the desktop's printer entry; the
+    // transcript, or "" when the run failed.
+    std::string Run(const std::string& backend, const std::string& device, const std::string& script,
+                    const std::string& environment = "") {
+        dir.WriteText("desktop.ini", "[intl]\r\nsShortDate=M/d/yyyy\r\nsDate=/\r\n[windows]\r\ndevice=" + device + "\r\n");
+        dir.WriteText("script.kiv", script);
+        std::string command = "cd '" + dir.path().string() + "' && env -u XDG_DOCUMENTS_DIR KIV_UI=" + backend +
+                              " KIV_SCRIPT=script.kiv KIV_TRANSCRIPT=transcript.txt KIV_INI=kiv.ini"
+                              " KIV_DESKTOP=desktop.ini KIV_CLOCK='1993-09-14 23:59' HOME='" +
+                              (dir.path() / "home").string() + "' XDG_CONFIG_HOME='" + (dir.path() / "home").string() +
+                              "/.config' " + environment + " '" KIV_BINARY_DIR "/kiv' </dev/null >/dev/null 2>&1";
+        bool ok = false;
+        Shell(command, &ok);
+        std::string transcript = dir.ReadText("transcript.txt");
+        EXPECT_TRUE(ok) << backend << " " << device << ":\n" << transcript;
+        return ok ? transcript : std::string();
+    }
+
+    TempDir dir;
+
+};
+
+const char* const kTodaysSheet = "wait 1m\ncommand 26\nclose\n";
+const char* const kAllEvents = "wait 1m\ncommand 30\nclose\n";
+
+class QtReports : public QtPrinting {
+protected:
+    // The rows of the desktop backend's page, for the capture printer to hold as many.
+    int PageRows() {
+        TempDir scratch;
+        auto printer = ui_->CreatePrinterDC("pdf", "PDF", scratch.File("rows.pdf"));
+        if (!printer) return 0;
+        TextMetrics metrics = printer->GetTextMetrics();
+        return printer->GetDeviceCaps(DeviceCap::VertRes) / (metrics.height + metrics.externalLeading);
+    }
+    // What the capture printer prints of the same records, on pages of as many rows.
+    std::vector<std::vector<std::string>> Captured(ReportRun& run, const std::string& script) {
+        return CapturedPages(
+            run.Run("script", "Capture,capture,LPT1:", "printer rows " + std::to_string(PageRows()) + "\n" + script));
+    }
+    void ExpectSamePages(const std::vector<std::vector<std::string>>& printed,
+                         const std::vector<std::vector<std::string>>& captured) {
+        ASSERT_EQ(printed.size(), captured.size());
+        for (std::size_t page = 0; page < printed.size(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            EXPECT_THAT(printed[page], ElementsAreArray(captured[page]));
+        }
+    }
+};
+
+TEST_F(QtReports, ThePdfDeviceGetsTheRowsOfTheCapturePrinter) {
+    struct Case {
+        const char* what;
+        const char* script;
+        int moreEvents;
+        std::size_t pages;
+    };
+    const Case cases[] = {{"today's sheet", kTodaysSheet, 0, 1}, {"all events", kAllEvents, 130, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportRun run;
+        run.WriteRecords(c.moreEvents);
+        auto captured = Captured(run, c.script);
+        ASSERT_EQ(captured.size(), c.pages);
+        std::string pdf = run.dir.File("report.pdf");
+        run.Run("qt", "PDF,pdf," + pdf, c.script);
+        ExpectSamePages(PagesOf(pdf), captured);
+    }
+}
+
+TEST_F(QtReports, WithNoPrinterAtAllTheReportIsSavedInTheHomeFolder) {
+    ReportRun run;
+    run.WriteRecords(0);
+    auto captured = Captured(run, kTodaysSheet);
+    // No device in the profile, and no print queue to be had.
+    std::string transcript = run.Run("qt", "",
+                                     "wait 1m\ncommand 26\nmessage \"Date Kiv\" \"No Printer Was Found\\r\\n"
+                                     "The Report Was Saved As\\r\\n~/Today's, Pending & Tickler Events 1993-09-15.pdf\" "
+                                     "icon information\nanswer ok\nclose\n",
+                                     "CUPS_SERVER=127.0.0.1:9");
+    std::string pdf = (run.dir.path() / "home" / "Today's, Pending & Tickler Events 1993-09-15.pdf").string();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << transcript;
+    ExpectSamePages(PagesOf(pdf), captured);
+}
+
+class QtReportsToTheQueue : public QtPrintQueue {
+protected:
+    std::vector<std::vector<std::string>> Captured(ReportRun& run, const std::string& script, int rows) {
+        return CapturedPages(
+            run.Run("script", "Capture,capture,LPT1:", "printer rows " + std::to_string(rows) + "\n" + script));
+    }
+    int PageRows() {
+        TempDir scratch;
+        auto printer = ui_->CreatePrinterDC("cups", queue_, queue_);
+        if (!printer) return 0;
+        TextMetrics metrics = printer->GetTextMetrics();
+        return printer->GetDeviceCaps(DeviceCap::VertRes) / (metrics.height + metrics.externalLeading);
+    }
+};
+
+TEST_F(QtReportsToTheQueue, TheQueueGetsTheRowsOfTheCapturePrinter) {
+    const std::pair<const char*, int> cases[] = {{kTodaysSheet, 0}, {kAllEvents, 130}};
+    for (const auto& [script, moreEvents] : cases) {
+        SCOPED_TRACE(script);
+        ReportRun run;
+        run.WriteRecords(moreEvents);
+        auto captured = Captured(run, script, PageRows());
+        std::vector<std::string> before = Jobs("all");
+        run.Run("qt", queue_ + ",cups," + queue_, script);
+        std::string id = NewJob(before, Jobs("all"));
+        ASSERT_FALSE(id.empty()) << "the queue took the job";
+        ASSERT_TRUE(Arrives(JobFile(id), std::chrono::seconds(20)));
+        std::vector<std::vector<std::string>> printed = PagesOf(JobFile(id).string());
+        ASSERT_EQ(printed.size(), captured.size());
+        for (std::size_t page = 0; page < printed.size(); ++page)
+            EXPECT_THAT(printed[page], ElementsAreArray(captured[page])) << "page " << page + 1;
+    }
+}
+
+TEST_F(QtReportsToTheQueue, ACancelledJobNeverReachesTheQueue) {
+    ReportRun run;
+    run.WriteRecords(130);
+    std::vector<std::string> before = Jobs("all");
+    std::string transcript = run.Run("qt", queue_ + ",cups," + queue_,
+                                     "wait 1m\ncommand 30\ndialog DLG_PRINTERBOX\nclick 2\n"
+                                     "message \"kiv\" \"You Cancelled The Printing\"\nanswer ok\nclose\n");
+    EXPECT_THAT(transcript, ::testing::HasSubstr("answer ok\nwindow \"Date Kiv\" closed\n"));
+    EXPECT_EQ(NewJob(before, Jobs("all")), "") << "no job of the cancelled printout";
 }
 
 }  // namespace

@@ -370,7 +370,7 @@ TEST(DialogTemplates, HowToPagesBreakLinesAndIndentAsWritten) {
     const DialogTemplate& how = Dialog("DLG_HOW");
     const std::vector<const ControlTemplate*> text = ControlsWithId(how, 3);
     ASSERT_EQ(text.size(), 1u);
-    EXPECT_NE(text[0]->text.find("WIN.INI file\n\n\t           run = kiv\n\nThis will run"),
+    EXPECT_NE(text[0]->text.find("terminal window\n\n\t   kiv --autostart on\n\nThis will run"),
               std::string_view::npos);
     const std::vector<const ControlTemplate*> first = ControlsWithId(how, 2);
     ASSERT_EQ(first.size(), 1u);
@@ -378,7 +378,7 @@ TEST(DialogTemplates, HowToPagesBreakLinesAndIndentAsWritten) {
 
     const std::vector<const ControlTemplate*> reset = ControlsWithId(Dialog("DLG_HOW2"), 2);
     ASSERT_EQ(reset.size(), 1u);
-    EXPECT_TRUE(reset[0]->text.ends_with("type:\n\n                   [Directory Path] KIV N"));
+    EXPECT_TRUE(reset[0]->text.ends_with("type:\n\n                   kiv --data-dir N"));
 }
 
 }  // namespace

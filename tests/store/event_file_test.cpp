@@ -457,6 +457,20 @@ TEST_F(EventFileTest, ScanSeesWhatTheOneByOneReadsSee) {
         std::int32_t n;
         EXPECT_FALSE(scan.Next(n));  // ended for good, buffer left alone
         EXPECT_EQ(Current(), oneByOne.back().current);
+
+        // Read(n) answers any record in any order as the one-by-one read does, the
+        // partial last one, those past the end and a negative number included.
+        const std::int32_t last = row.first + static_cast<std::int32_t>(oneByOne.size()) - 1;
+        EventScan image(kiv, row.kind, row.first);
+        for (std::int32_t k : {last, row.first, last - 1, last / 2, last + 3, -1, row.first}) {
+            SCOPED_TRACE("record " + std::to_string(k));
+            Current() = Marker();
+            int direct = row.kind == EventFileKind::Saved ? ReadSavedEvent(kiv, k) : ReadEvent(kiv, k);
+            EventRecord expected = Current();
+            Current() = Marker();
+            EXPECT_EQ(image.Read(k), direct);
+            EXPECT_EQ(Current(), expected);
+        }
     }
 }
 
@@ -470,6 +484,8 @@ TEST_F(EventFileTest, ScanReadsTheFileOnce) {
     EXPECT_EQ(seen, 500);
     EXPECT_EQ(files.Calls(FileOp::Open) - opens, 1);
     EXPECT_EQ(files.Calls(FileOp::Read) - reads, 1);
+    for (std::int32_t n = 500; n > 0; n -= 7) EXPECT_EQ(scan.Read(n), 1);
+    EXPECT_EQ(files.Calls(FileOp::Open) - opens, 1);
 }
 
 // Failure paths through the fault seam.

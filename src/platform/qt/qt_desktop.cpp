@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <cstdlib>
 
+#include "platform/overlaid_profile.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_text.h"
@@ -260,8 +261,8 @@ std::unique_ptr<Profile> QtUi::OpenDesktopProfile() {
     bool hasNamed = named && *named;
     // A scripted run stands on the script backend's desktop, so that both backends follow a
     // script alike.
-    if (Scripted() && !hasNamed) return script::MakeFixedDesktopProfile();
-    return std::make_unique<QueueDesktopProfile>(MakeDesktopProfile());
+    if (Scripted() && !hasNamed) return MakeOverlaidProfile(script::MakeFixedDesktopProfile(), desktopValues_);
+    return MakeOverlaidProfile(std::make_unique<QueueDesktopProfile>(MakeDesktopProfile()), desktopValues_);
 }
 
 std::unique_ptr<PrinterContext> QtUi::CreatePrinterDC(const std::string& driver, const std::string& device,

@@ -277,6 +277,8 @@ void QtUi::ShowDialog(Window& dialog) {
     dialog.shown = true;
     dialog.show = ShowState::Normal;
     DialogWidget* widget = dialog.dialogWidget;
+    // A Close the procedure greyed as the dialog opened shows greyed: the title bar has none.
+    if (dialog.systemMenu.Grayed(SystemCommand::Close)) widget->setWindowFlag(Qt::WindowCloseButtonHint, false);
     widget->show();
     RaiseWindow(widget);
     widget->activateWindow();

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/overlaid_profile.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/script/automation_common.h"
@@ -219,6 +220,10 @@ bool QtUi::Execute(const Step& step, Target& target) {
         return true;
     }
     case StepKind::EndSession: StepEndSession(); return true;
+    case StepKind::Desktop:
+        SetOverlayValue(desktopValues_, step.word, step.buttons, Utf8ToAnsi(step.text));
+        SendMessage(kBroadcastWindow, WM_WININICHANGE, 0, 0);
+        return true;
     default: return false;
     }
 }

@@ -24,6 +24,26 @@
 namespace kiv::qt {
 namespace {
 
+// A paint context that also notes each text drawn, for the transcript.
+class TextNotingDc : public QtDc {
+public:
+    TextNotingDc(std::vector<std::string>* noted, GdiTable& gdi, IconSource icons, QPaintDevice* device,
+                 QPainter* painter, QSize extent, FontHandle font)
+        : QtDc(gdi, std::move(icons), device, painter, extent, font), noted_(noted) {}
+    void TextOut(int x, int y, std::string_view text) override {
+        if (noted_) noted_->emplace_back(text);
+        QtDc::TextOut(x, y, text);
+    }
+    int DrawText(std::string_view text, const Rect& rect, unsigned format) override {
+        if (noted_) noted_->push_back((format & DT_NOPREFIX) ? std::string(text) : script::WithoutPrefixes(text));
+        return QtDc::DrawText(text, rect, format);
+    }
+
+private:
+    std::vector<std::string>* noted_;
+};
+
+
 constexpr int kBorder = 1;
 
 // The height of a one-line menu bar in the desktop's style and font.
@@ -246,6 +266,15 @@ void QtUi::UpdateWindow(WindowHandle handle) {
     QWidget* client = window->main ? static_cast<QWidget*>(window->main->Client())
                     : window->dialogWidget ? window->dialogWidget->Client() : nullptr;
     if (client && client->isVisible()) client->repaint(window->invalid);
+    // A small window Qt has not put on the screen yet (offscreen it shows later) is painted
+    // for the record, so that a script sees what it says when the program shows it.
+    window = Find(handle);
+    if (Scripted() && window && window->main && handle != main_ && !window->invalid.isEmpty()) {
+        Rect area = ClientOf(*window);
+        QImage scratch(std::max(1, area.Width()), std::max(1, area.Height()), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&scratch);
+        PaintWindow(*window, painter, window->invalid);
+    }
 }
 
 void QtUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool erase) {
@@ -563,10 +592,24 @@ void QtUi::PaintWindow(Window& window, QPainter& painter, const QRegion& region)
     painting_ = window.handle;
     paintPainter_ = &painter;
     paintRegion_ = region;
-    SendMessage(window.handle, WM_PAINT, 0, 0);
+    std::vector<std::string> texts;
+    std::vector<std::string>* outerTexts = std::exchange(paintTexts_, &texts);
+    WindowHandle handle = window.handle;
+    SendMessage(handle, WM_PAINT, 0, 0);
     painting_ = outer;
     paintPainter_ = outerPainter;
     paintRegion_ = outerRegion;
+    paintTexts_ = outerTexts;
+    LogShownTexts(handle, std::move(texts));
+}
+
+// What a small window such as the notify box says is part of what the user saw; the main
+// window's drawing is not written.
+void QtUi::LogShownTexts(WindowHandle handle, std::vector<std::string> texts) {
+    Window* window = Find(handle);
+    if (!window || window->dialog || handle == main_ || texts.empty() || texts == window->shownTexts) return;
+    for (const std::string& text : texts) LogLine(script::WindowTextLine(text));
+    window->shownTexts = std::move(texts);
 }
 
 void QtUi::Bridge::PaintClient(QPainter& painter, const QRegion& region) {
@@ -590,8 +633,8 @@ std::unique_ptr<DeviceContext> QtUi::BeginPaint(WindowHandle handle, Rect* inval
     if (window && painting_ == handle && paintPainter_) {
         if (invalid) *invalid = FromQRect(paintRegion_.boundingRect());
         Rect client = ClientOf(*window);
-        return std::make_unique<QtDc>(gdi_, icons, paintPainter_->device(), paintPainter_,
-                                      QSize(client.Width(), client.Height()), StockHandle(StockFont::System));
+        return std::make_unique<TextNotingDc>(paintTexts_, gdi_, icons, paintPainter_->device(), paintPainter_,
+                                              QSize(client.Width(), client.Height()), StockHandle(StockFont::System));
     }
     // Outside a paint of the window nothing is shown: the window is painted when Qt
     // paints it, and what it asked to repaint is asked again then.

@@ -29,6 +29,7 @@
 #include "platform/qt/qt_device_context.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_windows.h"
+#include "platform/overlaid_profile.h"
 #include "platform/script/automation_common.h"
 #include "platform/script/script_drawing.h"
 #include "platform/script/script_parser.h"
@@ -240,6 +241,7 @@ private:
         QEventLoop* loop = nullptr;
         SystemMenuState systemMenu;
         int screenshots = 0;
+        std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
     };
     struct Timer {
         WindowHandle window;
@@ -360,6 +362,7 @@ private:
     void LogLine(const std::string& line);
     void LogDialogOpen(Window& dialog);
     void LogShow(const Window& window);
+    void LogShownTexts(WindowHandle handle, std::vector<std::string> texts);
     void LogMenu(const Window& window);
     void AfterStep(const Target& target);
 
@@ -390,6 +393,8 @@ private:
     WindowHandle painting_ = kNoWindow;
     QPainter* paintPainter_ = nullptr;
     QRegion paintRegion_;
+    // The texts the paint going on has drawn, for the transcript; nullptr outside a paint.
+    std::vector<std::string>* paintTexts_ = nullptr;
     int screenshotCounter_ = 0;
 
     // A scripted run.
@@ -398,6 +403,8 @@ private:
     StepClock clock_;
     int listCapacity_ = 32767;
     // The capture printer of scripted runs and its report.
+    // The values a script's `desktop` steps set over the desktop profile.
+    ProfileOverlay desktopValues_;
     script::TranscriptPrinter capturePrinter_{[this](const std::string& line) { LogLine(line); }};
     std::unique_ptr<script::GdiObjects> captureObjects_;
     bool ended_ = false;

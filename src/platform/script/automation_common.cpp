@@ -246,6 +246,8 @@ std::string WindowLine(const std::string& title, ShowState show) {
 
 std::string WindowClosedLine(const std::string& title) { return "window " + QuoteText(Utf8(title)) + " closed"; }
 
+std::string WindowTextLine(const std::string& text) { return "  text " + QuoteText(Utf8(text)); }
+
 std::string ScreenLine(const DialogTemplate* tmpl, const std::string& title) {
     if (tmpl) return "screen " + std::string(tmpl->name) + " " + QuoteText(Utf8(title));
     return "screen " + QuoteText(Utf8(title));

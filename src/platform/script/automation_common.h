@@ -150,6 +150,9 @@ std::string DialogClosedLine(const DialogTemplate& tmpl);
 std::string DialogClosedLine(const DialogTemplate& tmpl, int result);
 std::string WindowLine(const std::string& title, ShowState show);
 std::string WindowClosedLine(const std::string& title);
+// A text a window other than the main window shows (the notify box's), under its window
+// line: written when a paint shows texts that differ from what it showed before.
+std::string WindowTextLine(const std::string& text);
 // The `screen` step's first line; tmpl is the dialog's, or null for a window.
 std::string ScreenLine(const DialogTemplate* tmpl, const std::string& title);
 std::string HelpLine(const std::string& helpFile, HelpCommand command);

@@ -188,6 +188,7 @@ private:
         Rect invalid;
         DisplayList screen;
         SystemMenuState systemMenu;
+        std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
     };
     struct Timer {
         WindowHandle window;
@@ -225,6 +226,7 @@ private:
     Rect ClientOf(const Window& window) const;
     void SendSize(Window& window);
     void LogShow(const Window& window);
+    void LogShownTexts(Window& window);
     Control* Resolve(WindowHandle dialog, ControlRef control);
     Control* ResolveList(WindowHandle dialog, ControlRef control);
     void MakeControls(Window& dialog);

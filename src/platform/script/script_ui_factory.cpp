@@ -39,4 +39,12 @@ std::unique_ptr<Ui> MakeScriptUiFromEnvironment(const UiSetup& setup) {
     return std::make_unique<script::ScriptUi>(std::move(options), std::move(loaded->transcript));
 }
 
+std::unique_ptr<Ui> MakeHeadlessUi(const UiSetup& setup) {
+    script::ScriptUiOptions options;
+    options.clock = setup.clock;
+    options.resources = setup.resources;
+    options.exitOnStop = true;
+    return std::make_unique<script::ScriptUi>(std::move(options), script::Transcript::ToString());
+}
+
 }  // namespace kiv

@@ -2,8 +2,11 @@
 // dialogs and their controls, menus, drawing objects and the printer.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
+#include "platform/overlaid_profile.h"
 #include "platform/profile.h"
+#include "platform/script/pdf_printer.h"
 #include "platform/script/script_ui.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/menu_model.h"
@@ -22,32 +25,6 @@ constexpr int kScreenHeight = 480;
 // Dialog units convert by the system font's 7 x 16: x * 7 / 4, y * 16 / 8.
 constexpr int kDialogCharWidth = 7;
 constexpr int kDialogCharHeight = 16;
-
-// The desktop profile with the values `desktop` steps set laid over it.
-class OverlaidProfile : public Profile {
-public:
-    using Values = std::map<std::pair<std::string, std::string>, std::string>;
-    OverlaidProfile(std::unique_ptr<Profile> base, const Values& values) : base_(std::move(base)), values_(values) {}
-
-    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                          std::size_t bufferSize) override {
-        auto found = values_.find({LowerCase(section), LowerCase(key)});
-        if (found == values_.end()) return base_->GetString(section, key, defaultValue, bufferSize);
-        return bufferSize == 0 ? "" : found->second.substr(0, bufferSize - 1);
-    }
-    int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
-        auto found = values_.find({LowerCase(section), LowerCase(key)});
-        if (found == values_.end()) return base_->GetInt(section, key, defaultValue);
-        return found->second.empty() ? defaultValue : std::atoi(found->second.c_str());
-    }
-    bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
-        return base_->WriteString(section, key, value);
-    }
-
-private:
-    std::unique_ptr<Profile> base_;
-    const Values& values_;
-};
 
 }  // namespace
 
@@ -273,7 +250,22 @@ void ScriptUi::Paint(Window& window) {
     if (window.show != ShowState::Normal || region.IsEmpty()) return;
     SendMessage(window.handle, WM_PAINT, 0, 0);
     // A procedure that did not paint leaves nothing to repaint either (as the default would).
-    if (Window* still = Find(window.handle)) still->invalid = {};
+    if (Window* still = Find(window.handle)) {
+        still->invalid = {};
+        LogShownTexts(*still);
+    }
+}
+
+// What a small window such as the notify box says is part of what the user saw; the main
+// window's drawing is only written by `screen`.
+void ScriptUi::LogShownTexts(Window& window) {
+    if (window.dialog || window.handle == main_) return;
+    std::vector<std::string> texts;
+    for (const DrawOp& op : window.screen.Ops())
+        if (op.kind == DrawOp::Kind::Text) texts.push_back((op.format & DT_NOPREFIX) ? op.text : WithoutPrefixes(op.text));
+    if (texts.empty() || texts == window.shownTexts) return;
+    window.shownTexts = texts;
+    for (const std::string& text : texts) transcript_->Line(WindowTextLine(text));
 }
 
 bool ScriptUi::DispatchPaint() {
@@ -763,7 +755,14 @@ bool ScriptUi::DeleteFont(FontHandle font) { return objects_.DeleteFont(font); }
 // ---- Printer -----------------------------------------------------------------------------
 
 std::unique_ptr<PrinterContext> ScriptUi::CreatePrinterDC(const std::string& driver, const std::string&,
-                                                          const std::string&) {
+                                                          const std::string& port) {
+    if (ResourceNameEquals(driver, "pdf")) {
+        std::error_code error;
+        std::filesystem::path file(AnsiToUtf8(port));
+        if (port.empty() || !std::filesystem::is_directory(std::filesystem::absolute(file, error).parent_path(), error))
+            return nullptr;
+        return std::make_unique<PdfCapturePrinter>(objects_, printer_, port);
+    }
     if (!ResourceNameEquals(driver, "capture")) return nullptr;
     return std::make_unique<CapturePrinter>(objects_, printer_);
 }
@@ -783,7 +782,7 @@ std::unique_ptr<Profile> ScriptUi::OpenDesktopProfile() {
     std::unique_ptr<Profile> base;
     if (!options_.desktopProfilePath.empty()) base = MakeIniProfile(options_.desktopProfilePath);
     else base = MakeFixedDesktopProfile();
-    return std::make_unique<OverlaidProfile>(std::move(base), desktopValues_);
+    return MakeOverlaidProfile(std::move(base), desktopValues_);
 }
 
 }  // namespace kiv::script

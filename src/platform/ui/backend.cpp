@@ -4,6 +4,12 @@
 
 namespace kiv {
 
+bool DesktopBackendChosen() {
+    const char* chosen = std::getenv("KIV_UI");
+    std::string name = chosen ? chosen : "";
+    return name.empty() || name == "qt";
+}
+
 std::unique_ptr<Ui> MakeUiFromEnvironment(const UiSetup& setup, UiFactory desktopFactory, std::string* error) {
     const char* chosen = std::getenv("KIV_UI");
     std::string name = chosen ? chosen : "";

@@ -30,9 +30,17 @@ using UiFactory = std::unique_ptr<Ui> (*)(const UiSetup& setup);
 // and returns nullptr. Defined in src/platform/script/.
 std::unique_ptr<Ui> MakeScriptUiFromEnvironment(const UiSetup& setup);
 
+// A backend for runs that show nothing, such as the command-line verbs: the script backend
+// with no steps and a transcript kept in memory. Anything that would need the user's answer
+// ends the run as a stopped script does. Defined in src/platform/script/.
+std::unique_ptr<Ui> MakeHeadlessUi(const UiSetup& setup);
+
 // The desktop backend on Qt; defined by kiv_qt (src/platform/qt/), which only programs
 // built with Qt link.
 std::unique_ptr<Ui> MakeQtUi(const UiSetup& setup);
+
+// True when KIV_UI asks for the desktop backend ("qt", or nothing).
+bool DesktopBackendChosen();
 
 // The backend KIV_UI names: "script" gives MakeScriptUiFromEnvironment; "qt" or unset gives
 // desktopFactory (nullptr when the program has none). nullptr with the reason in error when

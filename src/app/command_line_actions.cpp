@@ -1,0 +1,84 @@
+#include "app/command_line_actions.h"
+
+#include <cstdio>
+
+#include "platform/autostart.h"
+#include "platform/data_folder.h"
+#include "platform/program_path.h"
+
+namespace kiv {
+
+namespace {
+
+void PrintError(std::string_view program, const std::string& message) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), message.c_str());
+}
+
+int TurnAutostartOn(const CommandLine& line, std::string_view program, const std::string& path) {
+    std::string text = AutostartEntryText(RunningProgramPath(), AutostartArguments(line));
+    if (text.empty()) {
+        PrintError(program, "cannot write an autostart entry for this program's path");
+        return 1;
+    }
+    std::string error;
+    if (!WriteAutostartEntry(path, text, &error)) {
+        PrintError(program, error);
+        return 1;
+    }
+    std::printf("Kiv now starts with the desktop: %s\n", path.c_str());
+    return 0;
+}
+
+int TurnAutostartOff(std::string_view program, const std::string& path) {
+    bool existed = false;
+    std::string error;
+    if (!RemoveAutostartEntry(path, &existed, &error)) {
+        PrintError(program, error);
+        return 1;
+    }
+    if (existed) std::printf("Kiv no longer starts with the desktop: removed %s\n", path.c_str());
+    else std::printf("Kiv did not start with the desktop: there is no %s\n", path.c_str());
+    return 0;
+}
+
+int SetAutostart(const CommandLine& line, std::string_view program) {
+    std::string path = AutostartEntryPath();
+    if (path.empty()) {
+        PrintError(program, "no autostart folder: neither XDG_CONFIG_HOME nor HOME is set");
+        return 1;
+    }
+    return line.autostartOn ? TurnAutostartOn(line, program, path) : TurnAutostartOff(program, path);
+}
+
+}  // namespace
+
+std::optional<int> RunCommandLineAction(const CommandLine& line, std::string_view program) {
+    switch (line.action) {
+    case CommandAction::Help: std::fputs(UsageText(program).c_str(), stdout); return 0;
+    case CommandAction::Version: std::fputs(VersionText().c_str(), stdout); return 0;
+    case CommandAction::Error:
+        PrintError(program, line.error);
+        std::fputs(TryHelpText(program).c_str(), stderr);
+        return 2;
+    case CommandAction::Autostart: return SetAutostart(line, program);
+    case CommandAction::Start:
+    case CommandAction::Verb: break;
+    }
+    return std::nullopt;
+}
+
+std::string ChosenDataFolder(const CommandLine& line) {
+    switch (line.dataFolder) {
+    case DataFolderChoice::WorkingDirectory: return "";
+    case DataFolderChoice::Default: return DefaultDataFolder();
+    case DataFolderChoice::Named: return AbsoluteFolder(line.dataDir);
+    }
+    return "";
+}
+
+std::vector<std::string> AutostartArguments(const CommandLine& line) {
+    if (line.dataFolder == DataFolderChoice::Named) return {"--data-dir=" + AbsoluteFolder(line.dataDir)};
+    return {"--data-dir"};
+}
+
+}  // namespace kiv

@@ -1,0 +1,40 @@
+// Kiv's command-line verbs: the record files of the data folder read and written by the same
+// store code, rules and texts as the dialogs, for scripts, status bars and other calendars.
+//
+//   kiv due [--date YYYY-MM-DD] [--json]   what today's check would show on that day
+//   kiv list [--old] [--json]              every event of the event (or old-event) file
+//   kiv add --notice TEXT [--month M] [--day D] [--year Y] [--early N]
+//           [--category NAME] [--priority 0-5]
+//   kiv export [--old] FILE.ics|-          the events as iCalendar
+//   kiv import FILE.ics|- [--dry-run]      events from any calendar, with a report
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiv {
+
+struct Program;
+
+// The verbs, as the command line knows them.
+std::span<const std::string_view> VerbNames();
+
+// Exit codes of a verb: done; a file could not be read or written; the arguments or a
+// value were refused (nothing written).
+inline constexpr int kVerbDone = 0;
+inline constexpr int kVerbFailed = 1;
+inline constexpr int kVerbRefused = 2;
+
+// Runs the verb on the program's files (the data folder), writing its output to out and its
+// messages to err. Calendar files named on the command line are taken relative to
+// callerFolder, the folder the command was given in. The options and regional formats are
+// read first.
+int RunVerb(Program& kiv, std::string_view verb, std::span<const std::string> arguments, const std::string& callerFolder,
+            std::string& out, std::string& err);
+
+// The usage lines of the verbs, for --help.
+std::string VerbUsageText(std::string_view program);
+
+}  // namespace kiv

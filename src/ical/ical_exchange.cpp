@@ -1,0 +1,633 @@
+#include "ical/ical_exchange.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/ui/ansi_text.h"
+#include "store/category.h"
+
+namespace kiv {
+namespace {
+
+// ---- Small owners of libical's objects ---------------------------------------------------------
+
+struct ComponentFree {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+std::string TakeString(char* text) {
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
+
+// ---- The date of an event ---------------------------------------------------------------------
+
+// Open-year events start in 2000: a leap year, so that 29 February and the 31st of every long
+// month fall inside it.
+constexpr int kOpenYearStart = 2000;
+
+int RealMonthLength(int month, int year) {
+    if (month == 2) return IsGregorianLeapYear(year) ? 29 : 28;
+    return PlainMonthLength(month);
+}
+
+bool IsRealDate(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= RealMonthLength(month, year);
+}
+
+struct DateRule {
+    Date start;
+    std::string rrule;  // empty for a single date
+};
+
+std::string Ymd(int year, int month, int day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+    return text;
+}
+
+// The first month of the year, from `month` on, that has the given day.
+int FirstMonthWithDay(int year, int day, int month = 1) {
+    for (; month <= 12; ++month)
+        if (day <= RealMonthLength(month, year)) return month;
+    return 0;
+}
+
+// The start and the rule that give the days on which Kiv's due rule shows the event; none
+// when the record's date can never come due (a day the month does not have, or a field out
+// of range).
+std::optional<DateRule> RuleOf(const EventRecord& event) {
+    int m = event.month, d = event.day, y = event.year;
+    bool hasM = m >= 1, hasD = d >= 1, hasY = y >= 1;
+    if (m > 12 || d > 31 || y > 9999 || m < 0 || d < 0) return std::nullopt;
+    auto at = [](int year, int month, int day) {
+        return Date{static_cast<std::int16_t>(year), static_cast<std::int8_t>(month), static_cast<std::int8_t>(day)};
+    };
+    if (hasM && hasD && hasY) {
+        if (!IsRealDate(y, m, d)) return std::nullopt;
+        return DateRule{at(y, m, d), ""};
+    }
+    if (hasM && hasD) {
+        if (d > RealMonthLength(m, kOpenYearStart)) return std::nullopt;
+        return DateRule{at(kOpenYearStart, m, d), "FREQ=YEARLY"};
+    }
+    if (hasD && hasY) {
+        int first = FirstMonthWithDay(y, d);
+        return DateRule{at(y, first, d), "FREQ=MONTHLY;BYMONTHDAY=" + std::to_string(d) + ";UNTIL=" + Ymd(y, 12, 31)};
+    }
+    if (hasD) {
+        return DateRule{at(kOpenYearStart, FirstMonthWithDay(kOpenYearStart, d), d),
+                        "FREQ=MONTHLY;BYMONTHDAY=" + std::to_string(d)};
+    }
+    if (hasM && hasY) return DateRule{at(y, m, 1), "FREQ=DAILY;UNTIL=" + Ymd(y, m, RealMonthLength(m, y))};
+    if (hasM) return DateRule{at(kOpenYearStart, m, 1), "FREQ=DAILY;BYMONTH=" + std::to_string(m)};
+    if (hasY) return DateRule{at(y, 1, 1), "FREQ=DAILY;UNTIL=" + Ymd(y, 12, 31)};
+    return DateRule{at(kOpenYearStart, 1, 1), "FREQ=DAILY"};
+}
+
+// ---- The record's own fields ------------------------------------------------------------------
+
+constexpr const char* kRecordProperty = "X-KIV-RECORD";
+
+std::string Hex(std::string_view bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        auto nibble = [](char c) -> int {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            return -1;
+        };
+        int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return out;
+}
+
+// month=..;day=..;year=..;early=..;category=..;priority=..;reserved=HEX[;notice=HEX]. The
+// notice travels as hex only when SUMMARY cannot carry its bytes back unchanged.
+std::string RecordFields(const EventRecord& e) {
+    std::string reserved(e.reserved.begin(), e.reserved.end());
+    std::string text = "month=" + std::to_string(e.month) + ";day=" + std::to_string(e.day) +
+                       ";year=" + std::to_string(e.year) + ";early=" + std::to_string(e.earlyDays) +
+                       ";category=" + std::to_string(e.category) + ";priority=" + std::to_string(e.priority) +
+                       ";reserved=" + Hex(reserved);
+    if (Utf8ToAnsi(AnsiToUtf8(e.notice)) != e.notice) text += ";notice=" + Hex(e.notice);
+    return text;
+}
+
+std::map<std::string, std::string> SplitFields(std::string_view text) {
+    std::map<std::string, std::string> fields;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find(';', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view part = text.substr(at, end - at);
+        std::size_t eq = part.find('=');
+        if (eq != std::string_view::npos) fields[std::string(part.substr(0, eq))] = std::string(part.substr(eq + 1));
+        at = end + 1;
+    }
+    return fields;
+}
+
+std::optional<long> WholeNumber(const std::map<std::string, std::string>& fields, const char* key, long low, long high) {
+    auto found = fields.find(key);
+    if (found == fields.end() || found->second.empty()) return std::nullopt;
+    char* end = nullptr;
+    long value = std::strtol(found->second.c_str(), &end, 10);
+    if (*end != '\0' || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// The record an X-KIV-RECORD value describes, with the given notice; none when a field is
+// missing or out of its type's range.
+std::optional<EventRecord> RecordFromFields(std::string_view text, const std::string& notice) {
+    auto fields = SplitFields(text);
+    auto month = WholeNumber(fields, "month", -128, 127), day = WholeNumber(fields, "day", -128, 127);
+    auto year = WholeNumber(fields, "year", -32768, 32767), early = WholeNumber(fields, "early", -128, 127);
+    auto category = WholeNumber(fields, "category", 0, 65535), priority = WholeNumber(fields, "priority", -32768, 32767);
+    auto reserved = FromHex(fields.count("reserved") ? fields["reserved"] : "");
+    if (!month || !day || !year || !early || !category || !priority || !reserved || reserved->size() != 3)
+        return std::nullopt;
+    EventRecord e;
+    ClearEvent(e);
+    e.inUse = 1;
+    e.notice = notice;
+    if (fields.count("notice")) {
+        auto raw = FromHex(fields["notice"]);
+        if (!raw || raw->size() > kNoticeMaxLength) return std::nullopt;
+        e.notice = *raw;
+    }
+    e.month = static_cast<std::int8_t>(*month);
+    e.day = static_cast<std::int8_t>(*day);
+    e.year = static_cast<std::int16_t>(*year);
+    e.earlyDays = static_cast<std::int8_t>(*early);
+    e.category = static_cast<std::uint16_t>(*category);
+    e.priority = static_cast<std::int16_t>(*priority);
+    std::copy(reserved->begin(), reserved->end(), e.reserved.begin());
+    return e;
+}
+
+// ---- Priority and category ----------------------------------------------------------------
+
+// Kiv counts 1 (lowest) to 5 (highest); iCalendar 1 (highest) to 9 (lowest), 0 undefined.
+int IcalPriority(int kivPriority) {
+    switch (kivPriority) {
+    case 5: return 1;
+    case 4: return 3;
+    case 3: return 5;
+    case 2: return 7;
+    case 1: return 9;
+    default: return 0;
+    }
+}
+
+int KivPriority(int icalPriority) {
+    if (icalPriority <= 0 || icalPriority > 9) return 0;
+    if (icalPriority <= 2) return 5;
+    if (icalPriority <= 4) return 4;
+    if (icalPriority == 5) return 3;
+    if (icalPriority <= 7) return 2;
+    return 1;
+}
+
+// ---- Writing --------------------------------------------------------------------------------
+
+void AddX(icalcomponent* event, const char* name, const std::string& value) {
+    icalproperty* property = icalproperty_new_x(value.c_str());
+    icalproperty_set_x_name(property, name);
+    icalcomponent_add_property(event, property);
+}
+
+icaltimetype DateValue(const Date& date) {
+    icaltimetype t = icaltime_null_date();
+    t.year = date.year;
+    t.month = date.month;
+    t.day = date.day;
+    return t;
+}
+
+icalcomponent* EventComponent(const EventRecord& e, const DateRule& rule, const std::string& uid,
+                              const icaltimetype& stamp) {
+    std::string summary = AnsiToUtf8(e.notice);
+    icalcomponent* event = icalcomponent_new_vevent();
+    icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
+    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_property(event, icalproperty_new_dtstart(DateValue(rule.start)));
+    if (!rule.rrule.empty())
+        icalcomponent_add_property(event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.rrule.c_str())));
+    // An empty SUMMARY is no valid property: an event without text has none.
+    if (!summary.empty()) icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
+    // Every day of the event is free time for other calendars: a reminder, not a meeting.
+    icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    std::string_view label = EventCategoryLabel(e.category);
+    if (!label.empty()) icalcomponent_add_property(event, icalproperty_new_categories(std::string(label).c_str()));
+    if (int priority = IcalPriority(e.priority); priority != 0)
+        icalcomponent_add_property(event, icalproperty_new_priority(priority));
+    AddX(event, kRecordProperty, RecordFields(e));
+    // An early notice of n days shows the event on the n - 1 days before its date too.
+    int early = std::min<int>(e.earlyDays, static_cast<int>(kNoticeWindowSize));
+    if (early >= 2) {
+        icalcomponent* alarm = icalcomponent_new_valarm();
+        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        icalcomponent_add_property(alarm, icalproperty_new_description(summary.empty() ? "Kiv" : summary.c_str()));
+        icalcomponent_add_property(alarm, icalproperty_new_trigger(icaltriggertype_from_int(-(early - 1) * 86400)));
+        icalcomponent_add_component(event, alarm);
+    }
+    return event;
+}
+
+std::string Describe(const EventRecord& e) { return "\"" + AnsiToUtf8(e.notice) + "\""; }
+
+}  // namespace
+
+// FNV-1a over the fields that make an event what it is (an open year counts as 0 however it
+// is stored), so equal events get equal UIDs and nothing else does, in practice.
+std::string EventUid(const EventRecord& e) {
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            hash ^= (value >> (8 * i)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (unsigned char c : e.notice) mix(c, 1);
+    mix(0, 1);
+    mix(static_cast<std::uint8_t>(e.month), 1);
+    mix(static_cast<std::uint8_t>(e.day), 1);
+    mix(static_cast<std::uint16_t>(e.year < 1 ? 0 : e.year), 2);
+    mix(static_cast<std::uint8_t>(e.earlyDays), 1);
+    mix(e.category, 2);
+    mix(static_cast<std::uint16_t>(e.priority), 2);
+    char text[40];
+    std::snprintf(text, sizeof text, "%016llx@kiv", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+IcalExport ExportEvents(const std::vector<EventRecord>& events, const std::string& stampUtc) {
+    IcalExport result;
+    Component calendar(icalcomponent_new_vcalendar());
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Kiv//Kiv date reminder//EN"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    icaltimetype stamp = icaltime_from_string(stampUtc.c_str());
+    std::map<std::string, int> seen;
+    for (const EventRecord& e : events) {
+        if (e.inUse == 0) continue;
+        auto rule = RuleOf(e);
+        if (!rule) {
+            result.report.push_back(Describe(e) + ": left out: its date can never come due");
+            continue;
+        }
+        std::string uid = EventUid(e);
+        if (int copies = ++seen[uid]; copies > 1) uid.insert(uid.find('@'), "-" + std::to_string(copies));
+        icalcomponent_add_component(calendar.get(), EventComponent(e, *rule, uid, stamp));
+        ++result.exported;
+    }
+    result.text = TakeString(icalcomponent_as_ical_string_r(calendar.get()));
+    return result;
+}
+
+namespace {
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+struct Reading {
+    EventRecord event;
+    std::vector<std::string> changes;
+};
+
+bool Empty(const short* list) { return list[0] == ICAL_RECURRENCE_ARRAY_MAX; }
+int Count(const short* list, int size) {
+    int n = 0;
+    while (n < size && list[n] != ICAL_RECURRENCE_ARRAY_MAX) ++n;
+    return n;
+}
+
+std::string DateText(const icaltimetype& t) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
+    return text;
+}
+
+bool IsLastOfMonth(const icaltimetype& t) { return t.day == RealMonthLength(t.month, t.year); }
+
+// The open parts of the date from the rule, for the forms Kiv has; anything else keeps the
+// first date alone and says what was lost.
+void ApplyRule(const icalrecurrencetype& r, const icaltimetype& start, Reading& in) {
+    EventRecord& e = in.event;
+    bool plain = r.interval <= 1 && Empty(r.by_day) && Empty(r.by_year_day) && Empty(r.by_week_no) &&
+                 Empty(r.by_set_pos) && Empty(r.by_hour) && Empty(r.by_minute) && Empty(r.by_second);
+    int months = Count(r.by_month, ICAL_BY_MONTH_SIZE), monthDays = Count(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    bool hasUntil = !icaltime_is_null_time(r.until);
+    bool endless = !hasUntil && r.count == 0;
+    icaltimetype until = r.until;
+    bool untilYearEnd = hasUntil && until.year == start.year && until.month == 12 && until.day == 31;
+    auto keepFirstDate = [&](const std::string& why) {
+        in.changes.push_back(why + "; only its first date " + DateText(start) + " was kept");
+    };
+    if (!plain) return keepFirstDate("a rule Kiv has no form for (" + TakeString(icalrecurrencetype_as_string_r(
+                                         const_cast<icalrecurrencetype*>(&r))) + ")");
+    switch (r.freq) {
+    case ICAL_YEARLY_RECURRENCE:
+        if (months <= 1 && monthDays <= 1 && (months == 0 || r.by_month[0] == start.month) &&
+            (monthDays == 0 || r.by_month_day[0] == start.day) && endless) {
+            e.year = 0;
+            return;
+        }
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        if (months == 0 && monthDays <= 1 && (monthDays == 0 || r.by_month_day[0] == start.day)) {
+            if (endless) {
+                e.month = 0, e.year = 0;
+                return;
+            }
+            if (untilYearEnd && start.month == FirstMonthWithDay(start.year, start.day)) {
+                e.month = 0;
+                return;
+            }
+        }
+        break;
+    case ICAL_DAILY_RECURRENCE:
+        if (monthDays != 0) break;
+        if (months == 0 && endless) {
+            e.month = 0, e.day = 0, e.year = 0;
+            return;
+        }
+        if (months == 0 && untilYearEnd && start.month == 1 && start.day == 1) {
+            e.month = 0, e.day = 0;
+            return;
+        }
+        if (months == 0 && hasUntil && start.day == 1 && until.year == start.year && until.month == start.month &&
+            IsLastOfMonth(until)) {
+            e.day = 0;
+            return;
+        }
+        if (months == 1 && r.by_month[0] == start.month && start.day == 1 && endless) {
+            e.day = 0, e.year = 0;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    keepFirstDate("a rule Kiv has no form for (" +
+                  TakeString(icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype*>(&r))) + ")");
+}
+
+void ReadSummary(icalcomponent* c, Reading& in) {
+    const char* summary = icalcomponent_get_summary(c);
+    std::string text = summary ? summary : "";
+    bool flattened = false;
+    for (char& ch : text)
+        if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ', flattened = true;
+    if (flattened) in.changes.push_back("line breaks in its text became blanks");
+    int rejected = 0;
+    std::string ansi = Utf8ToAnsi(text, &rejected);
+    if (rejected > 0)
+        in.changes.push_back(std::to_string(rejected) + " character(s) Kiv cannot hold were left out of its text");
+    if (ansi.size() > kNoticeMaxLength) {
+        ansi.resize(kNoticeMaxLength);
+        in.changes.push_back("its text was cut to " + std::to_string(kNoticeMaxLength) + " characters");
+    }
+    in.event.notice = ansi;
+}
+
+void ReadCategories(icalcomponent* c, Reading& in) {
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_CATEGORIES_PROPERTY)) {
+        const char* name = icalproperty_get_categories(p);
+        if (!name) continue;
+        if (std::uint16_t code = EventCategoryNamed(name); code != CategoryNone) {
+            if (in.event.category == CategoryNone) in.event.category = code;
+            continue;
+        }
+        in.changes.push_back(std::string("its category \"") + name + "\" has no match in Kiv and was left out");
+    }
+}
+
+// The earliest alarm that falls a whole number of days before the start gives the early
+// notice; alarms of any other kind cannot be held.
+void ReadAlarms(icalcomponent* c, Reading& in) {
+    int bestDays = -1, alarms = 0;
+    for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT)) {
+        ++alarms;
+        icalproperty* trigger = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
+        if (!trigger) continue;
+        icaltriggertype t = icalproperty_get_trigger(trigger);
+        icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+        if (!icaltime_is_null_time(t.time) ||
+            (related && icalparameter_get_related(related) == ICAL_RELATED_END)) {
+            in.changes.push_back("an alarm at a fixed time or after the end was left out");
+            continue;
+        }
+        int seconds = -icaldurationtype_as_int(t.duration);
+        if (seconds < 0) {
+            in.changes.push_back("an alarm after the start was left out");
+            continue;
+        }
+        int days = (seconds + 86399) / 86400;
+        if (seconds % 86400 != 0) in.changes.push_back("an alarm of part of a day was rounded up to whole days");
+        bestDays = std::max(bestDays, days);
+    }
+    if (bestDays < 0) return;
+    if (alarms > 1) in.changes.push_back("only its earliest alarm was kept");
+    int early = bestDays + 1;
+    if (early > static_cast<int>(kNoticeWindowSize)) {
+        in.changes.push_back("its alarm " + std::to_string(bestDays) + " days before was brought to 13 days");
+        early = static_cast<int>(kNoticeWindowSize);
+    }
+    in.event.earlyDays = static_cast<std::int8_t>(early <= 1 ? 0 : early);
+}
+
+std::optional<std::string> RecordProperty(icalcomponent* c) {
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(p);
+        if (name && std::strcmp(name, kRecordProperty) == 0) {
+            const char* value = icalproperty_get_x(p);
+            return std::string(value ? value : "");
+        }
+    }
+    return std::nullopt;
+}
+
+std::string RuleText(icalcomponent* c) {
+    icalproperty* p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+    if (!p) return "";
+    icalrecurrencetype r = icalproperty_get_rrule(p);
+    return TakeString(icalrecurrencetype_as_string_r(&r));
+}
+
+// A VEVENT that Kiv wrote comes back exactly, as long as its days were not changed by
+// another calendar since: the days its fields give must still be the days it shows.
+std::optional<EventRecord> KivsOwnEvent(icalcomponent* c, const std::string& notice) {
+    auto fields = RecordProperty(c);
+    if (!fields) return std::nullopt;
+    auto record = RecordFromFields(*fields, notice);
+    if (!record) return std::nullopt;
+    auto rule = RuleOf(*record);
+    if (!rule) return std::nullopt;
+    icaltimetype start = icalcomponent_get_dtstart(c);
+    if (!start.is_date || start.year != rule->start.year || start.month != rule->start.month ||
+        start.day != rule->start.day)
+        return std::nullopt;
+    std::string expected;
+    if (!rule->rrule.empty()) {
+        icalrecurrencetype r = icalrecurrencetype_from_string(rule->rrule.c_str());
+        expected = TakeString(icalrecurrencetype_as_string_r(&r));
+    }
+    if (RuleText(c) != expected) return std::nullopt;
+    return record;
+}
+
+std::optional<Reading> ReadEvent(icalcomponent* c, std::string& skipReason) {
+    Reading in;
+    ClearEvent(in.event);
+    in.event.inUse = 1;
+    ReadSummary(c, in);
+    if (auto own = KivsOwnEvent(c, in.event.notice)) {
+        // A notice carried as bytes is the record's own; the text's changes then do not apply.
+        if (own->notice != in.event.notice) in.changes.clear();
+        in.event = *own;
+        return in;
+    }
+    icaltimetype start = icalcomponent_get_dtstart(c);
+    if (icaltime_is_null_time(start)) {
+        skipReason = "it has no start date Kiv can read";
+        return std::nullopt;
+    }
+    if (!IsRealDate(start.year, start.month, start.day)) {
+        skipReason = "its start date is outside the years Kiv keeps";
+        return std::nullopt;
+    }
+    in.event.year = static_cast<std::int16_t>(start.year);
+    in.event.month = static_cast<std::int8_t>(start.month);
+    in.event.day = static_cast<std::int8_t>(start.day);
+    if (!start.is_date) {
+        char clock[8];
+        std::snprintf(clock, sizeof clock, "%02d:%02d", start.hour, start.minute);
+        in.changes.push_back(std::string("its time of day ") + clock + " was dropped");
+    }
+    icaltimetype end = icalcomponent_get_dtend(c);
+    if (!icaltime_is_null_time(end)) {
+        icaltimetype lastDay = end;
+        // An all-day end is the day after the last one; a timed end is on its last day.
+        if (end.is_date) icaltime_adjust(&lastDay, -1, 0, 0, 0);
+        if (icaltime_compare_date_only(lastDay, start) > 0)
+            in.changes.push_back("it lasts until " + DateText(lastDay) + "; only its first day was kept");
+    }
+    if (icalproperty* rrule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
+        ApplyRule(icalproperty_get_rrule(rrule), start, in);
+        if (icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) in.changes.push_back("its second rule was left out");
+    }
+    if (icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY) || icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY))
+        in.changes.push_back("its added or removed dates (RDATE, EXDATE) were left out");
+    ReadAlarms(c, in);
+    if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_PRIORITY_PROPERTY))
+        in.event.priority = static_cast<std::int16_t>(KivPriority(icalproperty_get_priority(p)));
+    ReadCategories(c, in);
+    return in;
+}
+
+std::string Describe(icalcomponent* c) {
+    const char* summary = icalcomponent_get_summary(c);
+    if (summary && *summary) return std::string("\"") + summary + "\"";
+    const char* uid = icalcomponent_get_uid(c);
+    return uid ? std::string("UID ") + uid : std::string("a component without summary");
+}
+
+const char* KindOf(icalcomponent_kind kind) {
+    switch (kind) {
+    case ICAL_VTODO_COMPONENT: return "a to-do";
+    case ICAL_VJOURNAL_COMPONENT: return "a journal entry";
+    case ICAL_VFREEBUSY_COMPONENT: return "free/busy time";
+    default: return nullptr;
+    }
+}
+
+// Equal events, matched one for one: an event that is in the file twice may come in twice.
+class ExistingEvents {
+public:
+    explicit ExistingEvents(const std::vector<EventRecord>& events) {
+        for (const EventRecord& e : events)
+            if (e.inUse != 0) ++count_[EventUid(e)];
+    }
+    bool Take(const EventRecord& e) {
+        auto found = count_.find(EventUid(e));
+        if (found == count_.end() || found->second == 0) return false;
+        --found->second;
+        return true;
+    }
+
+private:
+    std::map<std::string, int> count_;
+};
+
+}  // namespace
+
+IcalImport ImportEvents(std::string_view text, const std::vector<EventRecord>& existing) {
+    IcalImport result;
+    std::string copy(text);
+    Component root(icalparser_parse_string(copy.c_str()));
+    if (!root) {
+        result.readable = false;
+        result.report.push_back("no calendar could be read");
+        return result;
+    }
+    ExistingEvents already(existing);
+    auto visit = [&](icalcomponent* c) {
+        icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind == ICAL_VEVENT_COMPONENT) {
+            std::string why;
+            auto reading = ReadEvent(c, why);
+            if (!reading) {
+                result.report.push_back(Describe(c) + ": skipped: " + why);
+                ++result.skipped;
+            } else if (already.Take(reading->event)) {
+                result.report.push_back(Describe(c) + ": skipped: it is in the event file already");
+                ++result.skipped;
+            } else {
+                for (const std::string& change : reading->changes)
+                    result.report.push_back(Describe(c) + ": changed: " + change);
+                ++(reading->changes.empty() ? result.imported : result.changed);
+                result.events.push_back(reading->event);
+            }
+        } else if (const char* what = KindOf(kind)) {
+            result.report.push_back(Describe(c) + ": skipped: " + what + " has no form in Kiv");
+            ++result.skipped;
+        }
+    };
+    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
+        for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(root.get(), ICAL_ANY_COMPONENT))
+            visit(c);
+    } else {
+        visit(root.get());
+    }
+    return result;
+}
+
+}  // namespace kiv

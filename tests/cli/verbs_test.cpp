@@ -1,0 +1,302 @@
+// The command-line verbs, run as the real program on a temporary data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/temp_dir.h"
+#include "store/event_record.h"
+
+namespace kiv {
+namespace {
+
+struct KivRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+EventRecord Event(const std::string& notice, int month, int day, int year, int early = 0, int category = 0,
+                  int priority = 0) {
+    EventRecord e;
+    ClearEvent(e);
+    e.inUse = 1;
+    e.notice = notice;
+    e.month = static_cast<std::int8_t>(month);
+    e.day = static_cast<std::int8_t>(day);
+    e.year = static_cast<std::int16_t>(year);
+    e.earlyDays = static_cast<std::int8_t>(early);
+    e.category = static_cast<std::uint16_t>(category);
+    e.priority = static_cast<std::int16_t>(priority);
+    return e;
+}
+
+class Verbs : public ::testing::Test {
+public:
+    testing::TempDir dir;
+
+    // The event file with its header and the records, and an old-event file with the header alone.
+    void WriteEvents(const std::string& name, const std::vector<EventRecord>& events) {
+        EventRecord header;
+        ClearEvent(header);
+        header.notice = "7";
+        std::vector<unsigned char> bytes;
+        auto add = [&](const EventRecord& e) {
+            EventBytes b = EncodeEvent(e);
+            bytes.insert(bytes.end(), b.begin(), b.end());
+        };
+        add(header);
+        for (const EventRecord& e : events) add(e);
+        dir.WriteBytes(name, bytes);
+    }
+    void WriteFiles(const std::vector<EventRecord>& events, const std::string& ini = "") {
+        WriteEvents("kiv.d8a", events);
+        WriteEvents("kiv.sav", {});
+        dir.WriteText("kiv.ini", "[kiv]\n" + ini);
+    }
+    std::vector<EventRecord> Records(const std::string& name) {
+        std::vector<unsigned char> bytes = dir.ReadBytes(name);
+        std::vector<EventRecord> events;
+        for (std::size_t at = kEventRecordSize; at + kEventRecordSize <= bytes.size(); at += kEventRecordSize) {
+            EventRecord e;
+            DecodeEvent(&bytes[at], e);
+            e.recordNumber = 0;  // the store numbers the records it writes
+            events.push_back(e);
+        }
+        return events;
+    }
+
+    // kiv with the arguments, in the data folder, with its own profile; env: more VAR=VALUE words.
+    KivRun Kiv(const std::string& arguments, const std::string& env = "", const std::string& folder = "") {
+        std::string out = dir.File("out.txt"), err = dir.File("err.txt");
+        std::string command = "cd " + Quote(folder.empty() ? dir.path().string() : folder) +
+                              " && env KIV_INI=" + Quote(dir.File("kiv.ini")) + " HOME=" + Quote(dir.path().string()) +
+                              " XDG_CONFIG_HOME=" + Quote(dir.File("config")) + " " + env + " " +
+                              Quote(std::string(KIV_BINARY_DIR) + "/kiv") + " " + arguments + " >" + Quote(out) +
+                              " 2>" + Quote(err) + " </dev/null";
+        KivRun run;
+        int status = std::system(command.c_str());
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = dir.ReadText("out.txt");
+        run.err = dir.ReadText("err.txt");
+        return run;
+    }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// ---- due: what today's check shows ----------------------------------------------------------
+
+// Events of every open-date kind with early notices, each with its own text.
+std::vector<EventRecord> MixedEvents() {
+    return {Event("every day", 0, 0, 0),       Event("Xmas", 12, 25, 0, 5),     Event("rent", 0, 1, 0, 3),
+            Event("all of March", 3, 0, 0),    Event("leap day", 2, 29, 0, 2),  Event("the 31st", 0, 31, 0, 14),
+            Event("once 2027", 1, 2, 2027, 4), Event("all of 2028", 0, 0, 2028), Event("15th of 2027", 0, 15, 2027, 7),
+            Event("May 2027", 5, 0, 2027),     Event("New Year", 1, 1, 0, 10),  Event("Feb 28", 2, 28, 0)};
+}
+
+// The notices of the list form of today's check on that day, through the script backend.
+std::vector<std::string> TodaysCheckLines(Verbs& test, const std::string& day, bool anyDue) {
+    test.dir.WriteText("script.kiv", anyDue ? "dialog DLG_MULTIDATES\nclick 1\n" : "");
+    KivRun run = test.Kiv("", "KIV_UI=script KIV_SCRIPT=" + Quote(test.dir.File("script.kiv")) + " KIV_TRANSCRIPT=" +
+                               Quote(test.dir.File("transcript.txt")) + " KIV_CLOCK=" + Quote(day + " 08:00"));
+    EXPECT_EQ(run.code, 0) << day << "\n" << test.dir.ReadText("transcript.txt");
+    std::vector<std::string> notices;
+    for (const std::string& line : Lines(test.dir.ReadText("transcript.txt"))) {
+        std::size_t at = line.find("    line ");
+        if (at != 0) continue;
+        std::string text = line.substr(line.find('"') + 1);
+        text.pop_back();
+        notices.push_back(text.substr(14));  // after the 14 columns of the date
+    }
+    return notices;
+}
+
+TEST_F(Verbs, DueListsTheEventsOfTodaysCheckInItsOrderOnManyDays) {
+    for (const char* sortByDate : {"No", "Yes"}) {
+        WriteFiles(MixedEvents(), std::string("Display=CheckThenQuit\nMultiEvent=Yes\nNotice=NoNotice\nAskForPrint=No\n") +
+                                      "SortByDate=" + sortByDate + "\n");
+        for (const char* day : {"2026-12-20", "2026-12-31", "2027-01-01", "2027-01-02", "2027-02-27", "2027-02-28",
+                                "2027-03-01", "2027-03-31", "2027-05-15", "2028-02-28", "2028-02-29", "2028-12-25",
+                                "2027-04-30"}) {
+            KivRun due = Kiv(std::string("due --date ") + day);
+            ASSERT_EQ(due.code, 0) << due.err;
+            std::vector<std::string> notices;
+            for (const std::string& line : Lines(due.out))
+                if (line.rfind("tickler", 0) != 0) notices.push_back(line.substr(21));  // after the date and the state
+            EXPECT_EQ(notices, TodaysCheckLines(*this, day, !notices.empty())) << day << " SortByDate=" << sortByDate;
+        }
+    }
+}
+
+TEST_F(Verbs, DueSaysWhetherEachEventIsDueOrPendingAndEndsWithTheDaysTicklers) {
+    WriteFiles({Event("Xmas", 12, 25, 0, 6), Event("rent", 0, 20, 0)});
+    // Two ticklers: Sunday's (weekday 0) and Monday's; 20 December 2026 is a Sunday.
+    std::vector<unsigned char> tic(66, 0);
+    std::string a = "Water the plants", b = "Bins out";
+    std::copy(a.begin(), a.end(), tic.begin());
+    std::copy(b.begin(), b.end(), tic.begin() + 33);
+    tic[33 + 31] = 1;
+    dir.WriteBytes("kiv.tic", tic);
+    KivRun due = Kiv("due --date 2026-12-20");
+    EXPECT_EQ(due.code, 0);
+    EXPECT_EQ(due.out, "2026-12-25  pending  Xmas\n2026-12-20  due      rent\ntickler  Water the plants\n");
+    KivRun json = Kiv("due --date 2026-12-21 --json");
+    EXPECT_EQ(json.out, "[{\"kind\":\"event\",\"record\":1,\"date\":\"2026-12-25\",\"state\":\"pending\","
+                        "\"notice\":\"Xmas\",\"month\":12,\"day\":25,\"year\":0,\"earlyDays\":6,\"category\":\"\","
+                        "\"priority\":0},\n {\"kind\":\"tickler\",\"weekday\":1,\"text\":\"Bins out\"}]\n");
+}
+
+// ---- add and list ----------------------------------------------------------------------------
+
+TEST_F(Verbs, AddWritesTheEventAsAddEventDoesAndListShowsIt) {
+    WriteFiles({Event("old", 1, 1, 0)});
+    EXPECT_EQ(Kiv("add --notice 'Free hole' --month 1 --day 1").code, 0);
+    // A freed record 1 is filled first when SaveEventOrder is off, as the dialog's add does.
+    std::vector<unsigned char> bytes = dir.ReadBytes("kiv.d8a");
+    std::fill(bytes.begin() + 61, bytes.begin() + 122, 0);
+    dir.WriteBytes("kiv.d8a", bytes);
+    KivRun add = Kiv("add --notice 'Caf\xc3\xa9 day' --month 12 --day 25 --year 95 --early 3 --category birthday");
+    EXPECT_EQ(add.code, 0) << add.err;
+    EXPECT_EQ(add.out, "Added record 1: 1995-12-25  Caf\xc3\xa9 day\n");
+    std::vector<EventRecord> events = Records("kiv.d8a");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], Event("Caf\xe9 day", 12, 25, 1995, 3, 2, 3));  // Birthday's preset priority
+    KivRun list = Kiv("list");
+    EXPECT_EQ(list.out, "   1  1995-12-25  early  3  Caf\xc3\xa9 day\n   2  ?\?\?\?-01-01  early  0  Free hole\n");
+}
+
+TEST_F(Verbs, AddRefusesWhatTheEventDialogRefusesAndWritesNothing) {
+    WriteFiles({});
+    struct Case {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--month 1", "No Event Was Entered"},
+        {"--notice x --month 13", "Illegal Month Was Entered"},
+        {"--notice x --day 32", "Illegal Day Was Entered"},
+        {"--notice x --month 4 --day 31", "Illegal Date Format Entered"},
+        {"--notice x --early 15", "Illegal Early Event (0-14) Entered"},
+        {"--notice x --year 12345", "Illegal Year Was Entered"},
+        {"--notice x --day two", "Illegal Day Was Entered"},
+        {"--notice x --category sailing", "no category is named 'sailing'"},
+        {"--notice x --priority 6", "the priority is a number from 0 (none) to 5 (highest)"},
+        {"--notice '\xe6\x9c\x88'", "the notice holds characters Kiv cannot keep"},
+        {"--notice x --colour red", "unknown option '--colour'"},
+    };
+    for (const Case& c : cases) {
+        KivRun run = Kiv(std::string("add ") + c.arguments);
+        EXPECT_EQ(run.code, 2) << c.arguments;
+        EXPECT_EQ(run.err, std::string("kiv add: ") + c.message + "\n") << c.arguments;
+    }
+    EXPECT_TRUE(Records("kiv.d8a").empty());
+}
+
+TEST_F(Verbs, VerbsSayWhatIsMissingOrWrong) {
+    KivRun noFile = Kiv("list");
+    EXPECT_EQ(noFile.code, 1);
+    EXPECT_EQ(noFile.err, "kiv list: there is no file kiv.d8a here\n");
+    WriteFiles({});
+    EXPECT_EQ(Kiv("due --date 2027-02-29").err, "kiv due: '2027-02-29' is no date of the form YYYY-MM-DD\n");
+    EXPECT_EQ(Kiv("import").code, 2);
+    EXPECT_EQ(Kiv("import missing.ics").err, "kiv import: cannot read missing.ics\n");
+}
+
+// ---- export and import -------------------------------------------------------------------------
+
+TEST_F(Verbs, ExportThenImportIntoAnEmptyFolderGivesTheSameEventsInTheSameOrder) {
+    std::vector<EventRecord> events = MixedEvents();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        events[i].category = static_cast<std::uint16_t>(i % 11);
+        events[i].priority = static_cast<std::int16_t>(i % 6);
+    }
+    WriteFiles(events, "SaveEventOrder=Yes\n");
+    KivRun exported = Kiv("export events.ics");
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    EXPECT_EQ(exported.err, "Exported 12 of 12 events\n");
+
+    testing::TempDir other;
+    std::filesystem::rename(dir.File("events.ics"), other.File("events.ics"));
+    WriteFiles({}, "SaveEventOrder=Yes\n");
+    KivRun dry = Kiv("import " + Quote(other.File("events.ics")) + " --dry-run");
+    EXPECT_EQ(dry.err, "Imported 12, changed 0, skipped 0 (dry run: nothing was written)\n");
+    EXPECT_TRUE(Records("kiv.d8a").empty());
+    // A calendar named relative to where the command is given, the events in the data folder.
+    KivRun imported = Kiv("--data-dir=" + Quote(dir.path().string()) + " import events.ics", "", other.path().string());
+    EXPECT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(Records("kiv.d8a"), events);
+    KivRun again = Kiv("import " + Quote(other.File("events.ics")));
+    EXPECT_NE(again.err.find("Imported 0, changed 0, skipped 12"), std::string::npos) << again.err;
+    EXPECT_EQ(Records("kiv.d8a").size(), events.size());
+}
+
+// A second parser reads the export as a calendar: Python's icalendar, where it is installed.
+TEST_F(Verbs, TheExportIsReadByASecondParser) {
+    if (std::system("/usr/bin/python3 -c 'import icalendar' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-icalendar is not installed";
+    WriteFiles(MixedEvents());
+    ASSERT_EQ(Kiv("export events.ics").code, 0);
+    std::string check = "/usr/bin/python3 -c \"import sys, icalendar; c = icalendar.Calendar.from_ical(open(sys.argv[1], "
+                        "'rb').read()); e = c.walk('VEVENT'); assert len(e) == 12, len(e); "
+                        "assert all(x.get('UID') and x.get('DTSTAMP') for x in e)\" " +
+                        Quote(dir.File("events.ics"));
+    EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+TEST_F(Verbs, CalendarsOfOtherProgramsComeInWithAReportOfEveryChange) {
+    WriteFiles({}, "SaveEventOrder=Yes\n");
+    KivRun calcurse = Kiv("import " + Quote(std::string(KIV_SOURCE_DIR) + "/tests/cli/fixtures/calcurse-export.ics"));
+    EXPECT_EQ(calcurse.code, 0);
+    EXPECT_EQ(Lines(calcurse.err),
+              (std::vector<std::string>{
+                  "kiv import: \"Festival week\": changed: a rule Kiv has no form for (FREQ=DAILY;UNTIL=20270605); only "
+                  "its first date 2027-06-01 was kept",
+                  "kiv import: \"Team standup\": changed: its time of day 08:00 was dropped",
+                  "kiv import: \"Team standup\": changed: a rule Kiv has no form for (FREQ=WEEKLY); only its first date "
+                  "2027-04-06 was kept",
+                  "kiv import: \"Dentist appointment\": changed: its time of day 09:30 was dropped",
+                  "kiv import: \"Conference in Lyon\": changed: its time of day 14:00 was dropped",
+                  "kiv import: \"Conference in Lyon\": changed: it lasts until 2027-02-05; only its first day was kept",
+                  "kiv import: \"Renew passport\": skipped: a to-do has no form in Kiv",
+                  "kiv import: \"Buy a new lamp\": skipped: a to-do has no form in Kiv",
+                  "Imported 3, changed 4, skipped 2",
+              }));
+    std::vector<EventRecord> events = Records("kiv.d8a");
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0], Event("Pay the rent", 0, 31, 0));
+    EXPECT_EQ(events[1], Event("Anniversary", 3, 15, 0));
+
+    KivRun hand = Kiv("import " + Quote(std::string(KIV_SOURCE_DIR) + "/tests/cli/fixtures/hand-made.ics"));
+    EXPECT_EQ(Lines(hand.err),
+              (std::vector<std::string>{
+                  "kiv import: \"Bins out\": changed: a rule Kiv has no form for (FREQ=WEEKLY;BYDAY=MO); only its "
+                  "first date 2027-01-04 was kept",
+                  "kiv import: \"Choir practice\": changed: its time of day 18:30 was dropped",
+                  "kiv import: \"Holiday by the sea\": changed: it lasts until 2027-07-25; only its first day was kept",
+                  "kiv import: \"Send the quarterly report to the accountant and the bank\": changed: its text was cut "
+                  "to 42 characters",
+                  "kiv import: \"\xce\x93\xce\xb9\xce\xbf\xcf\x81\xcf\x84\xce\xae name day\": changed: 6 character(s) "
+                  "Kiv cannot hold were left out of its text",
+                  "Imported 0, changed 5, skipped 0",
+              }));
+}
+
+}  // namespace
+}  // namespace kiv

@@ -1,0 +1,242 @@
+#include "ical/ical_exchange.h"
+
+#include <gtest/gtest.h>
+#include <libical/ical.h>
+
+#include <cctype>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store/due_rules.h"
+#include "store/store_state.h"
+
+namespace kiv {
+namespace {
+
+constexpr const char* kStamp = "20261220T080000Z";
+
+EventRecord Event(const std::string& notice, int month, int day, int year, int early = 0, int category = 0,
+                  int priority = 0) {
+    EventRecord e;
+    ClearEvent(e);
+    e.inUse = 1;
+    e.notice = notice;
+    e.month = static_cast<std::int8_t>(month);
+    e.day = static_cast<std::int8_t>(day);
+    e.year = static_cast<std::int16_t>(year);
+    e.earlyDays = static_cast<std::int8_t>(early);
+    e.category = static_cast<std::uint16_t>(category);
+    e.priority = static_cast<std::int16_t>(priority);
+    return e;
+}
+
+// Every kind of open date, every early notice, category and priority, and texts that need
+// escaping or cannot travel as UTF-8.
+std::vector<EventRecord> EveryKindOfEvent() {
+    const int dates[][3] = {{12, 25, 2026}, {2, 29, 0}, {0, 31, 0}, {0, 15, 2027}, {4, 0, 0},
+                            {6, 0, 2026},   {0, 0, 2028}, {0, 0, 0},  {2, 29, 2028}, {0, 30, -1}};
+    const char* notices[] = {"Dentist", "Caf\xe9 \x80 5; a, b\\c", "", "Rent due", "\x81 odd byte",
+                             "Exactly forty-two characters long, no mor"};
+    std::vector<EventRecord> events;
+    int i = 0;
+    for (const auto& d : dates) {
+        for (int early : {0, 1, 2, 7, 14}) {
+            EventRecord e = Event(notices[i % 6], d[0], d[1], d[2], early, i % 11, i % 6);
+            e.reserved = {static_cast<std::uint8_t>(i % 3), 0, 0};
+            events.push_back(e);
+            ++i;
+        }
+    }
+    events.push_back(events.front());  // the same event twice stays twice
+    return events;
+}
+
+TEST(IcalRoundTrip, ExportThenImportGivesTheSameEventsFieldForFieldInOrder) {
+    std::vector<EventRecord> events = EveryKindOfEvent();
+    IcalExport out = ExportEvents(events, kStamp);
+    EXPECT_TRUE(out.report.empty());
+    IcalImport in = ImportEvents(out.text, {});
+    EXPECT_TRUE(in.report.empty()) << in.report.front();
+    ASSERT_EQ(in.events.size(), events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(in.events[i], events[i]) << "event " << i;
+    EXPECT_EQ(ImportCounts(in), "Imported " + std::to_string(events.size()) + ", changed 0, skipped 0");
+}
+
+TEST(IcalRoundTrip, ImportingTheSameCalendarAgainAddsNothing) {
+    std::vector<EventRecord> events = EveryKindOfEvent();
+    IcalImport again = ImportEvents(ExportEvents(events, kStamp).text, events);
+    EXPECT_TRUE(again.events.empty());
+    EXPECT_EQ(again.skipped, static_cast<int>(events.size()));
+    EXPECT_NE(again.report.front().find("skipped: it is in the event file already"), std::string::npos);
+}
+
+// What strict readers ask of a file: CRLF lines, a UID and DTSTAMP on every event, a
+// DESCRIPTION on every display alarm, unique UIDs, and no error from libical's own checks.
+TEST(IcalExportFile, PassesLibicalsRestrictionCheckAndHasWhatStrictReadersNeed) {
+    std::vector<EventRecord> events = EveryKindOfEvent();
+    std::string text = ExportEvents(events, kStamp).text;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        ASSERT_EQ(text[at - 1], '\r') << "a line ends in a bare LF at " << at;
+    icalcomponent* calendar = icalparser_parse_string(text.c_str());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(icalrestriction_check(calendar), 1);
+    EXPECT_EQ(icalcomponent_count_errors(calendar), 0);
+    std::set<std::string> uids;
+    int count = 0;
+    for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT), ++count) {
+        ASSERT_NE(icalcomponent_get_uid(e), nullptr);
+        uids.insert(icalcomponent_get_uid(e));
+        EXPECT_NE(icalcomponent_get_first_property(e, ICAL_DTSTAMP_PROPERTY), nullptr);
+        EXPECT_TRUE(icalcomponent_get_dtstart(e).is_date) << "all-day dates never shift with a time zone";
+        for (icalcomponent* a = icalcomponent_get_first_component(e, ICAL_VALARM_COMPONENT); a;
+             a = icalcomponent_get_next_component(e, ICAL_VALARM_COMPONENT))
+            EXPECT_NE(icalcomponent_get_first_property(a, ICAL_DESCRIPTION_PROPERTY), nullptr);
+    }
+    EXPECT_EQ(count, static_cast<int>(events.size()));
+    EXPECT_EQ(uids.size(), events.size());
+    icalcomponent_free(calendar);
+}
+
+TEST(IcalExportFile, AnEventWhoseDateNeverComesIsLeftOutAndSaidSo) {
+    IcalExport out = ExportEvents({Event("April 31", 4, 31, 0), Event("Free", 1, 1, 2026)}, kStamp);
+    EXPECT_EQ(out.exported, 1);
+    ASSERT_EQ(out.report.size(), 1u);
+    EXPECT_EQ(out.report[0], "\"April 31\": left out: its date can never come due");
+}
+
+// The days another calendar shows an exported event on are the days Kiv's own rule finds it
+// due, every day of three years, leap day and month ends included.
+class IcalSameDaysTest : public ::testing::TestWithParam<EventRecord> {};
+
+std::set<std::string> IcalDays(const EventRecord& event, int fromYear, int toYear) {
+    std::string text = ExportEvents({event}, kStamp).text;
+    icalcomponent* calendar = icalparser_parse_string(text.c_str());
+    icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+    std::set<std::string> days;
+    icaltimetype start = icalcomponent_get_dtstart(e), from = icaltime_null_date(), to = icaltime_null_date();
+    from.year = fromYear, from.month = 1, from.day = 1;
+    to.year = toYear + 1, to.month = 1, to.day = 1;
+    auto add = [&](const icaltimetype& t) {
+        if (icaltime_compare_date_only(t, from) >= 0 && icaltime_compare_date_only(t, to) < 0)
+            days.insert(icaltime_as_ical_string(t));
+    };
+    icalproperty* rrule = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY);
+    if (!rrule) {
+        add(start);
+    } else {
+        icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(rrule), start);
+        for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+            if (icaltime_compare_date_only(t, to) >= 0) break;
+            add(t);
+        }
+        icalrecur_iterator_free(it);
+    }
+    icalcomponent_free(calendar);
+    return days;
+}
+
+std::set<std::string> KivDays(const EventRecord& event, int fromYear, int toYear) {
+    StoreState store;
+    std::set<std::string> days;
+    icaltimetype day = icaltime_null_date();
+    day.year = fromYear, day.month = 1, day.day = 1;
+    while (day.year <= toYear) {
+        Date today{static_cast<std::int16_t>(day.year), static_cast<std::int8_t>(day.month),
+                   static_cast<std::int8_t>(day.day)};
+        if (CheckEventDueOn(store, event, today) == kDueToday) days.insert(icaltime_as_ical_string(day));
+        icaltime_adjust(&day, 1, 0, 0, 0);
+    }
+    return days;
+}
+
+TEST_P(IcalSameDaysTest, AnotherCalendarShowsTheEventOnTheDaysKivFindsItDue) {
+    EXPECT_EQ(IcalDays(GetParam(), 2026, 2028), KivDays(GetParam(), 2026, 2028));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOpenDate, IcalSameDaysTest,
+                         ::testing::Values(Event("once", 3, 15, 2027), Event("yearly", 3, 15, 0),
+                                           Event("leap day", 2, 29, 0), Event("every 31st", 0, 31, 0),
+                                           Event("every 30th", 0, 30, 0), Event("31st of 2027", 0, 31, 2027),
+                                           Event("all of April", 4, 0, 0), Event("December 2026", 12, 0, 2026),
+                                           Event("all of 2027", 0, 0, 2027), Event("every day", 0, 0, 0)),
+                         [](const ::testing::TestParamInfo<EventRecord>& info) {
+                             std::string name;
+                             for (char c : info.param.notice)
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
+
+// ---- Calendars from elsewhere ----------------------------------------------------------------
+
+std::string Calendar(const std::string& body) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+std::string VEvent(const std::string& lines) { return "BEGIN:VEVENT\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VEVENT\r\n"; }
+
+TEST(IcalImportForeign, WhatKivCannotHoldWholeIsCarriedNearestOrSkippedEachWithALine) {
+    std::string text = Calendar(
+        VEvent("UID:a\r\nDTSTART;VALUE=DATE:20270704\r\nSUMMARY:Holiday\r\nRRULE:FREQ=YEARLY\r\n"
+               "PRIORITY:1\r\nCATEGORIES:Birthday,Family\r\n") +
+        VEvent("UID:b\r\nDTSTART:20270105T093000Z\r\nDTEND:20270105T103000Z\r\nSUMMARY:Standup\r\n"
+               "RRULE:FREQ=WEEKLY;BYDAY=TU\r\n") +
+        VEvent("UID:c\r\nDTSTART;VALUE=DATE:20270810\r\nDTEND;VALUE=DATE:20270814\r\nSUMMARY:Trip\r\n"
+               "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Trip\r\nTRIGGER:-P1W\r\nEND:VALARM\r\n") +
+        VEvent("UID:d\r\nDTSTART;VALUE=DATE:20270301\r\n"
+               "SUMMARY:A summary that is far longer than forty-two characters\r\n") +
+        VEvent("UID:e\r\nDTSTART;VALUE=DATE:20270302\r\nSUMMARY:\xe6\x9c\x88\xe6\x9b\x9c Caf\xc3\xa9\r\n") +
+        VEvent("UID:f\r\nSUMMARY:No start\r\n") +
+        "BEGIN:VTODO\r\nUID:g\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Buy milk\r\nEND:VTODO\r\n");
+    IcalImport in = ImportEvents(text, {});
+    std::vector<std::string> expected = {
+        "\"Holiday\": changed: its category \"Family\" has no match in Kiv and was left out",
+        "\"Standup\": changed: its time of day 09:30 was dropped",
+        "\"Standup\": changed: a rule Kiv has no form for (FREQ=WEEKLY;BYDAY=TU); only its first date 2027-01-05 "
+        "was kept",
+        "\"Trip\": changed: it lasts until 2027-08-13; only its first day was kept",
+        "\"A summary that is far longer than forty-two characters\": changed: its text was cut to 42 characters",
+        "\"\xe6\x9c\x88\xe6\x9b\x9c Caf\xc3\xa9\": changed: 2 character(s) Kiv cannot hold were left out of its text",
+        "\"No start\": skipped: it has no start date Kiv can read",
+        "\"Buy milk\": skipped: a to-do has no form in Kiv",
+    };
+    EXPECT_EQ(in.report, expected);
+    EXPECT_EQ(ImportCounts(in), "Imported 0, changed 5, skipped 2");
+    ASSERT_EQ(in.events.size(), 5u);
+    EXPECT_EQ(in.events[0], Event("Holiday", 7, 4, 0, 0, 2, 5));
+    EXPECT_EQ(in.events[1], Event("Standup", 1, 5, 2027));
+    EXPECT_EQ(in.events[2], Event("Trip", 8, 10, 2027, 8));  // a week before: the date and 7 days before it
+    EXPECT_EQ(in.events[3].notice, "A summary that is far longer than forty-tw");
+    EXPECT_EQ(in.events[4].notice, " Caf\xe9");
+}
+
+TEST(IcalImportForeign, PriorityRunsTheOtherWayAndEveryRuleKivHasComesBackAsItsForm) {
+    struct Case {
+        std::string lines;
+        EventRecord expected;
+    };
+    const Case cases[] = {
+        {"DTSTART;VALUE=DATE:20270115\r\nRRULE:FREQ=MONTHLY\r\nPRIORITY:9\r\n", Event("x", 0, 15, 0, 0, 0, 1)},
+        {"DTSTART;VALUE=DATE:20270601\r\nRRULE:FREQ=DAILY;BYMONTH=6\r\nPRIORITY:5\r\n", Event("x", 6, 0, 0, 0, 0, 3)},
+        {"DTSTART;VALUE=DATE:20270101\r\nRRULE:FREQ=DAILY;UNTIL=20271231\r\nPRIORITY:3\r\n",
+         Event("x", 0, 0, 2027, 0, 0, 4)},
+        {"DTSTART;VALUE=DATE:20270101\r\nRRULE:FREQ=DAILY\r\nPRIORITY:0\r\n", Event("x", 0, 0, 0)},
+        {"DTSTART;VALUE=DATE:20270101\r\nRRULE:FREQ=YEARLY;COUNT=3\r\n", Event("x", 1, 1, 2027)},
+    };
+    for (const Case& c : cases) {
+        IcalImport in = ImportEvents(Calendar(VEvent("UID:u\r\nSUMMARY:x\r\n" + c.lines)), {});
+        ASSERT_EQ(in.events.size(), 1u) << c.lines;
+        EXPECT_EQ(in.events[0], c.expected) << c.lines;
+    }
+}
+
+TEST(IcalImportForeign, TextThatIsNoCalendarIsSaidToBeUnreadable) {
+    IcalImport in = ImportEvents("this is not a calendar", {});
+    EXPECT_TRUE(in.events.empty());
+    EXPECT_FALSE(in.readable);
+}
+
+}  // namespace
+}  // namespace kiv
