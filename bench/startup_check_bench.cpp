@@ -122,7 +122,7 @@ void BM_StartupCheckInProcess(benchmark::State& state) {
     kiv::script::ScriptSession session(kiv::script::ScriptSessionOptions{
         .script = "",
         .start = kToday,
-        .resources = kiv::ResourceLookup{kiv::FindDialogTemplate, kiv::FindMenuTemplate, kiv::FindIcon},
+        .resources = kiv::KivResources(),
         .desktopProfilePath = ""});
     kiv::Program kiv;
     kiv.platform.files = files.get();

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/program.h"
 #include "store/data_files.h"
 #include "store/event_file.h"
 #include "store/event_record.h"
@@ -50,10 +49,7 @@ void CheckRecord(const std::uint8_t* old, std::size_t oldSize, const std::uint8_
 void CheckConversion(int version, const char* name, const Bytes* old) {
     MemoryFiles files;
     if (old) files.Put(name, *old);
-    Program kiv;
-    kiv.platform.files = &files;
-
-    const int result = ConvertEventFile(kiv, name, version);
+    const int result = ConvertEventFile(files, name, version);
     Require(!files.Exists(kTempFileName), "no kiv.tmp is left behind");
     Require(files.OpenHandles() == 0, "no file is left open");
     const Bytes* now = files.Find(name);

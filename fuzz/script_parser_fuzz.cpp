@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/script/script_parser.h"
+#include "platform/automation/script_parser.h"
 #include "support/fuzz_check.h"
 
 namespace kiv::fuzz {

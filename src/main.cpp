@@ -113,9 +113,7 @@ int main(int argc, char** argv) {
 
     kiv::UiSetup setup;
     setup.clock = clock.get();
-    setup.resources.findDialog = kiv::FindDialogTemplate;
-    setup.resources.findMenu = kiv::FindMenuTemplate;
-    setup.resources.findIcon = kiv::FindIcon;
+    setup.resources = kiv::KivResources();
     setup.argc = argc;
     setup.argv = argv;
     std::string error;

@@ -12,20 +12,12 @@
 #include "resources/menu_commands.h"
 #include "settings/option_dialogs.h"
 #include "settings/options.h"
-#include "store/data_files.h"
 #include "ticklers/tickler_commands.h"
 #include "timelog/timelog_commands.h"
 
 namespace kiv {
 
 namespace {
-
-using CommandHandler = void (*)(Program& kiv, WindowHandle window);
-
-struct CommandRow {
-    int command;
-    CommandHandler handler;
-};
 
 // ---- Events and old events ----------------------------------------------------------------
 
@@ -166,6 +158,8 @@ constexpr CommandRow kCommandTable[] = {
 };
 
 }  // namespace
+
+std::span<const CommandRow> CommandTable() { return kCommandTable; }
 
 LResult OnCommand(Program& kiv, WindowHandle window, Msg, WParam command, LParam) {
     for (const CommandRow& row : kCommandTable) {

@@ -2,12 +2,24 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/ui/messages.h"
 
 namespace kiv {
 
 struct Program;
+
+using CommandHandler = void (*)(Program& kiv, WindowHandle window);
+
+// One row of the command table: a menu or private command number and its operation.
+struct CommandRow {
+    int command;
+    CommandHandler handler;
+};
+
+// Every command the main window carries out, each number once.
+std::span<const CommandRow> CommandTable();
 
 // WM_COMMAND: runs the command's operation; a number without one does nothing. Returns 0.
 LResult OnCommand(Program& kiv, WindowHandle window, Msg message, WParam command, LParam lParam);

@@ -6,8 +6,10 @@
 #include "common/common_state.h"
 #include "events/events_state.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/ui.h"
 #include "print/print_state.h"
 #include "settings/settings_state.h"
+#include "store/store.h"
 #include "store/store_state.h"
 #include "ticklers/tickler_state.h"
 #include "timelog/timelog_state.h"
@@ -45,6 +47,9 @@ struct Program {
     Profile& desktopProfile() const { return *platform.desktopProfile; }
     Clock& clock() const { return *platform.clock; }
     Ui& ui() const { return *platform.ui; }
+
+    // What the store's operations work on: the store takes the program as a Store.
+    operator Store();
 };
 
 }  // namespace kiv

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/data_file_setup.h"
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
@@ -12,7 +13,6 @@
 #include "settings/locale_formats.h"
 #include "settings/options.h"
 #include "store/calendar.h"
-#include "store/data_files.h"
 #include "ticklers/tickler_commands.h"
 #include "timelog/timelog_commands.h"
 

@@ -1,9 +1,14 @@
 #include "events/event_commands.h"
 
+#include <string>
+
+#include "common/notify_box.h"
 #include "events/event_changes.h"
 #include "events/event_entry.h"
 #include "events/event_list.h"
 #include "events/search_dialogs.h"
+#include "platform/ui/ui.h"
+#include "store/data_files.h"
 
 namespace kiv {
 
@@ -17,6 +22,18 @@ bool ChooseListedEvents(Program& kiv, WindowHandle mainWindow) {
         return true;
     }
     return SearchScopeDialog(kiv, mainWindow) != 0;
+}
+
+const std::string kCompressCaption = "Date Kiv";
+
+void ReportCompression(Program& kiv, WindowHandle owner, bool compressed) {
+    if (compressed) {
+        kiv.ui().MessageBox(owner, "Your Event File Was Compressed", kCompressCaption, MbIcon::Information,
+                            MbButtons::Ok);
+    } else {
+        kiv.ui().MessageBox(owner, "An Error Occurred\r\nYour Event File Was NOT Compressed", kCompressCaption,
+                            MbIcon::Exclamation, MbButtons::Ok);
+    }
 }
 
 }  // namespace
@@ -45,6 +62,18 @@ void DeleteEventCommand(Program& kiv, WindowHandle mainWindow) {
 void ViewOldEventsCommand(Program& kiv, WindowHandle mainWindow) {
     kiv.events.SearchScope = ScopeAll;
     EventListDialog(kiv, mainWindow, ModeViewSaved);
+}
+
+void CompressEventFile(Program& kiv, WindowHandle owner) {
+    Ui& ui = kiv.ui();
+    if (ui.MessageBox(owner, "Compress Event File", kCompressCaption, MbIcon::Question, MbButtons::OkCancel) != IDOK)
+        return;
+    NotifyBox(kiv, kNoWindow, "Compressing Event File", "kiv", kiv.app.InstanceHandle);
+    ui.SetCursor(CursorKind::Hourglass);
+    bool compressed = CompressEvents(kiv);
+    CloseNotifyBox(kiv);
+    ui.SetCursor(CursorKind::Arrow);
+    ReportCompression(kiv, owner, compressed);
 }
 
 }  // namespace kiv

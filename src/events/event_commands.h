@@ -1,4 +1,5 @@
-// The event commands of the events menu: add, edit, delete and view old events.
+// The event commands of the events menu: add, edit, delete and view old events, and the
+// compression of the event file.
 #pragma once
 
 #include "app/program.h"
@@ -13,5 +14,8 @@ void EditEventCommand(Program& kiv, WindowHandle mainWindow);
 void DeleteEventCommand(Program& kiv, WindowHandle mainWindow);
 // View Old Events: the list of the old-event file.
 void ViewOldEventsCommand(Program& kiv, WindowHandle mainWindow);
+// Compress Event File: rewrites "kiv.d8a" without its free records, after asking, and
+// reports the outcome in a message box.
+void CompressEventFile(Program& kiv, WindowHandle owner);
 
 }  // namespace kiv

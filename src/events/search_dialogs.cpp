@@ -23,8 +23,6 @@ constexpr std::array<ScopeButton, 4> kScopeButtons{{
     {kScopeYearButton, ScopeYear},
 }};
 
-constexpr std::array<int, 3> kValueFields{304, 305, 306};
-constexpr int LabelOf(int field) { return field - 3; }
 
 // ---- DLG_SEARCH -------------------------------------------------------------------------
 
@@ -87,11 +85,11 @@ bool OnValueInit(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     DateFieldLayout layout = SearchFieldLayout(kiv.settings.DateOrder);
     AskedPart asked = AskedPartOf(kiv);
-    for (std::size_t k = 0; k < kValueFields.size(); ++k) {
-        int field = kValueFields[k];
-        ui.SetDlgItemText(dialog, LabelOf(field), std::string(layout.labels[k]));
+    for (std::size_t k = 0; k < kSearchValueFields.size(); ++k) {
+        int field = kSearchValueFields[k];
+        ui.SetDlgItemText(dialog, SearchLabelOf(field), std::string(layout.labels[k]));
         ui.EnableDlgItem(dialog, field, field == asked.field);
-        ui.EnableDlgItem(dialog, LabelOf(field), field == asked.field);
+        ui.EnableDlgItem(dialog, SearchLabelOf(field), field == asked.field);
     }
     if (asked.field == 0) return true;
     ui.LimitDlgItemText(dialog, asked.field, asked.chars);

@@ -4,6 +4,7 @@
 // dialog too.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "events/event_entry_rules.h"
@@ -19,8 +20,12 @@ inline constexpr int kScopeDayButton = 114;
 inline constexpr int kScopeMonthButton = 110;
 inline constexpr int kScopeYearButton = 111;
 
-// DLG_GETSEARCH: the fields 304, 305, 306 (top to bottom) by DateOrder; each field's
-// label is the field's id minus 3.
+// Control ids of DLG_GETSEARCH: the value fields 304, 305, 306, top to bottom; each
+// field's label is the field's id minus 3.
+inline constexpr std::array<int, 3> kSearchValueFields{304, 305, 306};
+constexpr int SearchLabelOf(int field) { return field - 3; }
+
+// DLG_GETSEARCH: the fields (kSearchValueFields) by DateOrder.
 DateFieldLayout SearchFieldLayout(std::int16_t dateOrder);
 
 // 1 when a scope was chosen (and, for a scope other than all, a value entered):

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,20 @@ public:
     // doubles) hand out a lock that guards nothing.
     virtual std::unique_ptr<FolderLock> LockFolder();
 };
+
+// Where WriteWholeFile puts the new file: under a name that holds no file yet (a file there,
+// even one that could not be opened, is never touched), or in place of the old file.
+enum class WholeFileTarget { NewName, ReplaceOld };
+
+// Puts `size` bytes under `name` as one whole file: writes them to `temporary` (carrying on
+// after a short write), forces them to the disk, closes it and renames it to the name in
+// one step (Rename or Replace, which also make the folder's new entry survive a power cut).
+// At every moment the old file or the new one is complete under the name. On any failure
+// the temporary file is removed and the old file is as it was. `beforeRename`, when given,
+// is shown the complete temporary file's name just before the rename.
+bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporary, const void* data,
+                    std::size_t size, WholeFileTarget target,
+                    const std::function<void(const std::string& temporary)>& beforeRename = {});
 
 // Files in the given folder (names are taken relative to it; "" is the working directory).
 std::unique_ptr<Files> MakePosixFiles(std::string folder = "");

@@ -5,7 +5,6 @@
 #include "platform/ini_text.h"
 #include "platform/profile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,36 +48,12 @@ FileText ReadWhole(Files& files, const std::string& path) {
     return result;
 }
 
-bool WriteWhole(Files& files, FileHandle file, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        std::int64_t n = files.Write(file, text.data() + done, text.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The file a write must replace: the target of a symbolic link, so the link stays.
 std::string ReplacedPath(const std::string& path) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     char resolved[PATH_MAX];
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-std::string FolderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The new name must survive a power failure as well as the new bytes.
-void SyncFolder(const std::string& path) {
-    int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
 }
 
 void KeepPermissions(const std::string& original, const std::string& replacement) {
@@ -116,19 +91,8 @@ private:
     bool ReplaceWith(const std::string& text) {
         std::string target = ReplacedPath(path_);
         std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
-        FileHandle file = files_.Create(temporary);
-        if (file == kFileError) return false;
-        bool written = WriteWhole(files_, file, text) && files_.Flush(file);
-        bool closed = files_.Close(file);
-        if (written && closed) {
-            KeepPermissions(target, temporary);
-            if (files_.Replace(temporary, target)) {
-                SyncFolder(target);
-                return true;
-            }
-        }
-        files_.Remove(temporary);
-        return false;
+        return WriteWholeFile(files_, target, temporary, text.data(), text.size(), WholeFileTarget::ReplaceOld,
+                              [&](const std::string& complete) { KeepPermissions(target, complete); });
     }
 
     std::string path_;

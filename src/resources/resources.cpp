@@ -73,4 +73,6 @@ const std::vector<const IconResource*>& AllIcons() {
 
 const IconResource* FindIcon(std::string_view name) { return FindByName(AllIcons(), name); }
 
+ResourceLookup KivResources() { return ResourceLookup{FindDialogTemplate, FindMenuTemplate, FindIcon}; }
+
 }  // namespace kiv

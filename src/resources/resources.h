@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/resources.h"
 #include "platform/ui/templates.h"
 
 namespace kiv {
@@ -21,5 +22,9 @@ const std::vector<const MenuTemplate*>& AllMenuTemplates();
 // The category icons, PROG_ICON and LOGO: 32 x 32 PNG pictures.
 const IconResource* FindIcon(std::string_view name);
 const std::vector<const IconResource*>& AllIcons();
+
+// The lookup of every resource above, as a backend takes it: the program and its tests
+// hand this one to the UI.
+ResourceLookup KivResources();
 
 }  // namespace kiv

@@ -13,9 +13,6 @@ namespace {
 
 // ---- Program Options ---------------------------------------------------------------------
 
-// The display buttons in the order of the Display values CheckThenQuit, Minimized, Standard.
-constexpr int kDisplayButtons[] = {701, 702, 703};
-constexpr int kNoticeSwitch = 704;
 constexpr int kSave = 1;
 constexpr int kCancel = 2;
 
@@ -23,20 +20,20 @@ constexpr int kCancel = 2;
 // button for marks none.
 void MarkDisplayButton(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
-    for (int button : kDisplayButtons) ui.CheckDlgButton(dialog, button, false);
+    for (int button : kOptionsDisplayButtons) ui.CheckDlgButton(dialog, button, false);
     const std::int16_t display = kiv.settings.Options.Display;
-    if (display >= CheckThenQuit && display <= Standard) ui.CheckDlgButton(dialog, kDisplayButtons[display], true);
+    if (display >= CheckThenQuit && display <= Standard) ui.CheckDlgButton(dialog, kOptionsDisplayButtons[display], true);
 }
 
 bool OnOptionsInit(Program& kiv, WindowHandle dialog) {
     MarkDisplayButton(kiv, dialog);
-    kiv.ui().CheckDlgButton(dialog, kNoticeSwitch, kiv.settings.Options.Notice == 1);
+    kiv.ui().CheckDlgButton(dialog, kOptionsNoticeSwitch, kiv.settings.Options.Notice == 1);
     return true;
 }
 
 // The mark moves only when the posted refresh arrives, after this handler has returned.
 void OnDisplayClicked(Program& kiv, WindowHandle dialog, int button) {
-    kiv.settings.Options.Display = static_cast<std::int16_t>(button - kDisplayButtons[0]);
+    kiv.settings.Options.Display = static_cast<std::int16_t>(button - kOptionsDisplayButtons[0]);
     kiv.ui().PostMessage(dialog, WM_COMMAND, kOptionsRefreshMarks, 0);
 }
 
@@ -46,7 +43,7 @@ void OnRefreshMarks(Program& kiv, WindowHandle dialog, int) { MarkDisplayButton(
 void OnNoticeClicked(Program& kiv, WindowHandle dialog, int) {
     std::int16_t& notice = kiv.settings.Options.Notice;
     if (notice == 0 || notice == 1) notice = static_cast<std::int16_t>(1 - notice);
-    kiv.ui().CheckDlgButton(dialog, kNoticeSwitch, notice == 1);
+    kiv.ui().CheckDlgButton(dialog, kOptionsNoticeSwitch, notice == 1);
 }
 
 void OnEndWithSave(Program& kiv, WindowHandle dialog, int) { kiv.ui().EndDialog(dialog, 1); }
@@ -62,7 +59,7 @@ constexpr CommandRow kOptionsCommands[] = {
     {702, OnDisplayClicked},
     {703, OnDisplayClicked},
     {kOptionsRefreshMarks, OnRefreshMarks},
-    {kNoticeSwitch, OnNoticeClicked},
+    {kOptionsNoticeSwitch, OnNoticeClicked},
     {kSave, OnEndWithSave},
     {kCancel, OnEndWithCancel},
 };
@@ -79,12 +76,8 @@ bool DispatchCommand(std::span<const CommandRow> table, Program& kiv, WindowHand
 
 // ---- Weekend Days ------------------------------------------------------------------------
 
-// The boxes run Monday (101) to Sunday (107), while the flags run Sunday (0) to Saturday (6).
-constexpr int kMondayBox = 101;
-constexpr int kSundayBox = 107;
-
-int BoxOfDay(int day) { return day == 0 ? kSundayBox : kMondayBox - 1 + day; }
-int DayOfBox(int box) { return box == kSundayBox ? 0 : box - (kMondayBox - 1); }
+int BoxOfDay(int day) { return day == 0 ? kWeekendSundayBox : kWeekendMondayBox - 1 + day; }
+int DayOfBox(int box) { return box == kWeekendSundayBox ? 0 : box - (kWeekendMondayBox - 1); }
 
 bool OnWeekendInit(Program& kiv, WindowHandle dialog) {
     SettingsState& settings = kiv.settings;

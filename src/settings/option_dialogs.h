@@ -8,6 +8,16 @@ namespace kiv {
 
 struct Program;
 
+// Control ids of DLG_SETOPTIONS: the display buttons in the order of the Display values
+// CheckThenQuit, Minimized, Standard, and the switch of Notice.
+inline constexpr int kOptionsDisplayButtons[] = {701, 702, 703};
+inline constexpr int kOptionsNoticeSwitch = 704;
+
+// Control ids of DLG_WEEKEND: the boxes run Monday (101) to Sunday (107), while the
+// weekend flags run Sunday (0) to Saturday (6).
+inline constexpr int kWeekendMondayBox = 101;
+inline constexpr int kWeekendSundayBox = 107;
+
 // The private command OPTIONSPROC posts to its own dialog after a display button was
 // clicked: the marks follow Display once it is handled.
 inline constexpr WParam kOptionsRefreshMarks = 1024;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/program.h"
 #include "platform/clock.h"
+#include "store/store_state.h"
 
 namespace kiv {
 
@@ -13,20 +13,21 @@ constexpr std::array<int, 12> kDaysBeforeMonth = {0, 31, 59, 90, 120, 151, 181, 
 
 }  // namespace
 
-void InitCalendarTables(Program& kiv) {
-    kiv.store.YearTypeTable = MakeYearTypeTable();
-    kiv.store.YearIndex = MakeYearIndex();
+void InitCalendarTables(Store store) {
+    store.state().YearTypeTable = MakeYearTypeTable();
+    store.state().YearIndex = MakeYearIndex();
 }
 
-YearType YearInfo(Program& kiv, int year) {
+YearType YearInfo(Store store, int year) {
+    const StoreState& state = store.state();
     int clamped = std::clamp(year, kFirstCalendarYear, kLastCalendarYear);
-    std::uint8_t entry = kiv.store.YearIndex[static_cast<std::size_t>(clamped - kFirstCalendarYear)];
-    return kiv.store.YearTypeTable[entry % kiv.store.YearTypeTable.size()];
+    std::uint8_t entry = state.YearIndex[static_cast<std::size_t>(clamped - kFirstCalendarYear)];
+    return state.YearTypeTable[entry % state.YearTypeTable.size()];
 }
 
-int FirstWeekdayOfMonth(Program& kiv, int month, int year, YearType& info) {
+int FirstWeekdayOfMonth(Store store, int month, int year, YearType& info) {
     month = std::clamp(month, 1, 12);
-    info = YearInfo(kiv, year);
+    info = YearInfo(store, year);
     int days = kDaysBeforeMonth[static_cast<std::size_t>(month - 1)];
     if (month >= 3 && info.leap == 1) ++days;
     return (info.weekday + days) % 7;
@@ -46,8 +47,8 @@ int DayNumber(int day, int month, int flag) {
     return day + before - (flag != 0 ? 1 : 0);
 }
 
-Date ReadToday(Program& kiv) {
-    LocalTime now = kiv.clock().Now();
+Date ReadToday(Store store) {
+    LocalTime now = store.clock().Now();
     return Date{static_cast<std::int16_t>(now.year), static_cast<std::int8_t>(now.month),
                 static_cast<std::int8_t>(now.day)};
 }

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-namespace kiv {
+#include "store/store.h"
 
-struct Program;
+namespace kiv {
 
 struct Date {
     std::int16_t year = 0;
@@ -75,14 +75,14 @@ constexpr YearIndexArray MakeYearIndex() {
 
 // Fills YearTypeTable and YearIndex of the store. (A fresh program holds them filled
 // already, so nothing answers wrongly before start-up gets this far.)
-void InitCalendarTables(Program& kiv);
+void InitCalendarTables(Store store);
 
 // The weekday of 1 January and the leap flag; years are clamped to 1850..2080.
-YearType YearInfo(Program& kiv, int year);
+YearType YearInfo(Store store, int year);
 
 // The weekday of the 1st of the month. Clamps the month to 1..12 and the year to
 // 1850..2080 and stores YearInfo of the year into info.
-int FirstWeekdayOfMonth(Program& kiv, int month, int year, YearType& info);
+int FirstWeekdayOfMonth(Store store, int month, int year, YearType& info);
 
 // Days in the month by info's leap flag; 5 for a month outside 1..12.
 int MonthLength(int month, const YearType& info);
@@ -113,6 +113,6 @@ constexpr std::int64_t DateKey(const Date& date, const TimeOfDay& time) {
 }
 
 // Today's date, read from the clock now.
-Date ReadToday(Program& kiv);
+Date ReadToday(Store store);
 
 }  // namespace kiv

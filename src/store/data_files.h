@@ -1,38 +1,50 @@
-// The event files as wholes: making sure a usable event file and its companion files
-// exist at start-up, converting event files of the two older formats, and compressing the
-// event file. Every whole-file rewrite builds "kiv.tmp", flushes it to the disk and then
-// renames it over the old file in one step, so that at any moment the old or the new
-// file is complete under its own name.
+// The event files as wholes: the event file and its companion files as a first start
+// creates them, the conversion of event files of the two older formats, and the
+// compression of the event file. Every whole-file rewrite builds "kiv.tmp", flushes it to
+// the disk and then renames it over the old file in one step, so that at any moment the old
+// or the new file is complete under its own name. Nothing here asks or tells the user: each
+// operation answers what happened, and the command that runs it speaks to the user.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/ui/messages.h"
+#include "store/store.h"
 #include "store/whole_file.h"
 
 namespace kiv {
 
-struct Program;
-
 inline constexpr const char* kClientFileName = "kiv.cli";
 inline constexpr const char* kComputerLogFileName = "kiv.cot";
+// The format the event file's header names; older files name 1 or 2.
+inline constexpr int kCurrentEventFormat = 7;
 
-// Runs once while the main window is being made. Makes sure "kiv.d8a" exists in the
-// current format, offering to create it (with the first-run options, saved at once) or to
-// convert an older one, then creates whichever of "kiv.sav", "kiv.cli" and "kiv.cot" is
-// missing. -1 when the program must quit; otherwise the number of event records.
-std::int32_t PrepareDataFiles(Program& kiv, WindowHandle owner);
+// Whether the named file is there and opens for reading.
+bool FileOpens(Files& files, const char* name);
 
-// Asks whether to convert the event files of the given older format and converts
-// "kiv.d8a", then "kiv.sav". 1 when both were converted, else 0.
-int ConvertOldFiles(Program& kiv, WindowHandle owner, int version);
+// Puts a new "kiv.d8a" in place, holding only its header. False when the file could not be
+// made whole; a file that exists under the name (even one that did not open) is kept.
+bool CreateEventFile(Files& files);
+
+// Creates each of "kiv.sav", "kiv.cli" and "kiv.cot" that does not open, with its empty
+// first record; one that cannot be made is skipped.
+void CreateCompanionFiles(Files& files);
+
+// The number of event records after the header of "kiv.d8a"; 0 when it does not open.
+std::int32_t CountEventRecords(Files& files);
+
+// Whether Kiv converts event files of the format.
+bool CanConvertFormat(int version);
 
 // Converts one event file of format 1 or 2 to the current format in place. 1 when the
 // converted file took the old one's place, else 0 (the old file is then as it was).
-int ConvertEventFile(Program& kiv, const char* name, int version);
+int ConvertEventFile(Files& files, const char* name, int version);
 
-// The compress command: rewrites "kiv.d8a" without its free records, after asking, and
-// reports the outcome in a message box.
-void CompressEventFile(Program& kiv, WindowHandle owner);
+// Converts "kiv.d8a", then "kiv.sav". True when both were converted.
+bool ConvertEventFiles(Files& files, int version);
+
+// Rewrites "kiv.d8a" without its free records: the header, then every record in use, in
+// order and unchanged (read through CurrentEvent). False when the header cannot be read or
+// the new file could not take the old one's place (the old file is then as it was).
+bool CompressEvents(Store store);
 
 }  // namespace kiv

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/program.h"
+#include "store/store_state.h"
 
 namespace kiv {
 
@@ -80,8 +80,8 @@ void BuildNoticeWindowOn(StoreState& store, int month, int day, int year, int co
     }
 }
 
-void BuildNoticeWindow(Program& kiv, int month, int day, int year, int count) {
-    BuildNoticeWindowOn(kiv.store, month, day, year, count, ReadToday(kiv));
+void BuildNoticeWindow(Store store, int month, int day, int year, int count) {
+    BuildNoticeWindowOn(store.state(), month, day, year, count, ReadToday(store));
 }
 
 int CheckEventDueOn(StoreState& store, const EventRecord& record, const Date& today) {
@@ -97,8 +97,8 @@ int CheckEventDueOn(StoreState& store, const EventRecord& record, const Date& to
     return (matches & 1u) != 0 ? kDueToday : kPending;
 }
 
-int CheckEventDue(Program& kiv, const EventRecord& record) {
-    return CheckEventDueOn(kiv.store, record, ReadToday(kiv));
+int CheckEventDue(Store store, const EventRecord& record) {
+    return CheckEventDueOn(store.state(), record, ReadToday(store));
 }
 
 }  // namespace kiv

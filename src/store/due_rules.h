@@ -9,7 +9,6 @@
 
 namespace kiv {
 
-struct Program;
 struct StoreState;
 
 // Results of CheckEventDue.
@@ -20,12 +19,12 @@ inline constexpr int kPending = 2;
 // Fills NoticeWindow: entry 0 the date (open parts taken from today), entries 1 .. count-1
 // the days before it, stepping back with PlainMonthLength (so February always has 28
 // days). Unfilled entries are zero.
-void BuildNoticeWindow(Program& kiv, int month, int day, int year, int count);
+void BuildNoticeWindow(Store store, int month, int day, int year, int count);
 void BuildNoticeWindowOn(StoreState& store, int month, int day, int year, int count, const Date& today);
 
 // kDueToday, kPending or kNotDue for the record, with NoticeWindow and EventDateKey set.
 // Reads today from the clock once and hands it to CheckEventDueOn.
-int CheckEventDue(Program& kiv, const EventRecord& record);
+int CheckEventDue(Store store, const EventRecord& record);
 // The rule itself, for any given today.
 int CheckEventDueOn(StoreState& store, const EventRecord& record, const Date& today);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "app/program.h"
 #include "platform/files.h"
+#include "store/store_state.h"
 
 namespace kiv {
 
@@ -24,29 +24,30 @@ bool IsFreeRecord(const std::uint8_t* bytes) {
     return bytes[kInUseOffset] == 0 && bytes[kInUseOffset + 1] == 0;
 }
 
-int ReadRecord(Program& kiv, EventFileKind which, std::int32_t n) {
-    Files& files = kiv.files();
+int ReadRecord(Store store, EventFileKind which, std::int32_t n) {
+    Files& files = store.files();
     FileHandle file = files.Open(EventFileName(which), OpenMode::Read);
     if (file == kFileError) return 0;
     EventBytes bytes{};
     std::int64_t got = SeekTo(files, file, RecordOffset(n)) ? files.Read(file, bytes.data(), bytes.size()) : -1;
     files.Close(file);
     if (got == kRecordSize) {
-        DecodeEvent(bytes.data(), kiv.store.CurrentEvent);
+        DecodeEvent(bytes.data(), store.state().CurrentEvent);
         return 1;
     }
-    if (got > 0) OverlayEventBytes(kiv.store.CurrentEvent, bytes.data(), static_cast<std::size_t>(got));
+    if (got > 0) OverlayEventBytes(store.state().CurrentEvent, bytes.data(), static_cast<std::size_t>(got));
     return 0;
 }
 
 // Writes CurrentEvent at the position and closes the file. When numberAs is not 0, the
 // record number is set to it once the position is reached, before the record is written.
-bool WriteCurrentAndClose(Program& kiv, FileHandle file, std::int64_t offset, std::int32_t numberAs = 0) {
-    Files& files = kiv.files();
+bool WriteCurrentAndClose(Store store, FileHandle file, std::int64_t offset, std::int32_t numberAs = 0) {
+    Files& files = store.files();
+    EventRecord& current = store.state().CurrentEvent;
     bool whole = false;
     if (SeekTo(files, file, offset)) {
-        if (numberAs != 0) kiv.store.CurrentEvent.recordNumber = numberAs;
-        EventBytes bytes = EncodeEvent(kiv.store.CurrentEvent);
+        if (numberAs != 0) current.recordNumber = numberAs;
+        EventBytes bytes = EncodeEvent(current);
         whole = files.Write(file, bytes.data(), bytes.size()) == kRecordSize;
     }
     bool closed = files.Close(file);
@@ -76,8 +77,8 @@ std::int64_t AppendOffset(std::int64_t size) {
     return std::max(kRecordSize, size - size % kRecordSize);
 }
 
-bool AppendRecord(Program& kiv, EventFileKind which) {
-    Files& files = kiv.files();
+bool AppendRecord(Store store, EventFileKind which) {
+    Files& files = store.files();
     FileHandle file = files.Open(EventFileName(which), OpenMode::ReadWrite);
     if (file == kFileError) return false;
     std::int64_t size = files.Seek(file, 0, SeekFrom::End);
@@ -85,7 +86,7 @@ bool AppendRecord(Program& kiv, EventFileKind which) {
         files.Close(file);
         return false;
     }
-    return WriteCurrentAndClose(kiv, file, AppendOffset(size));
+    return WriteCurrentAndClose(store, file, AppendOffset(size));
 }
 
 }  // namespace
@@ -94,12 +95,12 @@ const char* EventFileName(EventFileKind which) {
     return which == EventFileKind::Saved ? kSavedEventFileName : kEventFileName;
 }
 
-int ReadEvent(Program& kiv, std::int32_t n) { return ReadRecord(kiv, EventFileKind::Events, n); }
+int ReadEvent(Store store, std::int32_t n) { return ReadRecord(store, EventFileKind::Events, n); }
 
-int ReadSavedEvent(Program& kiv, std::int32_t n) { return ReadRecord(kiv, EventFileKind::Saved, n); }
+int ReadSavedEvent(Store store, std::int32_t n) { return ReadRecord(store, EventFileKind::Saved, n); }
 
-bool WriteEvent(Program& kiv, std::int32_t n) {
-    Files& files = kiv.files();
+bool WriteEvent(Store store, std::int32_t n) {
+    Files& files = store.files();
     FileHandle file = files.Open(kEventFileName, OpenMode::ReadWrite);
     if (file == kFileError) return false;
     std::int32_t k = n;
@@ -109,16 +110,16 @@ bool WriteEvent(Program& kiv, std::int32_t n) {
         files.Close(file);
         return false;
     }
-    return WriteCurrentAndClose(kiv, file, RecordOffset(k), k);
+    return WriteCurrentAndClose(store, file, RecordOffset(k), k);
 }
 
-bool AppendEvent(Program& kiv) { return AppendRecord(kiv, EventFileKind::Events); }
+bool AppendEvent(Store store) { return AppendRecord(store, EventFileKind::Events); }
 
-bool AppendSavedEvent(Program& kiv) { return AppendRecord(kiv, EventFileKind::Saved); }
+bool AppendSavedEvent(Store store) { return AppendRecord(store, EventFileKind::Saved); }
 
-EventScan::EventScan(Program& kiv, EventFileKind which, std::int32_t first)
-    : kiv_(kiv), which_(which), next_(first) {
-    Files& files = kiv.files();
+EventScan::EventScan(Store store, EventFileKind which, std::int32_t first)
+    : store_(store), which_(which), next_(first) {
+    Files& files = store.files();
     FileHandle file = files.Open(EventFileName(which), OpenMode::Read);
     if (file == kFileError) {
         opened_ = false;
@@ -160,7 +161,7 @@ int EventScan::Read(std::int32_t n) {
     return (recordByRecord_ ? NextFromFile(n) : NextFromBuffer(n)) ? 1 : 0;
 }
 
-bool EventScan::NextFromFile(std::int32_t n) { return ReadRecord(kiv_, which_, n) == 1; }
+bool EventScan::NextFromFile(std::int32_t n) { return ReadRecord(store_, which_, n) == 1; }
 
 bool EventScan::NextFromBuffer(std::int32_t n) {
     if (n < 0) return false;
@@ -169,10 +170,10 @@ bool EventScan::NextFromBuffer(std::int32_t n) {
     if (offset >= size) return false;
     const std::uint8_t* at = bytes_.data() + offset;
     if (size - offset < kRecordSize) {
-        OverlayEventBytes(kiv_.store.CurrentEvent, at, static_cast<std::size_t>(size - offset));
+        OverlayEventBytes(store_.state().CurrentEvent, at, static_cast<std::size_t>(size - offset));
         return false;
     }
-    DecodeEvent(at, kiv_.store.CurrentEvent);
+    DecodeEvent(at, store_.state().CurrentEvent);
     return true;
 }
 

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "store/event_record.h"
+#include "store/store.h"
 
 namespace kiv {
-
-struct Program;
 
 enum class EventFileKind { Events, Saved };
 
@@ -25,9 +24,9 @@ const char* EventFileName(EventFileKind which);
 // Reads record n of "kiv.d8a" into CurrentEvent. 1 when the whole record was read; 0 when
 // the file did not open, n is out of reach or fewer than 61 bytes arrived. At or past the
 // end CurrentEvent stays as it was; a partial last record overwrites its first bytes.
-int ReadEvent(Program& kiv, std::int32_t n);
+int ReadEvent(Store store, std::int32_t n);
 // The same on "kiv.sav".
-int ReadSavedEvent(Program& kiv, std::int32_t n);
+int ReadSavedEvent(Store store, std::int32_t n);
 
 // Writes CurrentEvent as record n (n > 0), or for n = 0 into the first free record after
 // the header, else after the last whole record. Sets CurrentEvent's recordNumber to the
@@ -35,14 +34,14 @@ int ReadSavedEvent(Program& kiv, std::int32_t n);
 // false when the file did not open, the position could not be reached (nothing written,
 // the number left as it was; a negative n is such a position), the write came up short
 // (part of the record may be written) or the file did not close cleanly.
-bool WriteEvent(Program& kiv, std::int32_t n);
+bool WriteEvent(Store store, std::int32_t n);
 
 // Writes CurrentEvent unchanged after the last whole record of "kiv.d8a" (a damaged
 // partial tail is overwritten; the header is never). True when all 61 bytes were written
 // and the file closed cleanly.
-bool AppendEvent(Program& kiv);
+bool AppendEvent(Store store);
 // The same on "kiv.sav".
-bool AppendSavedEvent(Program& kiv);
+bool AppendSavedEvent(Store store);
 
 // A scan of an event file that reads the file once. The constructor reads the whole file
 // and closes it at once; Next(n) then does what ReadEvent(n) (or ReadSavedEvent(n)) would
@@ -65,7 +64,7 @@ bool AppendSavedEvent(Program& kiv);
 // memory is read record by record instead, with the same results.
 class EventScan {
 public:
-    EventScan(Program& kiv, EventFileKind which, std::int32_t first = 1);
+    EventScan(Store store, EventFileKind which, std::int32_t first = 1);
     bool Next(std::int32_t& n);
     int Read(std::int32_t n);
 
@@ -73,7 +72,7 @@ private:
     bool NextFromFile(std::int32_t n);
     bool NextFromBuffer(std::int32_t n);
 
-    Program& kiv_;
+    Store store_;
     EventFileKind which_;
     std::vector<std::uint8_t> bytes_;
     std::int32_t next_;

@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <new>
 
-#include "app/program.h"
+#include "store/store_state.h"
 
 namespace kiv {
 
 namespace {
-
-constexpr const char* kOutOfMemoryText = "It Appears You Ran Out Of Memory";
-constexpr const char* kOutOfMemoryCaption = "Date Kiv";
-
-void ReportOutOfMemory(Program& kiv, WindowHandle owner) {
-    kiv.ui().MessageBox(owner, kOutOfMemoryText, kOutOfMemoryCaption, MbIcon::Exclamation, MbButtons::Ok);
-}
 
 // Where the walk of the sorted insertion puts a new key: starting at the first entry c,
 // insert after c when c's key <= key <= the next entry's key, else move on; at the end
@@ -36,10 +29,10 @@ std::size_t AscendingInsertPosition(const std::vector<EventListEntry>& entries, 
     return static_cast<std::size_t>(at - entries.begin());
 }
 
-std::size_t InsertPosition(const Program& kiv, const EventListState& list, std::int64_t key, bool& newFirst) {
+std::size_t InsertPosition(bool sortByDate, const EventListState& list, std::int64_t key, bool& newFirst) {
     newFirst = list.entries.empty();
     if (newFirst) return 0;
-    if (kiv.settings.Options.SortByDate == 0) return list.entries.size();
+    if (!sortByDate) return list.entries.size();
     if (key < list.entries.front().sortKey) {
         newFirst = true;
         return 0;
@@ -55,27 +48,27 @@ bool KeepsAscending(const std::vector<EventListEntry>& entries, std::size_t at, 
 
 }  // namespace
 
-void ResetEventList(Program& kiv) {
-    EventListState& list = kiv.store.EventList;
+void ResetEventList(Store store) {
+    EventListState& list = store.state().EventList;
     list.entries.clear();
     list.cursor = kNoCursor;
     list.ascending = true;
 }
 
-int AddToEventList(Program& kiv, std::int32_t recordNumber, std::int64_t sortKey) {
-    EventListState& list = kiv.store.EventList;
+int AddToEventList(Store store, std::int32_t recordNumber, std::int64_t sortKey) {
+    EventListState& list = store.state().EventList;
     if (list.entries.size() >= list.capacity) {
-        ReportOutOfMemory(kiv, kNoWindow);
+        store.TellNoRoom(kNoWindow);
         return 0;
     }
     bool newFirst = false;
-    std::size_t at = InsertPosition(kiv, list, sortKey, newFirst);
+    std::size_t at = InsertPosition(store.sortByDate(), list, sortKey, newFirst);
     bool ascending = list.ascending && KeepsAscending(list.entries, at, sortKey);
     try {
         list.entries.insert(list.entries.begin() + static_cast<std::ptrdiff_t>(at),
                             EventListEntry{recordNumber, sortKey});
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(kiv, kNoWindow);
+        store.TellNoRoom(kNoWindow);
         return 0;
     }
     list.ascending = ascending;
@@ -88,8 +81,8 @@ int AddToEventList(Program& kiv, std::int32_t recordNumber, std::int64_t sortKey
     return 1;
 }
 
-std::int32_t NextListedEvent(Program& kiv) {
-    EventListState& list = kiv.store.EventList;
+std::int32_t NextListedEvent(Store store) {
+    EventListState& list = store.state().EventList;
     if (list.cursor == kNoCursor || list.cursor >= list.entries.size()) return -1;
     std::int32_t recordNumber = list.entries[list.cursor].recordNumber;
     ++list.cursor;
@@ -97,35 +90,35 @@ std::int32_t NextListedEvent(Program& kiv) {
     return recordNumber;
 }
 
-void FreeEventList(Program& kiv) {
-    EventListState& list = kiv.store.EventList;
+void FreeEventList(Store store) {
+    EventListState& list = store.state().EventList;
     std::vector<EventListEntry>().swap(list.entries);
     list.cursor = kNoCursor;
     list.ascending = true;
 }
 
-int AddPrintLine(Program& kiv, WindowHandle owner, const std::string& text) {
-    PrintLinesState& printLines = kiv.store.PrintLines;
+int AddPrintLine(Store store, WindowHandle owner, const std::string& text) {
+    PrintLinesState& printLines = store.state().PrintLines;
     if (printLines.lines.size() >= printLines.capacity) {
-        ReportOutOfMemory(kiv, owner);
+        store.TellNoRoom(owner);
         return 0;
     }
     try {
         printLines.lines.push_back(text);
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(kiv, owner);
+        store.TellNoRoom(owner);
         return 0;
     }
-    ++kiv.store.PrintLineCount;
+    ++store.state().PrintLineCount;
     return 1;
 }
 
-void FreePrintLines(Program& kiv) {
-    std::deque<std::string>().swap(kiv.store.PrintLines.lines);
+void FreePrintLines(Store store) {
+    std::deque<std::string>().swap(store.state().PrintLines.lines);
 }
 
-bool TakeFirstPrintLine(Program& kiv, std::string& text) {
-    std::deque<std::string>& lines = kiv.store.PrintLines.lines;
+bool TakeFirstPrintLine(Store store, std::string& text) {
+    std::deque<std::string>& lines = store.state().PrintLines.lines;
     if (lines.empty()) return false;
     text = std::move(lines.front());
     lines.pop_front();

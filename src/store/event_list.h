@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ui.h"
+#include "platform/ui/messages.h"
+#include "store/store.h"
 
 namespace kiv {
-
-struct Program;
 
 struct EventListEntry {
     std::int32_t recordNumber = 0;
@@ -41,29 +40,30 @@ struct PrintLinesState {
 };
 
 // Makes the list empty; a new scan starts with it.
-void ResetEventList(Program& kiv);
+void ResetEventList(Store store);
 
-// Adds an entry by Options.SortByDate: off, at the end; on, before the first entry after
+// Adds an entry by the store's sortByDate (Options.SortByDate): off, at the end; on, before the first entry after
 // the first one whose key is greater than or equal to the key, or at the end. So equal
 // keys added as 1, 2, 3, 4 come out 1, 4, 3, 2. 1 when added; 0 when there is no room,
-// after telling the user, with the list unchanged.
-int AddToEventList(Program& kiv, std::int32_t recordNumber, std::int64_t sortKey);
+// after telling the user (Store::TellNoRoom), with the list unchanged.
+int AddToEventList(Store store, std::int32_t recordNumber, std::int64_t sortKey);
 
 // The record number of the cursor entry, moving the cursor on; -1 past the last entry.
-std::int32_t NextListedEvent(Program& kiv);
+std::int32_t NextListedEvent(Store store);
 
 // Releases every entry and makes the list empty.
-void FreeEventList(Program& kiv);
+void FreeEventList(Store store);
 
 // Appends a copy of the text to PrintLines and counts it in PrintLineCount. 1 when added;
-// 0 when there is no room, after telling the user in a box owned by `owner`.
-int AddPrintLine(Program& kiv, WindowHandle owner, const std::string& text);
+// 0 when there is no room, after telling the user in a box owned by `owner`
+// (Store::TellNoRoom).
+int AddPrintLine(Store store, WindowHandle owner, const std::string& text);
 
 // Releases every line; PrintLineCount stays as it is.
-void FreePrintLines(Program& kiv);
+void FreePrintLines(Store store);
 
 // For the print job, which consumes the lines from the front: moves the first line into
 // `text` and releases it. False when no line is left.
-bool TakeFirstPrintLine(Program& kiv, std::string& text);
+bool TakeFirstPrintLine(Store store, std::string& text);
 
 }  // namespace kiv

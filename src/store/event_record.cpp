@@ -3,42 +3,25 @@
 #include <algorithm>
 #include <cstring>
 
+#include "store/little_endian.h"
+
 namespace kiv {
 
 namespace {
-
-void PutInt16(std::uint8_t* at, std::uint16_t value) {
-    at[0] = static_cast<std::uint8_t>(value & 0xFF);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void PutInt32(std::uint8_t* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
-}
-
-std::uint16_t GetUInt16(const std::uint8_t* at) {
-    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-
-std::uint32_t GetUInt32(const std::uint8_t* at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | at[i];
-    return value;
-}
 
 void Encode(const EventRecord& record, std::size_t maxNoticeLength, EventBytes& bytes) {
     bytes.fill(0);
     std::size_t length = std::min(record.notice.size(), maxNoticeLength);
     std::memcpy(bytes.data() + kNoticeOffset, record.notice.data(), length);
-    PutInt16(bytes.data() + kInUseOffset, static_cast<std::uint16_t>(record.inUse));
+    PutLe16(bytes.data() + kInUseOffset, static_cast<std::uint16_t>(record.inUse));
     bytes[kMonthOffset] = static_cast<std::uint8_t>(record.month);
     bytes[kDayOffset] = static_cast<std::uint8_t>(record.day);
-    PutInt16(bytes.data() + kYearOffset, static_cast<std::uint16_t>(record.year));
+    PutLe16(bytes.data() + kYearOffset, static_cast<std::uint16_t>(record.year));
     bytes[kEarlyDaysOffset] = static_cast<std::uint8_t>(record.earlyDays);
     std::copy(record.reserved.begin(), record.reserved.end(), bytes.begin() + kReservedOffset);
-    PutInt32(bytes.data() + kRecordNumberOffset, static_cast<std::uint32_t>(record.recordNumber));
-    PutInt16(bytes.data() + kCategoryOffset, record.category);
-    PutInt16(bytes.data() + kPriorityOffset, static_cast<std::uint16_t>(record.priority));
+    PutLe32(bytes.data() + kRecordNumberOffset, static_cast<std::uint32_t>(record.recordNumber));
+    PutLe16(bytes.data() + kCategoryOffset, record.category);
+    PutLe16(bytes.data() + kPriorityOffset, static_cast<std::uint16_t>(record.priority));
 }
 
 }  // namespace
@@ -71,15 +54,15 @@ void DecodeEvent(const std::uint8_t* bytes, EventRecord& record) {
     const void* zero = std::memchr(notice, 0, kNoticeFieldSize);
     std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - notice) : kNoticeFieldSize;
     record.notice.assign(notice, length);
-    record.inUse = static_cast<std::int16_t>(GetUInt16(bytes + kInUseOffset));
+    record.inUse = static_cast<std::int16_t>(GetLe16(bytes + kInUseOffset));
     record.month = static_cast<std::int8_t>(bytes[kMonthOffset]);
     record.day = static_cast<std::int8_t>(bytes[kDayOffset]);
-    record.year = static_cast<std::int16_t>(GetUInt16(bytes + kYearOffset));
+    record.year = static_cast<std::int16_t>(GetLe16(bytes + kYearOffset));
     record.earlyDays = static_cast<std::int8_t>(bytes[kEarlyDaysOffset]);
     std::copy(bytes + kReservedOffset, bytes + kReservedOffset + 3, record.reserved.begin());
-    record.recordNumber = static_cast<std::int32_t>(GetUInt32(bytes + kRecordNumberOffset));
-    record.category = GetUInt16(bytes + kCategoryOffset);
-    record.priority = static_cast<std::int16_t>(GetUInt16(bytes + kPriorityOffset));
+    record.recordNumber = static_cast<std::int32_t>(GetLe32(bytes + kRecordNumberOffset));
+    record.category = GetLe16(bytes + kCategoryOffset);
+    record.priority = static_cast<std::int16_t>(GetLe16(bytes + kPriorityOffset));
 }
 
 EventRecord DecodeEvent(const EventBytes& bytes) {

@@ -1,6 +1,7 @@
-// Whole-file replacement through "kiv.tmp": the new content is written beside the old
-// file, forced to the disk and renamed into place in one step, so that at every moment the
-// old or the new file is complete under its name.
+// Whole-file replacement of the record files through "kiv.tmp" (platform/files.h's
+// WriteWholeFile): the new content is written beside the old file, forced to the disk and
+// renamed into place in one step, so that at every moment the old or the new file is
+// complete under its name. A leftover "kiv.tmp" is overwritten.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,6 @@ namespace kiv {
 class Files;
 
 inline constexpr const char* kTempFileName = "kiv.tmp";
-
-// Writes the bytes as "kiv.tmp" (a leftover "kiv.tmp" is overwritten) and forces them to
-// the disk. On any failure (create, short write, flush, close) "kiv.tmp" is removed again.
-bool WriteTempFile(Files& files, const std::vector<std::uint8_t>& bytes);
 
 // Puts a new file in place under a name that holds no file yet. The file appears whole or
 // not at all, and a file that exists but could not be opened is never emptied.

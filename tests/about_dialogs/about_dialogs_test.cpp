@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "../support/app_run.h"
 #include "app/program.h"
 #include "common/about_dialogs.h"
-#include "platform/script/script_session.h"
 #include "platform/ui/ui.h"
 #include "resources/resources.h"
 
@@ -19,24 +18,18 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class AboutDialogsTest : public ::testing::Test {
+class AboutDialogsTest : public testing::AppRunTest {
 protected:
     // Runs body under the script with Kiv's templates, less the one named missing; the code
     // the process would end with.
     int Run(const std::string& script, const std::function<void()>& body, std::string_view missing = "") {
-        ResourceLookup resources{FindDialogTemplate, FindMenuTemplate, FindIcon};
         resources.findDialog = [missing](std::string_view name) -> const DialogTemplate* {
             return !missing.empty() && ResourceNameEquals(name, missing) ? nullptr : FindDialogTemplate(name);
         };
-        session = std::make_unique<script::ScriptSession>(
-            script::ScriptSessionOptions{.script = script, .start = {1993, 9, 14, 8, 0, 0, 2},
-                                         .resources = resources, .desktopProfilePath = ""});
-        kiv.platform.ui = &session->ui();
-        kiv.platform.clock = &session->clock();
-        return session->Run([&](Ui&) {
+        return AppRun::Run(script, [&] {
             body();
             return 0;
-        });
+        }, OwnerStart());
     }
     // The transcript's lines that open or close a dialog.
     std::vector<std::string> DialogLines() const {
@@ -45,9 +38,6 @@ protected:
             if (line.rfind("dialog ", 0) == 0) found.push_back(line);
         return found;
     }
-
-    Program kiv;
-    std::unique_ptr<script::ScriptSession> session;
 };
 
 TEST_F(AboutDialogsTest, TheAboutBoxShowsKivsLinesWithoutACaption) {

@@ -1,3 +1,4 @@
+#include "events/event_commands.h"
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,12 @@ const char* const kCompressed = "Your Event File Was Compressed";
 const char* const kNotCompressed = "An Error Occurred\r\nYour Event File Was NOT Compressed";
 
 TEST_F(DataFilesTest, CompressionDropsFreeRecordsAndKeepsTheRest) {
-    WriteFile("kiv.d8a", FileOf({Header(), InUse("first", 1), Free(2), InUse("third", 3)}));
+    WriteFile("kiv.d8a", Concat({HeaderRecord(), InUse("first", 1), FreeRecord(2), InUse("third", 3)}));
 
     CompressEventFile(kiv, 7);
 
     // The former record 3 is now record 2 and still carries its old number.
-    EXPECT_EQ(ReadFile("kiv.d8a"), FileOf({Header(), InUse("first", 1), InUse("third", 3)}));
+    EXPECT_EQ(ReadFile("kiv.d8a"), Concat({HeaderRecord(), InUse("first", 1), InUse("third", 3)}));
     EXPECT_FALSE(FileExists("kiv.tmp"));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCompressQuestion, kCompressed}));
     EXPECT_EQ(ui.messageBoxes[0].icon, MbIcon::Question);
@@ -30,21 +31,15 @@ TEST_F(DataFilesTest, CompressionDropsFreeRecordsAndKeepsTheRest) {
         EXPECT_EQ(box.caption, "Date Kiv");
         EXPECT_EQ(box.owner, 7u);
     }
-    // The notify box and the hourglass stand for the length of the work.
-    EXPECT_EQ(ui.log, (std::vector<std::string>{"box: Compress Event File", "create: kiv", "show", "paint",
-                                                "hourglass", "destroy", "arrow",
-                                                "box: Your Event File Was Compressed"}));
+    // The hourglass stands for the length of the work (the notify box: scripted_test).
+    EXPECT_EQ(ui.cursors, (std::vector<CursorKind>{CursorKind::Hourglass, CursorKind::Arrow}));
     EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
-    ASSERT_EQ(ui.destroyed.size(), 1u);
-    EXPECT_EQ(ui.destroyed[0].className, "NotifyWndClassName");
-    EXPECT_EQ(ui.destroyed[0].owner, kNoWindow);
-    EXPECT_EQ(ui.destroyed[0].painted, (std::vector<TextDrawn>{{147 - 77, 18, "Compressing Event File"}}));
     // CurrentEvent holds the last record read.
     EXPECT_EQ(kiv.store.CurrentEvent.notice, "third");
 }
 
 TEST_F(DataFilesTest, CompressionWithoutFreeRecordsRewritesTheSameFile) {
-    const Bytes events = FileOf({Header(), InUse("a", 1), InUse("b", 2), InUse("c", 3)});
+    const Bytes events = Concat({HeaderRecord(), InUse("a", 1), InUse("b", 2), InUse("c", 3)});
     WriteFile("kiv.d8a", events);
     CompressEventFile(kiv, 7);
     EXPECT_EQ(ReadFile("kiv.d8a"), events);
@@ -53,21 +48,21 @@ TEST_F(DataFilesTest, CompressionWithoutFreeRecordsRewritesTheSameFile) {
 }
 
 TEST_F(DataFilesTest, PartialLastRecordIsDropped) {
-    Bytes events = FileOf({Header(), InUse("a", 1), Free(2)});
+    Bytes events = Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2)});
     events.resize(events.size() + 30, 0x11);
     WriteFile("kiv.d8a", events);
     CompressEventFile(kiv, 7);
-    EXPECT_EQ(ReadFile("kiv.d8a"), FileOf({Header(), InUse("a", 1)}));
+    EXPECT_EQ(ReadFile("kiv.d8a"), Concat({HeaderRecord(), InUse("a", 1)}));
 }
 
 TEST_F(DataFilesTest, DeclinedCompressionDoesNothing) {
-    const Bytes events = FileOf({Header(), Free(1), InUse("b", 2)});
+    const Bytes events = Concat({HeaderRecord(), FreeRecord(1), InUse("b", 2)});
     WriteFile("kiv.d8a", events);
     ui.answers = {IDCANCEL};
     CompressEventFile(kiv, 7);
     EXPECT_EQ(ReadFile("kiv.d8a"), events);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kCompressQuestion});
-    EXPECT_EQ(ui.log, std::vector<std::string>{"box: Compress Event File"});
+    EXPECT_TRUE(ui.cursors.empty());
     EXPECT_EQ(files.Calls(FileOp::Open), 0);
 }
 
@@ -80,7 +75,7 @@ struct CompressFault {
 class CompressFaultTest : public DataFilesTest, public ::testing::WithParamInterface<CompressFault> {};
 
 TEST_P(CompressFaultTest, EventFileStaysAsItWas) {
-    const Bytes events = FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3), Free(4)});
+    const Bytes events = Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), InUse("c", 3), FreeRecord(4)});
     WriteFile("kiv.d8a", events);
     GetParam().set(files);
 

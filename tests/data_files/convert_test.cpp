@@ -1,3 +1,4 @@
+#include "app/data_file_setup.h"
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,18 @@ const char* const kMustConvert = "Your Data Must Be Converted Before You Proceed
 
 // Three events of an older file, with a negative record number, odd reserved bytes and a
 // notice that fills its field to the last byte before the zero.
-std::vector<Event> OldEvents() {
-    Event a = InUse("Mother's birthday", 1);
+std::vector<RecordBytes> OldEvents() {
+    RecordBytes a = InUse("Mother's birthday", 1);
     a.month = 3;
     a.day = 12;
     a.year = 0;
     a.earlyDays = 14;
     a.reserved[0] = 0xAB;
     a.reserved[2] = 0x01;
-    Event b = InUse(std::string(42, 'N'), 2);
+    RecordBytes b = InUse(std::string(42, 'N'), 2);
     b.category = 5;
     b.priority = 3;
-    Event c = InUse("Insurance due \xE9t\xE9", -2);
+    RecordBytes c = InUse("Insurance due \xE9t\xE9", -2);
     c.inUse = 0;  // a free record is converted like any other
     c.category = 10;
     c.priority = 5;
@@ -35,21 +36,21 @@ std::vector<Event> OldEvents() {
 
 // What the converted file must hold: the header's notice becomes "7" and keeps its other
 // fields; version 1 events get category 8 and priority 1.
-Bytes Converted(const Event& oldHeader, const std::vector<Event>& events, int version) {
-    std::vector<Event> records = {oldHeader};
+Bytes Converted(const RecordBytes& oldHeader, const std::vector<RecordBytes>& events, int version) {
+    std::vector<RecordBytes> records = {oldHeader};
     records[0].notice = "7";
     records.insert(records.end(), events.begin(), events.end());
     if (version == 1) {
-        for (Event& e : records) {
+        for (RecordBytes& e : records) {
             e.category = 8;
             e.priority = 1;
         }
     }
-    return FileOf(records);
+    return Concat(records);
 }
 
-Event OldHeader(int version) {
-    Event header = Header(std::to_string(version));
+RecordBytes OldHeader(int version) {
+    RecordBytes header = HeaderRecord(std::to_string(version));
     header.reserved[1] = 0x42;  // carried over
     header.recordNumber = 0;
     return header;
@@ -59,11 +60,11 @@ class ConvertVersionTest : public DataFilesTest, public ::testing::WithParamInte
 
 TEST_P(ConvertVersionTest, ConvertsBothFilesAndRunsOn) {
     const int version = GetParam();
-    const Event header = OldHeader(version);
-    std::vector<Event> events = OldEvents();
-    std::vector<Event> saved = {InUse("Deleted long ago", 7)};
-    WriteFile("kiv.d8a", FileOf({header, events[0], events[1], events[2]}, version));
-    WriteFile("kiv.sav", FileOf({header, saved[0]}, version));
+    const RecordBytes header = OldHeader(version);
+    std::vector<RecordBytes> events = OldEvents();
+    std::vector<RecordBytes> saved = {InUse("Deleted long ago", 7)};
+    WriteFile("kiv.d8a", Concat({header, events[0], events[1], events[2]}, version));
+    WriteFile("kiv.sav", Concat({header, saved[0]}, version));
 
     EXPECT_EQ(PrepareDataFiles(kiv, 7), 3);
 
@@ -85,10 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, ConvertVersionTest, ::testing::Values(1, 2),
                          });
 
 TEST_F(DataFilesTest, ConversionStopsAtThePartialLastRecord) {
-    Bytes old = FileOf({OldHeader(1), InUse("one", 1), InUse("two", 2)}, 1);
+    Bytes old = Concat({OldHeader(1), InUse("one", 1), InUse("two", 2)}, 1);
     old.resize(old.size() + 20, 0x33);
     WriteFile("kiv.d8a", old);
-    EXPECT_EQ(ConvertEventFile(kiv, "kiv.d8a", 1), 1);
+    EXPECT_EQ(ConvertEventFile(kiv.files(), "kiv.d8a", 1), 1);
     EXPECT_EQ(ReadFile("kiv.d8a"), Converted(OldHeader(1), {InUse("one", 1), InUse("two", 2)}, 1));
 }
 
@@ -99,11 +100,11 @@ TEST_F(DataFilesTest, UnknownVersionIsNotConverted) {
         const char* name;
         Bytes file;
     };
-    Bytes shortWithSeven = FileOf({Header()});
+    Bytes shortWithSeven = Concat({HeaderRecord()});
     shortWithSeven.resize(10);
     const Case cases[] = {
-        {"VersionFive", FileOf({Header("5"), InUse("a", 1)})},
-        {"NoNumber", FileOf({Header("Kiv"), InUse("a", 1)})},
+        {"VersionFive", Concat({HeaderRecord("5"), InUse("a", 1)})},
+        {"NoNumber", Concat({HeaderRecord("Kiv"), InUse("a", 1)})},
         {"Empty", {}},
         // Too short for a header: version 0, whatever its first bytes say.
         {"ShorterThanAHeader", shortWithSeven},
@@ -122,7 +123,7 @@ TEST_F(DataFilesTest, UnknownVersionIsNotConverted) {
 }
 
 TEST_F(DataFilesTest, DeclinedConversionQuitsAndChangesNothing) {
-    const Bytes old = FileOf({OldHeader(2), InUse("a", 1)}, 2);
+    const Bytes old = Concat({OldHeader(2), InUse("a", 1)}, 2);
     WriteFile("kiv.d8a", old);
     ui.answers = {IDCANCEL};
     EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
@@ -132,7 +133,7 @@ TEST_F(DataFilesTest, DeclinedConversionQuitsAndChangesNothing) {
 }
 
 TEST_F(DataFilesTest, MissingSavedFileLeavesTheEventFileConvertedForTheNextStart) {
-    WriteFile("kiv.d8a", FileOf({OldHeader(1), InUse("a", 1), InUse("b", 2)}, 1));
+    WriteFile("kiv.d8a", Concat({OldHeader(1), InUse("a", 1), InUse("b", 2)}, 1));
     EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConvertQuestion, kMustConvert}));
     const Bytes converted = Converted(OldHeader(1), {InUse("a", 1), InUse("b", 2)}, 1);
@@ -155,10 +156,10 @@ struct ConvertFault {
 class ConvertFaultTest : public DataFilesTest, public ::testing::WithParamInterface<ConvertFault> {};
 
 TEST_P(ConvertFaultTest, OldFileStaysAsItWas) {
-    const Bytes old = FileOf({OldHeader(1), InUse("a", 1), InUse("b", 2)}, 1);
+    const Bytes old = Concat({OldHeader(1), InUse("a", 1), InUse("b", 2)}, 1);
     WriteFile("kiv.d8a", old);
     GetParam().set(files);
-    EXPECT_EQ(ConvertEventFile(kiv, "kiv.d8a", 1), 0);
+    EXPECT_EQ(ConvertEventFile(kiv.files(), "kiv.d8a", 1), 0);
     EXPECT_EQ(ReadFile("kiv.d8a"), old);
     EXPECT_FALSE(FileExists("kiv.tmp"));
 }
@@ -173,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ConvertFault>& info) { return std::string(info.param.name); });
 
 TEST_F(DataFilesTest, FailedConversionAtStartUpQuits) {
-    const Bytes old = FileOf({OldHeader(2), InUse("a", 1)}, 2);
+    const Bytes old = Concat({OldHeader(2), InUse("a", 1)}, 2);
     WriteFile("kiv.d8a", old);
-    WriteFile("kiv.sav", FileOf({OldHeader(2)}, 2));
+    WriteFile("kiv.sav", Concat({OldHeader(2)}, 2));
     files.FailOn(FileOp::Replace);
     EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConvertQuestion, kMustConvert}));
@@ -183,11 +184,11 @@ TEST_F(DataFilesTest, FailedConversionAtStartUpQuits) {
 }
 
 TEST_F(DataFilesTest, OnlyVersionsOneAndTwoConvert) {
-    const Bytes file = FileOf({Header("3"), InUse("a", 1)});
+    const Bytes file = Concat({HeaderRecord("3"), InUse("a", 1)});
     WriteFile("kiv.d8a", file);
     for (int version : {0, 3, 7, -1}) {
         SCOPED_TRACE(version);
-        EXPECT_EQ(ConvertEventFile(kiv, "kiv.d8a", version), 0);
+        EXPECT_EQ(ConvertEventFile(kiv.files(), "kiv.d8a", version), 0);
     }
     EXPECT_EQ(ReadFile("kiv.d8a"), file);
     EXPECT_EQ(files.Calls(FileOp::Create), 0);

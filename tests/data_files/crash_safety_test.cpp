@@ -1,3 +1,4 @@
+#include "events/event_commands.h"
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ template <typename Operation>
 int RunProgramDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
     return RunDyingAt(dir, dieBefore, [&operation](Files& files) {
         FakeProfile profile;
-        WindowFakeUi ui;
+        FakeUi ui;
         Program kiv;
         kiv.platform.files = &files;
         kiv.platform.privateProfile = &profile;
@@ -50,35 +51,35 @@ void DieAtEveryStep(const TempDir& dir, const Bytes& before, const Bytes& after,
 }
 
 TEST_F(DataFilesTest, CompressionNeverLosesTheEventsWhenTheProcessDies) {
-    const Bytes before = FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3), Free(4), InUse("e", 5)});
-    const Bytes after = FileOf({Header(), InUse("a", 1), InUse("c", 3), InUse("e", 5)});
+    const Bytes before = Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), InUse("c", 3), FreeRecord(4), InUse("e", 5)});
+    const Bytes after = Concat({HeaderRecord(), InUse("a", 1), InUse("c", 3), InUse("e", 5)});
     DieAtEveryStep(dir, before, after, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); });
 }
 
 TEST_F(DataFilesTest, ConversionNeverLosesTheEventsWhenTheProcessDies) {
-    Event oldHeader = Header("1");
-    const Bytes before = FileOf({oldHeader, InUse("a", 1), InUse("b", 2)}, 1);
-    std::vector<Event> converted = {Header(), InUse("a", 1), InUse("b", 2)};
-    for (Event& e : converted) {
+    RecordBytes oldHeader = HeaderRecord("1");
+    const Bytes before = Concat({oldHeader, InUse("a", 1), InUse("b", 2)}, 1);
+    std::vector<RecordBytes> converted = {HeaderRecord(), InUse("a", 1), InUse("b", 2)};
+    for (RecordBytes& e : converted) {
         e.category = 8;
         e.priority = 1;
     }
-    const Bytes after = FileOf(converted);
-    DieAtEveryStep(dir, before, after, [](Program& kiv) { ConvertEventFile(kiv, "kiv.d8a", 1); });
+    const Bytes after = Concat(converted);
+    DieAtEveryStep(dir, before, after, [](Program& kiv) { ConvertEventFile(kiv.files(), "kiv.d8a", 1); });
 }
 
 TEST_F(DataFilesTest, DyingBetweenTheWritingAndTheRenameKeepsTheOldFile) {
-    const Bytes before = FileOf({Header(), Free(1), InUse("b", 2)});
+    const Bytes before = Concat({HeaderRecord(), FreeRecord(1), InUse("b", 2)});
     WriteFile("kiv.d8a", before);
     // Create, Write, Flush, Close of "kiv.tmp"; the fifth change is the rename.
     EXPECT_EQ(RunProgramDyingAt(dir, 5, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); }), kDied);
     EXPECT_EQ(ReadFile("kiv.d8a"), before);
     // What was written lies complete beside it.
-    EXPECT_EQ(ReadFile("kiv.tmp"), FileOf({Header(), InUse("b", 2)}));
+    EXPECT_EQ(ReadFile("kiv.tmp"), Concat({HeaderRecord(), InUse("b", 2)}));
 }
 
 TEST_F(DataFilesTest, FailedRenameKeepsTheOldFileAndReportsFailure) {
-    const Bytes before = FileOf({Header(), Free(1), InUse("b", 2)});
+    const Bytes before = Concat({HeaderRecord(), FreeRecord(1), InUse("b", 2)});
     WriteFile("kiv.d8a", before);
     files.FailOn(FileOp::Replace);
     CompressEventFile(kiv, kNoWindow);

@@ -1,3 +1,4 @@
+#include "app/data_file_setup.h"
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(DataFilesTest, FailedOptionSaveQuitsButKeepsTheNewEventFile) {
 }
 
 TEST_F(DataFilesTest, EventFileThatExistsButDoesNotOpenIsNeverEmptied) {
-    const Bytes events = FileOf({Header(), InUse("Dentist", 1)});
+    const Bytes events = Concat({HeaderRecord(), InUse("Dentist", 1)});
     WriteFile("kiv.d8a", events);
     files.FailOpen("kiv.d8a");
     EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
@@ -133,7 +134,7 @@ TEST_F(DataFilesTest, CurrentEventFileGivesItsRecordCount) {
         std::size_t bytes;
         std::int32_t records;
     };
-    const Bytes four = FileOf({Header(), InUse("a", 1), Free(2), InUse("c", 3)});
+    const Bytes four = Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), InUse("c", 3)});
     Bytes withTail = four;
     withTail.resize(four.size() + 10, 0x55);
     for (const auto& [name, bytes, records] : {Case{"HeaderOnly", 61, 0}, Case{"ThreeRecords", four.size(), 3},
@@ -147,8 +148,8 @@ TEST_F(DataFilesTest, CurrentEventFileGivesItsRecordCount) {
 }
 
 TEST_F(DataFilesTest, MissingCompanionFilesAreCreatedAndPresentOnesKept) {
-    WriteFile("kiv.d8a", FileOf({Header(), InUse("a", 1)}));
-    const Bytes saved = FileOf({Header(), InUse("old one", 1)});
+    WriteFile("kiv.d8a", Concat({HeaderRecord(), InUse("a", 1)}));
+    const Bytes saved = Concat({HeaderRecord(), InUse("old one", 1)});
     WriteFile("kiv.sav", saved);
     WriteFile("kiv.cot", Bytes{1, 2, 3});
     EXPECT_EQ(PrepareDataFiles(kiv, 7), 1);
@@ -160,9 +161,11 @@ TEST_F(DataFilesTest, MissingCompanionFilesAreCreatedAndPresentOnesKept) {
 }
 
 TEST_F(DataFilesTest, CompanionFileThatCannotBeMadeIsSkippedSilently) {
-    WriteFile("kiv.d8a", FileOf({Header()}));
-    // The first companion ("kiv.sav") meets a full disk; the others are made.
+    WriteFile("kiv.d8a", Concat({HeaderRecord()}));
+    // The first companion ("kiv.sav") meets a full disk: its first write comes up short and
+    // the write of the rest fails. The others are made.
     files.ShortWrite(10, 1);
+    files.FailOn(FileOp::Write, 2);
     EXPECT_EQ(PrepareDataFiles(kiv, 7), 0);
     EXPECT_TRUE(ui.messageBoxes.empty());
     EXPECT_FALSE(FileExists("kiv.sav"));

@@ -2,12 +2,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/data_file_setup.h"
 #include "common/notify_box.h"
+#include "../settings/fake_profile.h"
+#include "../support/app_run.h"
 #include "data_files_fixture.h"
-#include "platform/script/script_session.h"
+#include "events/event_commands.h"
 #include "store/data_files.h"
 
 namespace kiv::testing {
@@ -15,24 +18,28 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class ScriptedDataFiles : public DataFilesTest {
+// The run of AppRun with the options kept in memory, so the folder holds only data files.
+class ScriptedDataFiles : public AppRunTest {
 protected:
+    ScriptedDataFiles() {
+        kiv.platform.privateProfile = &profile;
+        kiv.app.InstanceHandle = 1;
+    }
+
     // Runs the operation under the script; the exit code the run would give (70 when the
     // script did not match what the user saw).
     template <typename Operation>
     int Run(const std::string& script, Operation operation) {
-        script::ScriptSessionOptions options;
-        options.script = script;
-        session_ = std::make_unique<script::ScriptSession>(options);
-        kiv.platform.ui = &session_->ui();
-        return session_->Run([&](Ui&) {
+        return AppRun::Run(script, [&] {
             operation();
             return 0;
         });
     }
-    const std::vector<std::string>& Lines() const { return session_->TranscriptLines(); }
+    void WriteFile(const std::string& name, const Bytes& bytes) { dir.WriteBytes(name, bytes); }
+    Bytes ReadFile(const std::string& name) const { return dir.ReadBytes(name); }
+    std::vector<std::string> FileNames() const { return dir.FileNames(); }
 
-    std::unique_ptr<script::ScriptSession> session_;
+    FakeProfile profile;
 };
 
 TEST_F(ScriptedDataFiles, FirstStartBeepsAsksAndCreates) {
@@ -60,7 +67,7 @@ TEST_F(ScriptedDataFiles, CancelAtTheCreateQuestionSaysTheFileMustBeCreated) {
 }
 
 TEST_F(ScriptedDataFiles, CompressionShowsTheNotifyBoxWhileItWorks) {
-    WriteFile("kiv.d8a", FileOf({Header(), Free(1), InUse("b", 2)}));
+    WriteFile("kiv.d8a", Concat({HeaderRecord(), FreeRecord(1), InUse("b", 2)}));
     EXPECT_EQ(Run("message \"Date Kiv\" \"Compress Event File\"\n"
                   "answer ok\n"
                   "message \"Date Kiv\" \"Your Event File Was Compressed\" icon information\n"
@@ -71,7 +78,7 @@ TEST_F(ScriptedDataFiles, CompressionShowsTheNotifyBoxWhileItWorks) {
                                      "window \"kiv\" normal", "window \"kiv\" closed",
                                      "message \"Date Kiv\" \"Your Event File Was Compressed\" information ok",
                                      "answer ok", "exit 0"));
-    EXPECT_EQ(ReadFile("kiv.d8a"), FileOf({Header(), InUse("b", 2)}));
+    EXPECT_EQ(ReadFile("kiv.d8a"), Concat({HeaderRecord(), InUse("b", 2)}));
 }
 
 TEST_F(ScriptedDataFiles, NotifyBoxPaintsItsTextCentred) {

@@ -5,7 +5,7 @@
 
 #include "events/event_entry_rules.h"
 #include "events/search_dialogs.h"
-#include "events_run.h"
+#include "../support/app_run.h"
 #include "store/category.h"
 
 namespace kiv::testing {

@@ -4,7 +4,7 @@
 #include "events/event_commands.h"
 #include "events/event_entry.h"
 #include "events/events_state.h"
-#include "events_run.h"
+#include "../support/app_run.h"
 #include "store/category.h"
 
 namespace kiv::testing {
@@ -14,7 +14,7 @@ std::string Refused(const std::string& message) {
     return "message \"Event NOT Added\" \"" + message + "\" icon question buttons ok\nanswer ok\n";
 }
 
-class EventEntry : public EventsTest {
+class EventEntry : public AppRunTest {
 protected:
     int Add() {
         AddEvents(kiv, kNoWindow);
@@ -128,7 +128,7 @@ click 2
 
 TEST_F(EventEntry, AnAddThatIsNotStoredIsReported) {
     WriteEvents({});
-    files.FailOn(FileOp::Write);
+    faults.FailOn(FileOp::Write);
     const char* script = R"(dialog DLG_EDITDATE
 type 113 "Lost?"
 click 1

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "events/event_format.h"
-#include "events_run.h"
+#include "../support/app_run.h"
 
 namespace kiv::testing {
 namespace {

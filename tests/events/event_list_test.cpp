@@ -5,7 +5,7 @@
 #include "events/event_list.h"
 #include "events/events_state.h"
 #include "events/search_dialogs.h"
-#include "events_run.h"
+#include "../support/app_run.h"
 #include "store/category.h"
 
 namespace kiv::testing {
@@ -22,7 +22,7 @@ const char* kPayRentLine = "3     7  4  1993 3   Pay rent";
 const char* kBirthdayLine = "4     7  20      5   Birthday";
 const char* kSummerLine = "5     8  1  93   0   Summer";
 
-class EventList : public EventsTest {
+class EventList : public AppRunTest {
 protected:
     void WriteListed() { WriteEvents({kRent, FreeEvent(2), kPayRent, kBirthday, kSummer}); }
     int Command(void (*command)(Program&, WindowHandle)) {
@@ -69,7 +69,7 @@ click 2
 
 TEST_F(EventList, ArrowKeysOpenEveryLinePassedAndAFailedEditIsReported) {
     WriteListed();
-    files.FailOn(FileOp::Write);
+    faults.FailOn(FileOp::Write);
     std::string script = R"(dialog DLG_LISTDATE
 key down
 dialog DLG_EDITDATE
@@ -92,7 +92,7 @@ expect 302 line 1 ")" + std::string(kPayRentLine) + R"("
 key escape
 )";
     EXPECT_EQ(Run(script, [&] { return Command(EditEventCommand); }), 0) << Transcript();
-    files.Clear();
+    faults.Clear();
     EXPECT_EQ(Events()[2], kPayRent);
 }
 

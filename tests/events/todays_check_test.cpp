@@ -4,7 +4,7 @@
 #include "events/events_state.h"
 #include "events/show_event_dialog.h"
 #include "events/todays_check.h"
-#include "events_run.h"
+#include "../support/app_run.h"
 
 namespace kiv::testing {
 namespace {
@@ -16,7 +16,7 @@ const EventRecord kBoxing = Event("Boxing", 12, 27, 1993, 3, 8, 1);
 const EventRecord kSpring = Event("Spring", 3, 1, 0);
 const EventRecord kNewYear = Event("New Year", 1, 1, 1994, 8, 2, 3);
 
-class TodaysCheck : public EventsTest {
+class TodaysCheck : public AppRunTest {
 protected:
     void WriteFourEvents() { WriteEvents({kXmas, kBoxing, kSpring, kNewYear}); }
     int CheckOneByOne() { return CheckTodaysEvents(kiv, kNoWindow); }
@@ -97,7 +97,7 @@ click 221
     std::vector<unsigned char> saved = dir.ReadBytes("kiv.sav");
     ASSERT_EQ(saved.size(), 2 * kEventRecordSize);
     std::vector<unsigned char> copy(saved.begin() + kEventRecordSize, saved.end());
-    EXPECT_EQ(copy, Bytes(Numbered(kBoxing, 2)));
+    EXPECT_EQ(copy, BytesOf(Numbered(kBoxing, 2)));
     EXPECT_EQ(kiv.events.DeleteChoice, DeleteChoiceKeep);
 }
 
@@ -152,12 +152,12 @@ TEST_F(TodaysCheck, FailedWritesAreReported) {
         WriteEvents({kXmas});
         WriteSaved({});
         std::vector<unsigned char> saved = dir.ReadBytes("kiv.sav");
-        files.Clear();
-        c.fault(files);
+        faults.Clear();
+        c.fault(faults);
         std::string script = std::string("dialog DLG_SHOWDATE\nclick ") + c.button + "\nmessage \"Date Kiv\" \"" +
                              c.message + "\" icon exclamation buttons ok\nanswer ok\n";
         EXPECT_EQ(Run(script, [&] { return CheckOneByOne(); }), 1) << Transcript();
-        files.Clear();
+        faults.Clear();
         EXPECT_EQ(Events()[0], kXmas);
         if (std::string(c.name) != "copy short") {
             EXPECT_EQ(dir.ReadBytes("kiv.sav"), saved);
@@ -201,7 +201,7 @@ click 1
 TEST_F(TodaysCheck, ListIsFilledFromOneMoreReadOfTheEventFile) {
     WriteEvents({kNewYear, kSpring, kBoxing, kXmas});
     kiv.settings.Options.SortByDate = 1;
-    int opens = files.Calls(FileOp::Open);
+    int opens = faults.Calls(FileOp::Open);
     int code = Run(R"(dialog DLG_MULTIDATES
 expect 302 lines 3
 expect 302 line 0 "   12 25      Xmas"
@@ -211,7 +211,7 @@ click 1
 )",
                    [&] { return CheckInList(); });
     EXPECT_EQ(code, 1) << Transcript();
-    EXPECT_EQ(files.Calls(FileOp::Open) - opens, 2);  // the check's scan, then the list's
+    EXPECT_EQ(faults.Calls(FileOp::Open) - opens, 2);  // the check's scan, then the list's
 }
 
 TEST_F(TodaysCheck, ListClosesAfterItsLastLineIsDeleted) {
@@ -228,7 +228,7 @@ click 220
 
 TEST_F(TodaysCheck, ListKeepsALineWhoseDeletionFailed) {
     WriteEvents({kXmas});
-    files.FailOn(FileOp::Write);
+    faults.FailOn(FileOp::Write);
     int code = Run(R"(dialog DLG_MULTIDATES
 select 302 0
 dialog DLG_SHOWDATE
@@ -241,7 +241,7 @@ click 1
 )",
                    [&] { return CheckInList(); });
     EXPECT_EQ(code, 1) << Transcript();
-    files.Clear();
+    faults.Clear();
     EXPECT_EQ(Events()[0], kXmas);
 }
 

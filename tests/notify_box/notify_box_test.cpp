@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "../support/app_run.h"
+#include "../support/fake_ui.h"
 #include "app/program.h"
-#include "window_fake_ui.h"
 
 namespace kiv::testing {
 namespace {
@@ -61,131 +62,151 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The box ------------------------------------------------------------------------
 
-class NotifyBoxTest : public ::testing::Test {
+// The box on the script backend, whose desktop is 640 x 480 with a 7 x 16 system font, a
+// 20-pixel caption and 1-pixel borders.
+class NotifyBoxTest : public AppRunTest {
 protected:
-    NotifyBoxTest() { kiv.platform.ui = &ui; }
-
-    const FakeWindow& Box() { return ui.windows.at(kiv.common.NotifyWindow); }
-
-    static constexpr int kLine = 18;      // tmHeight + tmExternalLeading
+    static constexpr int kLine = 16;
     static constexpr int kAve = 7;
     static constexpr int kWidth = 42 * kAve + 2;  // 42 characters and two borders
     static int HeightFor(int lines) { return (lines + 2) * kLine + 20 + 2; }
 
-    WindowFakeUi ui;
-    Program kiv;
+    // Runs body on the scripted desktop; the script is what the user meets meanwhile.
+    void Show(const std::string& script, const std::function<void(Ui& ui)>& body) {
+        ASSERT_EQ(Run(script, [&] {
+            body(kiv.ui());
+            return 0;
+        }), 0) << Transcript();
+    }
+    Rect BoxRect() { return kiv.ui().GetWindowRect(kiv.common.NotifyWindow); }
+    // What the box shows, as a `screen` step writes it.
+    std::vector<std::string> Drawing() { return session->ui().Screen(kiv.common.NotifyWindow); }
+    // One line of text as the box draws it, in black on the window's white.
+    static std::string Text(int x, int y, const std::string& text) {
+        return "  text (" + std::to_string(x) + "," + std::to_string(y) + ")-(" +
+               std::to_string(x + kAve * static_cast<int>(text.size())) + "," + std::to_string(y + kLine) + ") \"" +
+               text + "\" system #000000 on #ffffff";
+    }
 };
 
 TEST_F(NotifyBoxTest, ShortTextIsOneCentredLineOnTheScreen) {
-    {
-        std::string text = "Processing Event File";
-        ASSERT_EQ(NotifyBox(kiv, kNoWindow, text, "kiv", kInstance), 1);
-    }  // the caller's text is gone: the box paints from its own copy
-    ASSERT_NE(kiv.common.NotifyWindow, kNoWindow);
-    const FakeWindow& box = Box();
-    EXPECT_EQ(box.className, "NotifyWndClassName");
-    EXPECT_EQ(box.title, "kiv");
-    EXPECT_EQ(box.style, static_cast<std::uint32_t>(WS_OVERLAPPED | WS_BORDER));
-    EXPECT_EQ(box.owner, kNoWindow);
-    EXPECT_TRUE(box.visible);
-    // Three lines high: a blank line, the text, a blank line; centred on 640 x 480.
-    EXPECT_EQ(box.rect, (Rect{320 - kWidth / 2, 240 - HeightFor(1) / 2, 320 - kWidth / 2 + kWidth,
-                              240 - HeightFor(1) / 2 + HeightFor(1)}));
-    EXPECT_EQ(HeightFor(1), 76);
-
-    // Painted before NotifyBox returned, centred: 294 / 2 - (21 * 7) / 2 = 74.
-    const std::vector<TextDrawn> once = {{74, kLine, "Processing Event File"}};
-    EXPECT_EQ(box.painted, once);
-    EXPECT_EQ(ui.textColours, (std::vector<Colour>{Rgb(0, 0, 0), Rgb(255, 255, 255)}));
-
-    ui.SendMessage(kiv.common.NotifyWindow, WM_PAINT, 0, 0);
-    EXPECT_EQ(Box().painted.size(), 2u);
-    EXPECT_EQ(Box().painted[1], once[0]);
-
-    const WindowClass& registered = ui.classes.at("NotifyWndClassName");
-    EXPECT_EQ(registered.style, static_cast<std::uint32_t>(CS_NONE));
-    EXPECT_EQ(registered.background, SysColour::Window);
-    EXPECT_EQ(registered.cursor, CursorKind::Arrow);
-    EXPECT_TRUE(ui.messageBoxes.empty());
+    Show("", [&](Ui& ui) {
+        {
+            std::string text = "Processing Event File";
+            ASSERT_EQ(NotifyBox(kiv, kNoWindow, text, "kiv", kInstance), 1);
+        }  // the caller's text is gone: the box paints from its own copy
+        ASSERT_NE(kiv.common.NotifyWindow, kNoWindow);
+        EXPECT_EQ(ui.GetWindowText(kiv.common.NotifyWindow), "kiv");
+        EXPECT_EQ(ui.GetShowState(kiv.common.NotifyWindow), ShowState::Normal);
+        // Three lines high: a blank line, the text, a blank line; centred on 640 x 480.
+        EXPECT_EQ(HeightFor(1), 70);
+        EXPECT_EQ(BoxRect(), (Rect{320 - kWidth / 2, 240 - HeightFor(1) / 2, 320 - kWidth / 2 + kWidth,
+                                   240 - HeightFor(1) / 2 + HeightFor(1)}));
+        // Painted before NotifyBox returned, centred: 294 / 2 - (21 * 7) / 2 = 74.
+        const std::vector<std::string> drawing = {"screen \"kiv\"", Text(74, kLine, "Processing Event File")};
+        EXPECT_EQ(Drawing(), drawing);
+        ui.SendMessage(kiv.common.NotifyWindow, WM_PAINT, 0, 0);
+        EXPECT_EQ(Drawing(), drawing);
+    });
+    EXPECT_EQ(Transcript(), "window \"kiv\" normal\nexit 0\n");
 }
 
 TEST_F(NotifyBoxTest, LongTextIsDrawnWrappedFromTheLeft) {
-    ASSERT_EQ(NotifyBox(kiv, kNoWindow, kSpaceAtForty, "kiv", kInstance), 1);
-    EXPECT_EQ(Box().rect.Height(), HeightFor(2));
-    EXPECT_EQ(Box().painted, (std::vector<TextDrawn>{{2 * kAve, kLine, std::string(40, 'x')},
-                                                     {2 * kAve, 2 * kLine, "tail"}}));
+    Show("", [&](Ui&) {
+        ASSERT_EQ(NotifyBox(kiv, kNoWindow, kSpaceAtForty, "kiv", kInstance), 1);
+        EXPECT_EQ(BoxRect().Height(), HeightFor(2));
+        EXPECT_EQ(Drawing(), (std::vector<std::string>{"screen \"kiv\"", Text(2 * kAve, kLine, std::string(40, 'x')),
+                                                       Text(2 * kAve, 2 * kLine, "tail")}));
+    });
 }
 
 TEST_F(NotifyBoxTest, TwentyLinesAreDrawnAndTheRestIsNot) {
     std::string text;
     for (int i = 1; i <= 25; ++i) text += (i > 1 ? "\n" : "") + std::string("line ") + std::to_string(i);
-    ASSERT_EQ(NotifyBox(kiv, kNoWindow, text, "kiv", kInstance), 1);
-    EXPECT_EQ(Box().rect.Height(), HeightFor(20));
-    ASSERT_EQ(Box().painted.size(), 20u);
-    EXPECT_EQ(Box().painted.front(), (TextDrawn{2 * kAve, kLine, "line 1"}));
-    EXPECT_EQ(Box().painted.back(), (TextDrawn{2 * kAve, 20 * kLine, "line 20"}));
+    Show("", [&](Ui&) {
+        ASSERT_EQ(NotifyBox(kiv, kNoWindow, text, "kiv", kInstance), 1);
+        EXPECT_EQ(BoxRect().Height(), HeightFor(20));
+        const std::vector<std::string> drawing = Drawing();
+        ASSERT_EQ(drawing.size(), 1u + 20u);
+        EXPECT_EQ(drawing[1], Text(2 * kAve, kLine, "line 1"));
+        EXPECT_EQ(drawing.back(), Text(2 * kAve, 20 * kLine, "line 20"));
+    });
 }
 
 TEST_F(NotifyBoxTest, ShortTextWithNewlineIsStillOneLine) {
     // The height counts the wrapped lines; the paint of a short text does not wrap.
-    ASSERT_EQ(NotifyBox(kiv, kNoWindow, "one\ntwo", "kiv", kInstance), 1);
-    EXPECT_EQ(Box().rect.Height(), HeightFor(2));
-    ASSERT_EQ(Box().painted.size(), 1u);
-    EXPECT_EQ(Box().painted[0].text, "one\ntwo");
+    Show("", [&](Ui&) {
+        ASSERT_EQ(NotifyBox(kiv, kNoWindow, "one\ntwo", "kiv", kInstance), 1);
+        EXPECT_EQ(BoxRect().Height(), HeightFor(2));
+        EXPECT_EQ(Drawing(), (std::vector<std::string>{
+                                 "screen \"kiv\"",
+                                 "  text (123,16)-(172,32) \"one\\ntwo\" system #000000 on #ffffff"}));
+    });
 }
 
 TEST_F(NotifyBoxTest, TextThatCannotBeWrappedShowsNothing) {
-    std::string text = "fine first line\n" + std::string(50, 'z');
-    ASSERT_EQ(NotifyBox(kiv, kNoWindow, text, "kiv", kInstance), 1);
-    // -1 lines: the box is one line high, and what is drawn lies below its client area.
-    EXPECT_EQ(Box().rect.Height(), HeightFor(-1));
-    EXPECT_EQ(Box().painted, (std::vector<TextDrawn>{{2 * kAve, kLine, "fine first line"}}));
+    Show("", [&](Ui& ui) {
+        ASSERT_EQ(NotifyBox(kiv, kNoWindow, "fine first line\n" + std::string(50, 'z'), "kiv", kInstance), 1);
+        // -1 lines: the box is one line high, and its first line, drawn below the client
+        // area, is not seen.
+        EXPECT_EQ(BoxRect().Height(), HeightFor(-1));
+        EXPECT_EQ(Drawing(), std::vector<std::string>{"screen \"kiv\""});
+        // Made taller, the box shows the line it draws.
+        ui.SetWindowSize(kiv.common.NotifyWindow, kWidth, HeightFor(1));
+        ui.SendMessage(kiv.common.NotifyWindow, WM_PAINT, 0, 0);
+        EXPECT_EQ(Drawing(), (std::vector<std::string>{"screen \"kiv\"", Text(2 * kAve, kLine, "fine first line")}));
 
-    CloseNotifyBox(kiv);
-    ASSERT_EQ(NotifyBox(kiv, kNoWindow, std::string(45, 'z'), "kiv", kInstance), 1);
-    EXPECT_TRUE(Box().painted.empty());
+        CloseNotifyBox(kiv);
+        ASSERT_EQ(NotifyBox(kiv, kNoWindow, std::string(45, 'z'), "kiv", kInstance), 1);
+        ui.SetWindowSize(kiv.common.NotifyWindow, kWidth, HeightFor(1));
+        ui.SendMessage(kiv.common.NotifyWindow, WM_PAINT, 0, 0);
+        EXPECT_EQ(Drawing(), std::vector<std::string>{"screen \"kiv\""});
+    });
 }
 
 TEST_F(NotifyBoxTest, SecondCallClosesTheBoxAndShowsNothing) {
-    ASSERT_EQ(NotifyBox(kiv, kNoWindow, "Compressing Event File", "kiv", kInstance), 1);
-    // Whatever the arguments, even without an instance: the call only closes.
-    EXPECT_EQ(NotifyBox(kiv, kNoWindow, "Another text", "other", 0), 1);
-    EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
-    EXPECT_TRUE(ui.windows.empty());
-    EXPECT_TRUE(ui.messageBoxes.empty());
+    Show("", [&](Ui& ui) {
+        ASSERT_EQ(NotifyBox(kiv, kNoWindow, "Compressing Event File", "kiv", kInstance), 1);
+        const WindowHandle first = kiv.common.NotifyWindow;
+        // Whatever the arguments, even without an instance: the call only closes.
+        EXPECT_EQ(NotifyBox(kiv, kNoWindow, "Another text", "other", 0), 1);
+        EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
+        EXPECT_FALSE(ui.IsWindow(first));
 
-    // A box can be shown again; the class left from the first one serves.
-    EXPECT_EQ(NotifyBox(kiv, kNoWindow, "Again", "kiv", kInstance), 1);
-    EXPECT_EQ(ui.registerCalls, 2);
-    EXPECT_EQ(ui.windows.size(), 1u);
-    EXPECT_EQ(CloseNotifyBox(kiv), 1);
-    EXPECT_TRUE(ui.windows.empty());
+        // A box can be shown again; the class left from the first one serves.
+        EXPECT_EQ(NotifyBox(kiv, kNoWindow, "Again", "kiv", kInstance), 1);
+        EXPECT_TRUE(ui.IsWindow(kiv.common.NotifyWindow));
+        EXPECT_EQ(CloseNotifyBox(kiv), 1);
+        EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
+    });
+    EXPECT_EQ(CountLines("window \"kiv\" normal"), 2) << Transcript();
+    EXPECT_EQ(CountLines("window \"kiv\" closed"), 2) << Transcript();
 }
 
 TEST_F(NotifyBoxTest, CloseWithoutABoxDoesNothing) {
-    EXPECT_EQ(CloseNotifyBox(kiv), 1);
-    EXPECT_TRUE(ui.log.empty());
-    EXPECT_TRUE(ui.messageBoxes.empty());
+    Show("", [&](Ui&) { EXPECT_EQ(CloseNotifyBox(kiv), 1); });
+    EXPECT_EQ(Transcript(), "exit 0\n");
 }
 
 TEST_F(NotifyBoxTest, NoParentAndNoInstanceIsRefused) {
-    EXPECT_EQ(NotifyBox(kiv, kNoWindow, "Processing Event File", "kiv", 0), 0);
-    ASSERT_EQ(ui.messageBoxes.size(), 1u);
-    EXPECT_EQ(ui.messageBoxes[0].text, "Invalid parent instance handle.\nUnable To Create NotifyBox.");
-    EXPECT_EQ(ui.messageBoxes[0].caption, "");
-    EXPECT_EQ(ui.messageBoxes[0].icon, MbIcon::Exclamation);
-    EXPECT_TRUE(ui.windows.empty());
+    Show("message \"\" \"Invalid parent instance handle.\\nUnable To Create NotifyBox.\" icon exclamation "
+         "buttons ok\nanswer ok\n",
+         [&](Ui&) { EXPECT_EQ(NotifyBox(kiv, kNoWindow, "Processing Event File", "kiv", 0), 0); });
     EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
+    EXPECT_EQ(CountLines("window"), 0);
 }
 
-TEST_F(NotifyBoxTest, FailedWindowLeavesNoBox) {
-    ui.failCreateWindow = true;
+// A desktop that refuses every window (the stub's), so the box cannot be made.
+TEST(NotifyBoxWithoutWindows, FailedWindowLeavesNoBox) {
+    FakeUi ui;
+    Program kiv;
+    kiv.platform.ui = &ui;
     EXPECT_EQ(NotifyBox(kiv, kNoWindow, "Processing Event File", "kiv", kInstance), 0);
     EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
     EXPECT_TRUE(ui.messageBoxes.empty());
     // A later close has nothing to close.
     EXPECT_EQ(CloseNotifyBox(kiv), 1);
-    EXPECT_EQ(std::count(ui.log.begin(), ui.log.end(), "destroy"), 0);
+    EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
 }
 
 struct ParentCase {
@@ -196,31 +217,41 @@ struct ParentCase {
 
 class NotifyBoxParentTest : public NotifyBoxTest, public ::testing::WithParamInterface<ParentCase> {};
 
-TEST_P(NotifyBoxParentTest, CentresOnTheParentAndBelongsToIt) {
+TEST_P(NotifyBoxParentTest, CentresOnTheParent) {
     const ParentCase& c = GetParam();
-    WindowHandle parent = ui.MakeParent(c.parent);
-    // The parent's program stands for the instance.
-    ASSERT_EQ(NotifyBox(kiv, parent, "Processing Event File", "kiv", 0), 1);
-    EXPECT_EQ(Box().owner, parent);
-    EXPECT_EQ((Point{Box().rect.left, Box().rect.top}), c.expected);
-    EXPECT_EQ(ui.classes.at("NotifyWndClassName").style, static_cast<std::uint32_t>(CS_PARENTDC));
+    Show("", [&](Ui& ui) {
+        WindowClass parentClass;
+        parentClass.name = "parent";
+        parentClass.proc = [&ui](WindowHandle w, Msg m, WParam wp, LParam lp) { return ui.DefWindowProc(w, m, wp, lp); };
+        ui.RegisterClass(parentClass);
+        WindowHandle parent = ui.CreateWindow("parent", "Date Kiv", WS_OVERLAPPEDWINDOW, c.parent.left, c.parent.top,
+                                              c.parent.Width(), c.parent.Height());
+        ASSERT_EQ(ui.GetWindowRect(parent), c.parent);
+        // The parent's program stands for the instance.
+        ASSERT_EQ(NotifyBox(kiv, parent, "Processing Event File", "kiv", 0), 1);
+        EXPECT_EQ((Point{BoxRect().left, BoxRect().top}), c.expected);
+    });
 }
 
-// The box is 296 x 76; each halving truncates toward zero, and a negative place becomes 0.
+// The box is 296 x 70; each halving truncates toward zero, and a negative place becomes 0.
 INSTANTIATE_TEST_SUITE_P(
     Parents, NotifyBoxParentTest,
-    ::testing::Values(ParentCase{"Large", {100, 50, 501, 351}, {100 + 200 - 148, 50 + 150 - 38}},
+    ::testing::Values(ParentCase{"Large", {100, 50, 501, 351}, {100 + 200 - 148, 50 + 150 - 35}},
                       ParentCase{"NarrowNearTheEdge", {0, 0, 101, 51}, {0, 0}},
-                      ParentCase{"LeftOfTheScreen", {-300, 10, 100, 210}, {0, 110 - 38}}),
+                      ParentCase{"LeftOfTheScreen", {-300, 10, 100, 210}, {0, 110 - 35}}),
     [](const ::testing::TestParamInfo<ParentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NotifyBoxTest, OtherMessagesGoToTheDefaultProcedure) {
-    ASSERT_EQ(NotifyBox(kiv, kNoWindow, "Processing Event File", "kiv", kInstance), 1);
-    ui.defaultMessages.clear();
-    ui.SendMessage(kiv.common.NotifyWindow, WM_CLOSE, 0, 0);
-    ui.SendMessage(kiv.common.NotifyWindow, WM_TIMER, 1, 0);
-    EXPECT_EQ(ui.defaultMessages, (std::vector<Msg>{WM_CLOSE, WM_TIMER}));
-    EXPECT_EQ(Box().painted.size(), 1u);
+    Show("", [&](Ui& ui) {
+        ASSERT_EQ(NotifyBox(kiv, kNoWindow, "Processing Event File", "kiv", kInstance), 1);
+        const WindowHandle box = kiv.common.NotifyWindow;
+        const std::vector<std::string> drawing = Drawing();
+        ui.SendMessage(box, WM_TIMER, 1, 0);
+        EXPECT_EQ(Drawing(), drawing);
+        // The default procedure closes a window asked to close; the box does not stop it.
+        ui.SendMessage(box, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(ui.IsWindow(box));
+    });
 }
 
 }  // namespace

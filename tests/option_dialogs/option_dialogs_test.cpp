@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_run.h"
+#include "../support/app_run.h"
 #include "settings/option_dialogs.h"
 #include "settings/options.h"
 
@@ -18,7 +18,7 @@ std::string Repeat(const std::string& step, int times) {
 }
 
 // A kiv.ini value as the next start of Kiv reads it.
-std::string IniValue(const DialogRun& run, const std::string& key) {
+std::string IniValue(const AppRun& run, const std::string& key) {
     return MakeIniProfile(run.dir.File("kiv.ini"))->GetString("kiv", key, "<missing>", 30);
 }
 
@@ -36,7 +36,7 @@ protected:
     }
     const OptionsRecord& Options() const { return run.kiv.settings.Options; }
 
-    DialogRun run;
+    AppRun run;
     int code = -1;
 };
 
@@ -138,7 +138,7 @@ TEST_F(OptionsDialogTest, TheNotificationSwitchClickedTwiceEndsAsItBegan) {
 }
 
 TEST_F(OptionsDialogTest, AFailedSaveShowsEachKeysMessageAndKeepsTheNewValues) {
-    run.files.FailOn(FileOp::Replace);
+    run.faults.FailOn(FileOp::Replace);
     EXPECT_EQ(RunOptions(Standard, 1, "click 701\nclick 1\n"
                                       "message \"Date Kiv\" \"Problems Saving Options Data\" icon information\n" +
                                           Repeat("answer ok\n", 13)),
@@ -176,7 +176,7 @@ protected:
         return days;  // Sunday first
     }
 
-    DialogRun run;
+    AppRun run;
     int code = -1;
 };
 

@@ -1,61 +1,18 @@
-// What Kiv's dialogs rely on the layer for, pinned down on the script backend.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "scripted.h"
+// What Kiv's dialogs rely on the layer for, on the script backend: the contracts of
+// dialog_semantics.h, and those the desktop backend does not keep the same way (it paints a
+// window once more when it is first shown, its arrow keys do not move a list box's
+// selection line by line or click the radio button they move to, and it draws an
+// owner-drawn press in a sequence of its own).
+#include "dialog_semantics.h"
 
 namespace kiv::testing {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
+INSTANTIATE_TYPED_TEST_SUITE_P(ScriptBackend, DialogSemantics, ::testing::Types<Scripted>);
 
-class DialogSemantics : public Scripted {};
+class ScriptDialogSemantics : public Scripted {};
 
-TEST_F(DialogSemantics, RunnerHoldsItsSlotAndReturnsAtOnceWhenTaken) {
-    DialogGuards guards;
-    int sameSlot = -1, sameSlotGiven = -1, otherSlot = -1;
-    bool takenInside = false;
-    std::vector<std::string> log;
-    int code = Run("dialog DLG_SHARED\nclick 221\ndialog DLG_TEST\nclick 1\n", [&](Ui& ui) {
-        DialogProc inner = LoggingProc(log, [&](WindowHandle d, Msg m, WParam w, LParam) {
-            if (m == WM_COMMAND && w == 221) return ui.EndDialog(d, 4);
-            return false;
-        });
-        DialogProc outer = LoggingProc(log, [&](WindowHandle, Msg m, WParam, LParam) {
-            if (m != WM_INITDIALOG) return false;
-            takenInside = guards.IsTaken(GuardSlot::FirstLevel);
-            sameSlot = RunGuardedDialog(ui, guards, GuardSlot::FirstLevel, "DLG_SHARED", kNoWindow, inner);
-            sameSlotGiven = RunGuardedDialog(ui, guards, GuardSlot::FirstLevel, "DLG_SHARED", kNoWindow, inner, 7);
-            otherSlot = RunGuardedDialog(ui, guards, GuardSlot::SecondLevel, "DLG_SHARED", kNoWindow, inner);
-            return true;
-        }, &ui);
-        return RunGuardedDialog(ui, guards, GuardSlot::FirstLevel, "DLG_TEST", kNoWindow, outer);
-    });
-    EXPECT_EQ(code, 1);
-    EXPECT_TRUE(takenInside);
-    EXPECT_EQ(sameSlot, 0);
-    EXPECT_EQ(sameSlotGiven, 7);
-    EXPECT_EQ(otherSlot, 4);
-    EXPECT_FALSE(guards.IsTaken(GuardSlot::FirstLevel));
-    EXPECT_FALSE(guards.IsTaken(GuardSlot::SecondLevel));
-}
-
-TEST_F(DialogSemantics, RunnerOfAMissingTemplateGivesZeroAndFreesTheSlot) {
-    DialogGuards guards;
-    int result = -5;
-    EXPECT_EQ(Run("", [&](Ui& ui) {
-                  result = RunGuardedDialog(ui, guards, GuardSlot::Priority, "DLG_NONE", kNoWindow, nullptr);
-                  return 0;
-              }),
-              0);
-    EXPECT_EQ(result, 0);
-    EXPECT_FALSE(guards.IsTaken(GuardSlot::Priority));
-}
-
-// The main window keeps its timer and paints while a modal dialog waits, and the fake clock
-// moves with the `wait`.
-TEST_F(DialogSemantics, TimerFiresInsideTheModalLoop) {
+TEST_F(ScriptDialogSemantics, TimerFiresInsideTheModalLoop) {
     std::vector<std::string> mainLog;
     std::vector<std::string> log;
     int code = Run("dialog DLG_TEST\nwait 1m\nclick 1\n", [&](Ui& ui) {
@@ -82,11 +39,11 @@ TEST_F(DialogSemantics, TimerFiresInsideTheModalLoop) {
         return ui.DialogBox("DLG_TEST", main, LoggingProc(log, nullptr, &ui));
     });
     EXPECT_EQ(code, 1);
-    EXPECT_THAT(mainLog, ElementsAre("timer 8:0:15", "paint", "timer 8:0:30", "paint", "timer 8:0:45", "paint",
+    EXPECT_THAT(mainLog, ::testing::ElementsAre("timer 8:0:15", "paint", "timer 8:0:30", "paint", "timer 8:0:45", "paint",
                                      "timer 8:1:0", "paint"));
 }
 
-TEST_F(DialogSemantics, ListBoxNotifiesOnlyTheUsersChanges) {
+TEST_F(ScriptDialogSemantics, ListBoxNotifiesOnlyTheUsersChanges) {
     std::vector<std::string> log;
     int code = Run("dialog DLG_TEST\nselect 302 2\nkey down\nkey up\nkey up\nkey up\nselect 302 0\nclick 2\n",
                    [&](Ui& ui) {
@@ -109,32 +66,10 @@ TEST_F(DialogSemantics, ListBoxNotifiesOnlyTheUsersChanges) {
     EXPECT_EQ(code, 2);
     // Down at the last line and up at the first change nothing and say nothing; a click on
     // a line notifies even when it was selected already.
-    EXPECT_THAT(log, ElementsAre("selected two", "selected one", "selected zero", "selected zero", "command 2@7 0"));
+    EXPECT_THAT(log, ::testing::ElementsAre("selected two", "selected one", "selected zero", "selected zero", "command 2@7 0"));
 }
 
-TEST_F(DialogSemantics, ListBoxKeepsOrderItemDataAndReportsNoRoom) {
-    std::vector<int> results;
-    std::int32_t data = 0;
-    Run("listbox capacity 2\ndialog DLG_TEST\nexpect 302 lines 2\nexpect 302 line 0 \"b\"\nclick 1\n", [&](Ui& ui) {
-        std::vector<std::string> log;
-        auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam, LParam) {
-            if (m != WM_INITDIALOG) return false;
-            results.push_back(ui.ListAddString(d, 302, "b"));
-            results.push_back(ui.ListAddString(d, 302, "a"));
-            results.push_back(ui.ListAddString(d, 302, "c"));
-            results.push_back(ui.ListSetItemData(d, 302, 1, 4711));
-            data = ui.ListGetItemData(d, 302, 1);
-            results.push_back(ui.ListGetCurSel(d, 302));
-            return true;
-        }, &ui);
-        return ui.DialogBox("DLG_TEST", kNoWindow, proc);
-    });
-    EXPECT_THAT(results, ElementsAre(0, 1, LB_ERRSPACE, 0, LB_ERR));
-    EXPECT_EQ(data, 4711);
-    EXPECT_EQ(LastLine(), "exit 1");
-}
-
-TEST_F(DialogSemantics, ButtonsAreNeverAutomatic) {
+TEST_F(ScriptDialogSemantics, ButtonsAreNeverAutomatic) {
     std::vector<std::string> log;
     Run("dialog DLG_TEST\nclick 203\nexpect 203 unchecked\nclick 201\nexpect 201 checked\n"
         "key down\nexpect 202 checked\nexpect 201 unchecked\nclick 1\n",
@@ -149,140 +84,11 @@ TEST_F(DialogSemantics, ButtonsAreNeverAutomatic) {
             }, &ui);
             return ui.DialogBox("DLG_TEST", kNoWindow, proc);
         });
-    EXPECT_THAT(log, ElementsAre("command 203@4 0", "command 201@2 0", "command 202@3 0", "command 1@6 0"));
+    EXPECT_THAT(log, ::testing::ElementsAre("command 203@4 0", "command 201@2 0", "command 202@3 0", "command 1@6 0"));
     EXPECT_EQ(LastLine(), "exit 1");
 }
 
-TEST_F(DialogSemantics, EnterPressesTheDefaultButtonAndEscapeSendsTwo) {
-    struct Case {
-        const char* script;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"key enter\n", "command 1@6 0"},
-        {"key tab\nkey tab\nkey tab\nkey tab\nkey tab\nkey enter\n", "command 2@7 0"},  // focus on "Cancel"
-        {"key escape\n", "command 2@7 0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        std::vector<std::string> log;
-        Run(std::string("dialog DLG_TEST\n") + c.script, [&](Ui& ui) {
-            return ui.DialogBox("DLG_TEST", kNoWindow, LoggingProc(log, nullptr, &ui));
-        });
-        EXPECT_THAT(log, ElementsAre(c.expected));
-    }
-}
-
-TEST_F(DialogSemantics, EnterOnADisabledDefaultButtonBeeps) {
-    std::vector<std::string> log;
-    Run("dialog DLG_TEST\nkey enter\nkey escape\n", [&](Ui& ui) {
-        auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam, LParam) {
-            if (m == WM_INITDIALOG) ui.EnableDlgItem(d, 1, false);
-            return false;
-        }, &ui);
-        return ui.DialogBox("DLG_TEST", kNoWindow, proc);
-    });
-    EXPECT_THAT(log, ElementsAre("command 2@7 0"));
-    EXPECT_THAT(Transcript(), HasSubstr("\nbeep\n"));
-}
-
-// Escape in a dialog whose cell 2 shares the id 2 with "Quit" comes from "Quit".
-TEST_F(DialogSemantics, EscapeComesFromThePushButtonWithIdTwo) {
-    std::vector<std::string> log;
-    Run("dialog DLG_CELLS\nkey escape\n", [&](Ui& ui) {
-        return ui.DialogBox("DLG_CELLS", kNoWindow, LoggingProc(log, nullptr, &ui));
-    });
-    EXPECT_THAT(log, ElementsAre("command 2@3 0"));
-}
-
-TEST_F(DialogSemantics, PostedMessagesWaitForTheCurrentHandlerAndSentOnesDoNot) {
-    std::vector<std::string> log;
-    Run("dialog DLG_TEST\nclick 201\nexpect 201 checked\nclick 1\n", [&](Ui& ui) {
-        auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam w, LParam) {
-            if (m == WM_COMMAND && w == 201) {
-                ui.PostMessage(d, WM_COMMAND, 1024, 0);
-                ui.SendMessage(d, WM_USER + 1, 0, 0);
-                log.push_back(ui.IsDlgButtonChecked(d, 201) ? "checked in handler" : "unchecked in handler");
-            } else if (m == WM_USER + 1) {
-                log.push_back("sent");
-                return true;
-            } else if (m == WM_COMMAND && w == 1024) {
-                ui.CheckDlgButton(d, 201, true);
-            }
-            return false;
-        }, &ui);
-        return ui.DialogBox("DLG_TEST", kNoWindow, proc);
-    });
-    EXPECT_THAT(log, ElementsAre("sent", "unchecked in handler", "command 201@2 0", "command 1024@-1 0",
-                                 "command 1@6 0"));
-}
-
-TEST_F(DialogSemantics, AmpersandsShowAsTheUserSeesThem) {
-    Run("dialog DLG_SHARED\nexpect 210@2 \"Delete & Save\"\nclick 221\n", [&](Ui& ui) {
-        return ui.DialogBox("DLG_SHARED", kNoWindow, [&](WindowHandle d, Msg m, WParam w, LParam) {
-            if (m == WM_INITDIALOG) ui.SetDlgItemText(d, 204, "Tom && Jerry");
-            if (m == WM_COMMAND && w == 221) ui.EndDialog(d, 0);
-            return m == WM_INITDIALOG || m == WM_COMMAND;
-        });
-    });
-    EXPECT_THAT(Transcript(), HasSubstr("  204 ctext \"Tom & Jerry\"\n"));
-    EXPECT_THAT(Transcript(), HasSubstr("  210@2 button \"Delete & Save\"\n"));
-    EXPECT_EQ(LastLine(), "exit 0");
-}
-
-TEST_F(DialogSemantics, EditFieldTakesItsLimitAndReadsAtMostTheAskedLength) {
-    std::string whole, three, setByProgram;
-    Run("dialog DLG_TEST\ntype 101 \"abcdefgh\"\nexpect 101 \"abcde\"\nclick 1\n", [&](Ui& ui) {
-        std::vector<std::string> log;
-        auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam w, LParam) {
-            if (m == WM_INITDIALOG) ui.LimitDlgItemText(d, 101, 5);
-            if (m == WM_COMMAND && w == 1) {
-                whole = ui.GetDlgItemText(d, 101, 30);
-                three = ui.GetDlgItemText(d, 101, 3);
-                ui.SetDlgItemText(d, 101, "longer than five");
-                setByProgram = ui.GetDlgItemText(d, 101, 30);
-            }
-            return false;
-        }, &ui);
-        return ui.DialogBox("DLG_TEST", kNoWindow, proc);
-    });
-    EXPECT_EQ(whole, "abcde");
-    EXPECT_EQ(three, "abc");
-    EXPECT_EQ(setByProgram, "longer than five");
-}
-
-TEST_F(DialogSemantics, TypedTextIsWindows1252AndDropsWhatItCannotHold) {
-    std::string typed;
-    Run("dialog DLG_TEST\ntype 101 \"Caf\u00e9 \u20ac5 \u4e2d\"\nexpect 101 \"Caf\u00e9 \u20ac5 \"\nclick 1\n",
-        [&](Ui& ui) {
-            std::vector<std::string> log;
-            auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam w, LParam) {
-                if (m == WM_COMMAND && w == 1) typed = ui.GetDlgItemText(d, 101, 30);
-                return false;
-            }, &ui);
-            return ui.DialogBox("DLG_TEST", kNoWindow, proc);
-        });
-    EXPECT_EQ(typed, "Caf\xe9 \x80" "5 ");
-}
-
-TEST_F(DialogSemantics, SharedIdsAreToldApartByTheControlsIndex) {
-    std::vector<std::string> log;
-    Run("dialog DLG_SHARED\nexpect 210 \"Delete & Save\"\nexpect 210@1 \"Notice\"\nclick 210\n", [&](Ui& ui) {
-        return ui.DialogBox("DLG_SHARED", kNoWindow, [&](WindowHandle d, Msg m, WParam w, LParam lp) {
-            if (m == WM_COMMAND) {
-                log.push_back(CommandEntry(w, lp));
-                ui.EndDialog(d, 1);
-            }
-            return m == WM_INITDIALOG || m == WM_COMMAND;
-        });
-    });
-    EXPECT_THAT(log, ElementsAre("command 210@3 0"));
-    EXPECT_THAT(Transcript(), HasSubstr("dialog DLG_SHARED \"Event\" system-modal\n  210@1 group \"Notice\"\n"));
-}
-
-// The focus and draw sequence of an owner-drawn button pressed with the mouse, and "click 2"
-// choosing "Quit" over the cell that shares its id.
-TEST_F(DialogSemantics, OwnerDrawnPressFollowsTheOldSequence) {
+TEST_F(ScriptDialogSemantics, OwnerDrawnPressFollowsTheOldSequence) {
     std::vector<std::string> log;
     Run("dialog DLG_CELLS\npress 1\npress 2\npress 2\nclick 2\n", [&](Ui& ui) {
         return ui.DialogBox("DLG_CELLS", kNoWindow, [&](WindowHandle d, Msg m, WParam w, LParam lp) {
@@ -303,7 +109,7 @@ TEST_F(DialogSemantics, OwnerDrawnPressFollowsTheOldSequence) {
             return m == WM_INITDIALOG || m == WM_COMMAND;
         });
     });
-    EXPECT_THAT(log, ElementsAre(
+    EXPECT_THAT(log, ::testing::ElementsAre(
                          // shown: every cell drawn whole; the focus is on "Quit"
                          "draw 0 action 1 state 0", "draw 1 action 1 state 0", "draw 2 action 1 state 0",
                          // press 1: focus, pressed, released, clicked
@@ -316,54 +122,6 @@ TEST_F(DialogSemantics, OwnerDrawnPressFollowsTheOldSequence) {
                          "draw 2 action 2 state 5", "draw 2 action 2 state 4", "command 2@2 0",
                          // click 2: "Quit"; cell 2 loses the focus
                          "draw 2 action 4 state 0", "command 2@3 0"));
-}
-
-TEST_F(DialogSemantics, DisabledAndHiddenButtonsCannotBeClicked) {
-    for (const char* what : {"disabled", "hidden"}) {
-        SCOPED_TRACE(what);
-        int code = Run("dialog DLG_TEST\nclick 2\n", [&](Ui& ui) {
-            std::vector<std::string> log;
-            auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam, LParam) {
-                if (m != WM_INITDIALOG) return false;
-                if (std::string(what) == "disabled") ui.EnableDlgItem(d, 2, false);
-                else ui.ShowDlgItem(d, 2, false);
-                return true;
-            }, &ui);
-            return ui.DialogBox("DLG_TEST", kNoWindow, proc);
-        });
-        EXPECT_EQ(code, 70);
-        EXPECT_EQ(LastLine(), std::string("stopped at line 2 (click 2): 2 \"Cancel\" is ") + what);
-    }
-}
-
-TEST_F(DialogSemantics, EndDialogDuringOpeningNeverShowsTheDialog) {
-    std::vector<std::string> draws;
-    int result = Run("", [&](Ui& ui) {
-        return ui.DialogBox("DLG_CELLS", kNoWindow, [&](WindowHandle d, Msg m, WParam, LParam) {
-            if (m == WM_INITDIALOG) ui.EndDialog(d, 3);
-            if (m == WM_DRAWITEM) draws.push_back("draw");
-            return true;
-        });
-    });
-    EXPECT_EQ(result, 3);
-    EXPECT_TRUE(draws.empty());
-    EXPECT_THAT(Lines(), ::testing::Contains("dialog DLG_CELLS closed 3"));
-}
-
-TEST_F(DialogSemantics, MessageBoxAnswersComeFromTheScript) {
-    std::vector<int> answers;
-    Run("message \"Date Kiv\" \"Sure?\" icon question buttons yesno\nanswer no\n"
-        "message \"kiv\" \"Retry?\"\nanswer retry\n",
-        [&](Ui& ui) {
-            answers.push_back(ui.MessageBox(kNoWindow, "Sure?", "Date Kiv", MbIcon::Question, MbButtons::YesNo));
-            answers.push_back(ui.MessageBox(kNoWindow, "Retry?", "kiv", MbIcon::Exclamation, MbButtons::RetryCancel,
-                                            2, true));
-            return 0;
-        });
-    EXPECT_THAT(answers, ElementsAre(IDNO, IDRETRY));
-    EXPECT_THAT(Lines(), ElementsAre("message \"Date Kiv\" \"Sure?\" question yesno", "answer no",
-                                     "message \"kiv\" \"Retry?\" exclamation retrycancel default 2 system-modal",
-                                     "answer retry", "exit 0"));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/ansi_text.h"
-#include "scripted.h"
+#include "script_stop_cases.h"
 
 namespace kiv::testing {
 namespace {
@@ -106,78 +106,7 @@ TEST(AnsiText, ConvertsBothWaysAndDropsWhatWindows1252CannotHold) {
     EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
 }
 
-class ScriptStops : public Scripted {
-protected:
-    // A program that shows DLG_TEST (closing it on its buttons), then a message box.
-    int RunTestDialog(const std::string& script) {
-        return Run(script, [&](Ui& ui) {
-            std::vector<std::string> log;
-            ui.DialogBox("DLG_TEST", kNoWindow, LoggingProc(log, nullptr, &ui));
-            ui.MessageBox(kNoWindow, "Saved", "Date Kiv", MbIcon::Information, MbButtons::Ok);
-            return 0;
-        });
-    }
-};
-
-TEST_F(ScriptStops, EveryFailureEndsWith70AndNamesTheLineAndWhatWasFound) {
-    struct Case {
-        const char* script;
-        const char* lastLine;
-    };
-    const Case cases[] = {
-        {"dialog DLG_OTHER\n", "stopped at line 1 (dialog DLG_OTHER): found the dialog DLG_TEST \"Test\""},
-        {"expect 101 \"x\"\n", "stopped at line 1 (expect 101 \"x\"): 101 shows \"\""},
-        {"expect caption \"Nope\"\n", "stopped at line 1 (expect caption \"Nope\"): found the caption \"Test\""},
-        {"expect 201 checked\n", "stopped at line 1 (expect 201 checked): 201 is unchecked"},
-        {"click 999\n", "stopped at line 1 (click 999): the dialog DLG_TEST has no control 999"},
-        {"click 101\n", "stopped at line 1 (click 101): 101 is not a button"},
-        {"type 1 \"a\"\n", "stopped at line 1 (type 1 \"a\"): 1 is not an edit field"},
-        {"select 302 0\n", "stopped at line 1 (select 302 0): 302 has 0 lines"},
-        {"press 1\n", "stopped at line 1 (press 1): 1 is not an owner-drawn button"},
-        {"answer ok\n", "stopped at line 1 (answer ok): found the dialog DLG_TEST \"Test\""},
-        {"click 1\nmessage \"Date Kiv\" \"Lost\"\n",
-         "stopped at line 2 (message \"Date Kiv\" \"Lost\"): found the message box \"Date Kiv\" \"Saved\" information ok"},
-        {"click 1\nanswer yes\n", "stopped at line 2 (answer yes): the message box has the buttons ok"},
-        {"click 1\nclick 1\n",
-         "stopped at line 2 (click 1): found the message box \"Date Kiv\" \"Saved\""},
-        {"# nothing but a comment\n",
-         "stopped at end of script (line 1): the dialog DLG_TEST \"Test\" is waiting for input"},
-        {"click 2\n", "stopped at end of script (line 1): the message box \"Date Kiv\" \"Saved\" is waiting for input"},
-        {"click 2\nanswer ok\nmenu\n", "stopped at line 3 (menu): the program ended with exit code 0"},
-        {"click 2\nbogus step\n", "stopped at line 2 (bogus step): unknown step \"bogus\""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(RunTestDialog(c.script), 70);
-        EXPECT_EQ(LastLine(), c.lastLine);
-    }
-}
-
-TEST_F(ScriptStops, ACompleteScriptEndsWithTheProgramsCode) {
-    EXPECT_EQ(RunTestDialog("dialog DLG_TEST\nclick 2\nmessage \"Date Kiv\" \"Saved\"\nanswer ok\n"), 0);
-    EXPECT_THAT(Lines(), ElementsAre("dialog DLG_TEST \"Test\"", "  100 text \"Name & Co\"", "  101 edit \"\" focus",
-                                     "  201 radio \"First\"", "  202 radio \"Second\"", "  203 check \"Check\"",
-                                     "  302 list lines 0", "  1 default \"OK\"", "  2 button \"Cancel\"",
-                                     "dialog DLG_TEST closed 2", "message \"Date Kiv\" \"Saved\" information ok",
-                                     "answer ok", "exit 0"));
-}
-
-TEST_F(ScriptStops, StepsOnTheMainWindowNeedIt) {
-    struct Case {
-        const char* script;
-        const char* lastLine;
-    };
-    const Case cases[] = {
-        {"command 1\n", "stopped at line 1 (command 1): there is no main window"},
-        {"close\n", "stopped at line 1 (close): there is no main window"},
-        {"menu\n", "stopped at line 1 (menu): there is no main window"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(RunTestDialog(c.script), 70);
-        EXPECT_EQ(LastLine(), c.lastLine);
-    }
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(ScriptBackend, ScriptStops, ::testing::Types<Scripted>);
 
 }  // namespace
 }  // namespace kiv::testing

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/script/script_session.h"
-#include "test_resources.h"
+#include "../support/test_resources.h"
 
 namespace kiv::testing {
 

@@ -1,6 +1,6 @@
 // The scenario scripts run through the real widgets: every case of tests/scenarios that
-// runs Kiv and does not read the screen (whose drawing list only the script backend
-// writes) gives, offscreen on the desktop backend, the transcript and the files it gives
+// does not read the screen (whose drawing list only the script backend writes) gives,
+// offscreen on the desktop backend, the transcript, the files and the exit code it gives
 // on the script backend.
 #include <gtest/gtest.h>
 
@@ -44,7 +44,6 @@ std::vector<std::string> Cases() {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(kScenarios, error)) {
         if (!fs::exists(entry.path() / "script.kiv")) continue;
-        if (fs::exists(entry.path() / "program")) continue;  // a program without the desktop backend
         if (ReadsTheScreen(Read(entry.path() / "script.kiv"))) continue;
         cases.push_back(entry.path().filename().string());
     }

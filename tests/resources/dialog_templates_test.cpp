@@ -6,7 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "events/due_list_dialog.h"
+#include "events/event_entry.h"
+#include "events/event_entry_rules.h"
+#include "events/event_list.h"
+#include "events/priority_dialog.h"
+#include "events/search_dialogs.h"
+#include "events/show_event_dialog.h"
 #include "resources/resources.h"
+#include "settings/option_dialogs.h"
 
 namespace kiv {
 namespace {
@@ -161,7 +169,7 @@ TEST(DialogTemplates, ListBoxesHoldTheirLongestLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dialog));
-        const std::vector<const ControlTemplate*> lists = ControlsWithId(Dialog(c.dialog), 302);
+        const std::vector<const ControlTemplate*> lists = ControlsWithId(Dialog(c.dialog), kEventListBox);
         ASSERT_EQ(lists.size(), 1u);
         EXPECT_EQ(lists[0]->kind, ControlKind::ListBox);
         EXPECT_TRUE(lists[0]->flags & CF_FIXEDFONT);
@@ -175,14 +183,14 @@ TEST(DialogTemplates, EventDialogSharesId210BetweenFrameAndButton) {
     const DialogTemplate& dialog = Dialog("DLG_SHOWDATE");
     EXPECT_EQ(dialog.caption, "Event");
     EXPECT_TRUE(dialog.style & DS_SYSMODAL);
-    const std::vector<const ControlTemplate*> shared = ControlsWithId(dialog, 210);
+    const std::vector<const ControlTemplate*> shared = ControlsWithId(dialog, kShowDeleteAndSave);
     ASSERT_EQ(shared.size(), 2u);
     EXPECT_EQ(shared[0]->kind, ControlKind::GroupBox);
     EXPECT_EQ(shared[0]->text, "Notice");
     EXPECT_EQ(shared[1]->kind, ControlKind::PushButton);
     EXPECT_EQ(shared[1]->text, "Delete && Save");
     // The notice text lies inside its frame "Notice".
-    const std::vector<const ControlTemplate*> notice = ControlsWithId(dialog, 204);
+    const std::vector<const ControlTemplate*> notice = ControlsWithId(dialog, kShowNoticeText);
     ASSERT_EQ(notice.size(), 1u);
     EXPECT_TRUE(Contains(BoxOf(*shared[0]), BoxOf(*notice[0])));
 }
@@ -284,6 +292,62 @@ TEST(DialogTemplates, PlacedDialogsKeepTheirPositionsAndSizes) {
     }
 }
 
+// Every control a dialog procedure names by its own id constant is in that dialog's
+// template, once, and of the kind the procedure treats it as.
+TEST(DialogTemplates, ProceduresFindTheControlsTheyName) {
+    using enum ControlKind;
+    struct Case {
+        std::string_view dialog;
+        int id;
+        ControlKind kind;
+    };
+    std::vector<Case> cases = {
+        {"DLG_SHOWDATE", kShowRecordText, CentredText},
+        {"DLG_SHOWDATE", kShowEarlyText, CentredText},
+        {"DLG_SHOWDATE", kShowDateText, CentredText},
+        {"DLG_SHOWDATE", kShowNoticeText, CentredText},
+        {"DLG_SHOWDATE", kShowDeleteOnly, PushButton},
+        {"DLG_SHOWDATE", kShowDeleteAndSave, PushButton},
+        {"DLG_SHOWDATE", kShowDontDelete, DefPushButton},
+        {"DLG_MULTIDATES", kDueListBox, ListBox},
+        {"DLG_MULTIDATES", kDueListHeader, LeftText},
+        {"DLG_MULTIDATES", kDueListContinue, DefPushButton},
+        {"DLG_EDITDATE", kEntryLeftField, Edit},
+        {"DLG_EDITDATE", kEntryMiddleField, Edit},
+        {"DLG_EDITDATE", kEntryRightField, Edit},
+        {"DLG_EDITDATE", kEntryLeftLabel, RightText},
+        {"DLG_EDITDATE", kEntryMiddleLabel, RightText},
+        {"DLG_EDITDATE", kEntryRightLabel, RightText},
+        {"DLG_EDITDATE", kEntryEarlyField, Edit},
+        {"DLG_EDITDATE", kEntryNoticeField, Edit},
+        {"DLG_EDITDATE", kEntryRecordText, CentredText},
+        {"DLG_EDITDATE", kEntryCategoryText, LeftText},
+        {"DLG_EDITDATE", kEntryPriorityText, CentredText},
+        {"DLG_PRIORITY", kPriorityCategoryText, CentredText},
+        {"DLG_LISTDATE", kEventListBox, ListBox},
+        {"DLG_LISTDATE", kEventListHeading, LeftText},
+        {"DLG_SEARCH", kScopeAllButton, RadioButton},
+        {"DLG_SEARCH", kScopeDayButton, RadioButton},
+        {"DLG_SEARCH", kScopeMonthButton, RadioButton},
+        {"DLG_SEARCH", kScopeYearButton, RadioButton},
+        {"DLG_SETOPTIONS", kOptionsNoticeSwitch, RadioButton},
+    };
+    for (const CategoryChoice& choice : CategoryChoices()) cases.push_back({"DLG_CATAGORY", choice.radio, RadioButton});
+    for (const PriorityChoice& choice : PriorityChoices()) cases.push_back({"DLG_PRIORITY", choice.radio, RadioButton});
+    for (int field : kSearchValueFields) {
+        cases.push_back({"DLG_GETSEARCH", field, Edit});
+        cases.push_back({"DLG_GETSEARCH", SearchLabelOf(field), RightText});
+    }
+    for (int button : kOptionsDisplayButtons) cases.push_back({"DLG_SETOPTIONS", button, RadioButton});
+    for (int box = kWeekendMondayBox; box <= kWeekendSundayBox; ++box) cases.push_back({"DLG_WEEKEND", box, CheckBox});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " id " + std::to_string(c.id));
+        int ofKind = 0;
+        for (const ControlTemplate* control : ControlsWithId(Dialog(c.dialog), c.id)) ofKind += control->kind == c.kind;
+        EXPECT_EQ(ofKind, 1);
+    }
+}
+
 // Key controls: the id, kind and exact text the dialog procedures and scripts rely on.
 TEST(DialogTemplates, KeyControlsHaveTheirIdsKindsAndTexts) {
     using enum ControlKind;
@@ -294,17 +358,17 @@ TEST(DialogTemplates, KeyControlsHaveTheirIdsKindsAndTexts) {
         std::string_view text;
     };
     const Case cases[] = {
-        {"DLG_SHOWDATE", 220, PushButton, "Delete Only"},
-        {"DLG_SHOWDATE", 221, DefPushButton, "Don't Delete"},
+        {"DLG_SHOWDATE", kShowDeleteOnly, PushButton, "Delete Only"},
+        {"DLG_SHOWDATE", kShowDontDelete, DefPushButton, "Don't Delete"},
         {"DLG_SHOWDATE", 208, GroupBox, "Early Notification"},
-        {"DLG_MULTIDATES", 1, DefPushButton, "Continue"},
+        {"DLG_MULTIDATES", kDueListContinue, DefPushButton, "Continue"},
         {"DLG_MULTIDATES", 104, GroupBox, ""},
         {"DLG_EDITDATE", 1, DefPushButton, "Continue"},
-        {"DLG_EDITDATE", 104, RightText, "Month"},
+        {"DLG_EDITDATE", kEntryLeftLabel, RightText, "Month"},
         {"DLG_EDITDATE", 115, GroupBox, "Entry"},
-        {"DLG_EDITDATE", 113, Edit, ""},
-        {"DLG_EDITDATE", 508, LeftText, ""},
-        {"DLG_EDITDATE", 507, CentredText, ""},
+        {"DLG_EDITDATE", kEntryNoticeField, Edit, ""},
+        {"DLG_EDITDATE", kEntryCategoryText, LeftText, ""},
+        {"DLG_EDITDATE", kEntryPriorityText, CentredText, ""},
         {"DLG_CATAGORY", 402, RadioButton, "Medical/Dental "},
         {"DLG_CATAGORY", 406, RadioButton, "Birthday/Anniversary"},
         {"DLG_CATAGORY", 115, Icon, "NOTEPAD"},
@@ -314,8 +378,8 @@ TEST(DialogTemplates, KeyControlsHaveTheirIdsKindsAndTexts) {
         {"DLG_PRIORITY", 505, RadioButton, " 1 (Lowest Priority)"},
         {"DLG_PRIORITY", 1, DefPushButton, "Save"},
         {"DLG_LISTDATE", 2, DefPushButton, "Cancel"},
-        {"DLG_SEARCH", 110, RadioButton, "Display Events By Month"},
-        {"DLG_SEARCH", 115, RadioButton, "Display All Events"},
+        {"DLG_SEARCH", kScopeMonthButton, RadioButton, "Display Events By Month"},
+        {"DLG_SEARCH", kScopeAllButton, RadioButton, "Display All Events"},
         {"DLG_GETSEARCH", 1, DefPushButton, "OK"},
         {"DLG_MONTH", 158, LeftText, "  Sun      Mon     Tue      Wed     Thur     Fri       Sat"},
         {"DLG_MONTH", 42, PushButton, "Last Month"},
@@ -323,11 +387,11 @@ TEST(DialogTemplates, KeyControlsHaveTheirIdsKindsAndTexts) {
         {"DLG_ENTERDATE", 1, PushButton, "OK"},
         {"DLG_ENTERDATE", 2, DefPushButton, "Cancel"},
         {"DLG_ENTERDATE", 106, RightText, "Year"},
-        {"DLG_SETOPTIONS", 703, RadioButton, "Check Date And Display At Normal Size"},
-        {"DLG_SETOPTIONS", 704, RadioButton, "Notify When No Notice Found"},
+        {"DLG_SETOPTIONS", kOptionsDisplayButtons[2], RadioButton, "Check Date And Display At Normal Size"},
+        {"DLG_SETOPTIONS", kOptionsNoticeSwitch, RadioButton, "Notify When No Notice Found"},
         {"DLG_SETOPTIONS", 1, PushButton, "Save"},
         {"DLG_SETOPTIONS", 2, DefPushButton, "Cancel"},
-        {"DLG_WEEKEND", 107, CheckBox, "Sunday"},
+        {"DLG_WEEKEND", kWeekendSundayBox, CheckBox, "Sunday"},
         {"DLG_WEEKEND", 1, DefPushButton, "Save"},
         {"DLG_ONEWEEKDAY", 910, RadioButton, "Sunday"},
         {"DLG_ONEWEEKDAY", 903, RadioButton, "Monday"},

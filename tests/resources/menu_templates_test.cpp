@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/commands.h"
 #include "resources/menu_commands.h"
 #include "resources/resources.h"
 
@@ -69,41 +69,31 @@ TEST(MenuTemplates, BarsHoldTheirItemsInOrder) {
               (std::vector<std::string_view>{"&File", "&Computer", "&Work", "&Options", "\b&Help!", "&Kiv!"}));
 }
 
-// Each bar's command items, with the texts of the command table.
+// The bars offer exactly the commands of the main window's command table, each once per
+// bar; only the refreshes of the status lines are sent without a menu.
 TEST(MenuTemplates, CommandsMatchTheCommandTable) {
-    const std::map<int, std::string_view> events = {
-        {1, "&Add Event..."},        {4, "&Edit Event..."},
-        {2, "&Delete Event..."},     {30, "&Print All Events"},
-        {33, "&Compress Events"},    {22, "Add &Tickler..."},
-        {23, "Edit T&ickler..."},    {24, "Delete Tic&kler..."},
-        {25, "View Tick&lers..."},   {8, "&View Old Events..."},
-        {27, "Print &Old Events"},   {99, "&Close"},
-        {7, "&Check Date..."},       {26, "&Print Today's Events"},
-        {17, "&Show Event Calendar..."}, {13, "S&et System Date..."},
-        {19, "Set &Weekend Days..."}, {15, "&Program Display..."},
-        {16, "&List By Date"},       {60, "&Sort By Date"},
-        {20, "&Ask For Month"},      {31, "Ask for P&rint"},
-        {21, "&Multiple Events"},    {32, "Save Event Entry Order"},
-        {5, "&About..."},            {12, "&How To Reset..."},
-        {98, "\b&Help!"},            {39, "&Job!"},
-    };
-    const std::map<int, std::string_view> job = {
-        {99, "&Close"},          {56, "&Delete Log..."},   {43, "Log O&n"},
-        {44, "Log O&ff"},        {45, "&List Log..."},     {49, "&Create..."},
-        {50, "&Edit..."},        {51, "&Delete..."},       {46, "Log O&n..."},
-        {47, "Log O&ff"},        {48, "&List Log..."},     {42, "&Save Computer Time"},
-        {53, "Auto &Computer Log Off"}, {52, "Auto &Work Log Off"}, {98, "\b&Help!"},
-        {40, "&Kiv!"},
-    };
-    for (const auto& [name, expected] : {std::pair{"AMENU", events}, std::pair{"JOBMENU", job}}) {
-        SCOPED_TRACE(name);
-        std::map<int, std::string_view> found;
-        for (const Command& command : CommandsOf(Menu(name))) {
-            EXPECT_TRUE(found.emplace(command.id, command.text).second)
-                << "command " << command.id << " appears twice";
-        }
-        EXPECT_EQ(found, expected);
+    std::set<int> table;
+    for (const CommandRow& row : CommandTable()) {
+        EXPECT_TRUE(table.insert(row.command).second) << "command " << row.command << " has two rows";
+        EXPECT_NE(row.handler, nullptr) << "command " << row.command;
     }
+    const std::set<int> withoutMenu = {CmdRefreshComputerLine, CmdRefreshWorkLine};
+    std::set<int> offered;
+    for (std::string_view name : {"AMENU", "JOBMENU"}) {
+        SCOPED_TRACE(std::string(name));
+        std::set<int> bar;
+        for (const Command& command : CommandsOf(Menu(name))) {
+            EXPECT_TRUE(bar.insert(command.id).second) << "command " << command.id << " appears twice";
+            EXPECT_EQ(table.count(command.id), 1u) << "\"" << command.text << "\" has no row in the command table";
+            EXPECT_FALSE(command.text.empty()) << "command " << command.id;
+        }
+        offered.insert(bar.begin(), bar.end());
+    }
+    std::set<int> expected;
+    for (int command : table) {
+        if (!withoutMenu.count(command)) expected.insert(command);
+    }
+    EXPECT_EQ(offered, expected);
 }
 
 TEST(MenuTemplates, OnlyListByDateStartsChecked) {

@@ -1,11 +1,13 @@
 // Event records for tests: an event in use with its date parts, and the bytes of an event
-// file (the header of the current format, then the records as given).
+// file (the header of the current format, then the records as given), laid out by
+// record_bytes.h without the code under test.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "record_bytes.h"
 #include "store/event_record.h"
 
 namespace kiv::testing {
@@ -25,19 +27,14 @@ inline EventRecord Event(const std::string& notice, int month, int day, int year
 }
 
 // The header record, then the records; one in use without a number gets its place.
-inline std::vector<unsigned char> EventFileBytes(const std::vector<EventRecord>& records) {
-    EventRecord header;
-    ClearEvent(header);
-    header.notice = "7";
-    EventBytes encoded = EncodeEvent(header);
-    std::vector<unsigned char> bytes(encoded.begin(), encoded.end());
+inline Bytes EventFileBytes(const std::vector<EventRecord>& records) {
+    std::vector<RecordBytes> file = {HeaderRecord()};
     for (std::size_t i = 0; i < records.size(); ++i) {
-        EventRecord record = records[i];
+        RecordBytes record = RecordOf(records[i]);
         if (record.inUse != 0 && record.recordNumber == 0) record.recordNumber = static_cast<std::int32_t>(i + 1);
-        encoded = EncodeEvent(record);
-        bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+        file.push_back(record);
     }
-    return bytes;
+    return Concat(file);
 }
 
 }  // namespace kiv::testing

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../events/events_run.h"
+#include "../support/app_run.h"
 #include "ticklers/tickler_commands.h"
 #include "ticklers/tickler_file.h"
 
@@ -24,7 +24,7 @@ std::vector<std::uint8_t> TicklerFile(const std::vector<TicklerRecord>& records)
     return bytes;
 }
 
-class TicklerCommands : public testing::EventsTest {
+class TicklerCommands : public testing::AppRunTest {
 protected:
     bool TicExists() const { return std::filesystem::exists(dir.File("kiv.tic")); }
     std::vector<std::uint8_t> TicBytes() const { return dir.ReadBytes("kiv.tic"); }
@@ -93,17 +93,17 @@ TEST_F(TicklerCommands, FailedChangesAreReportedAndLeaveTheFileWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        files.Clear();
+        faults.Clear();
         std::filesystem::remove(dir.File("kiv.tic"));
         if (!c.before.empty()) dir.WriteBytes("kiv.tic", c.before);
-        c.fault(files);
+        c.fault(faults);
         EXPECT_EQ(Run(c.script, [&] {
                       c.command(kiv, kNoWindow);
                       return 0;
                   }),
                   0)
             << Transcript();
-        files.Clear();
+        faults.Clear();
         if (c.before.empty()) {
             EXPECT_FALSE(TicExists());
         } else {

@@ -173,7 +173,11 @@ TEST_F(TicklerFileTest, WritesThatDoNotReachTheDiskWholeChangeNothing) {
     };
     const Case cases[] = {
         {"lock held elsewhere", true, [](FaultyFiles& f) { f.FailOn(FileOp::LockFolder); }},
-        {"short write", true, [](FaultyFiles& f) { f.ShortWrite(10); }},
+        // A short write is carried on; it fails when the rest finds no room.
+        {"short write, then no room", true, [](FaultyFiles& f) {
+             f.ShortWrite(10);
+             f.DiskFull(10);
+         }},
         {"disk full", true, [](FaultyFiles& f) { f.DiskFull(40); }},
         {"flush fails", true, [](FaultyFiles& f) { f.FailOn(FileOp::Flush); }},
         {"close fails", true, [](FaultyFiles& f) { f.FailOn(FileOp::Close); }},

@@ -9,6 +9,9 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/ui/backend.h"
+#ifdef KIV_HAVE_QT
+#include "platform/qt/qt_backend.h"
+#endif
 #include "platform/ui/ui.h"
 
 namespace kiv::demo {
@@ -154,7 +157,12 @@ int main(int argc, char** argv) {
     setup.argc = argc;
     setup.argv = argv;
     std::string error;
-    std::unique_ptr<kiv::Ui> ui = kiv::MakeUiFromEnvironment(setup, nullptr, &error);
+#ifdef KIV_HAVE_QT
+    kiv::UiFactory desktop = &kiv::MakeQtUi;
+#else
+    kiv::UiFactory desktop = nullptr;
+#endif
+    std::unique_ptr<kiv::Ui> ui = kiv::MakeUiFromEnvironment(setup, desktop, &error);
     if (!ui) {
         std::fprintf(stderr, "ui_demo: %s\n", error.c_str());
         return 1;

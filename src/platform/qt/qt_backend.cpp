@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/qt/qt_ui.h"
-#include "platform/script/automation_common.h"
+#include "platform/automation/script_driver.h"
 
 namespace kiv {
 namespace {
@@ -54,10 +54,7 @@ bool ReadScriptOptions(qt::QtScriptOptions& options) {
     std::optional<script::LoadedScript> loaded =
         script::LoadScript(Environment("KIV_SCRIPT"), Environment("KIV_TRANSCRIPT"));
     if (!loaded) return false;
-    if (loaded->refused) {
-        std::fflush(nullptr);
-        std::_Exit(script::kScriptFailed);
-    }
+    if (loaded->refused) script::EndScriptedProcess(script::kScriptFailed);
     options.steps = std::move(loaded->steps);
     options.scriptLines = loaded->lines;
     options.transcript = std::move(loaded->transcript);

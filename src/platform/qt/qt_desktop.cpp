@@ -11,12 +11,10 @@
 #include <QTextBrowser>
 #include <cstdlib>
 
-#include "platform/overlaid_profile.h"
 #include "platform/profile.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
-#include "platform/script/automation_common.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/window_table.h"
 
@@ -115,7 +113,7 @@ int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::str
     if (sessionEnded_) return RefusingAnswer(buttons);
     LogLine(script::MessageLine(caption, text, icon, buttons, defaultButton, systemModal));
 
-    Box box{caption, text, icon, buttons, 0, nullptr, {}, nullptr};
+    Box box{{caption, text, icon, buttons, 0}, nullptr, {}, nullptr};
     MakeBox(box, owner, defaultButton, systemModal);
     bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, false);
@@ -169,8 +167,8 @@ void QtUi::WaitForAnswer(Box& box) {
             if (DispatchQueued()) continue;
             ProcessQtEvents();
             if (box.answer != 0) break;
-            if (!queue_.empty()) continue;
-            TakeSteps({Target::Kind::Box, kNoWindow, &box});
+            if (!messages_.empty()) continue;
+            driver_->TakeSteps({Target::Kind::Box, kNoWindow, &box});
         }
         return;
     }
@@ -261,15 +259,16 @@ std::unique_ptr<Profile> QtUi::OpenDesktopProfile() {
     bool hasNamed = named && *named;
     // A scripted run stands on the script backend's desktop, so that both backends follow a
     // script alike.
-    if (Scripted() && !hasNamed) return MakeOverlaidProfile(script::MakeFixedDesktopProfile(), desktopValues_);
-    return MakeOverlaidProfile(std::make_unique<QueueDesktopProfile>(MakeDesktopProfile()), desktopValues_);
+    if (!Scripted()) return std::make_unique<QueueDesktopProfile>(MakeDesktopProfile());
+    if (!hasNamed) return driver_->OverlayDesktop(script::MakeFixedDesktopProfile());
+    return driver_->OverlayDesktop(std::make_unique<QueueDesktopProfile>(MakeDesktopProfile()));
 }
 
 std::unique_ptr<PrinterContext> QtUi::CreatePrinterDC(const std::string& driver, const std::string& device,
                                                       const std::string& port) {
     if (ResourceNameEquals(driver, "capture")) {
         if (!Scripted()) return nullptr;
-        return std::make_unique<script::CapturePrinter>(*captureObjects_, capturePrinter_);
+        return std::make_unique<script::CapturePrinter>(*captureObjects_, driver_->printer());
     }
     PrintTarget target;
     if (ResourceNameEquals(driver, "pdf")) {
@@ -288,9 +287,7 @@ int QtUi::EndProgram(int exitCode) {
     ended_ = true;
     if (help_) help_->close();
     if (!Scripted()) return exitCode;
-    const auto& steps = script_->steps;
-    return script::WriteProgramEnd(exitCode, next_ < steps.size() ? &steps[next_] : nullptr,
-                                   [this](const std::string& line) { LogLine(line); });
+    return driver_->EndProgram(exitCode);
 }
 
 bool QtUi::EndSession() {
@@ -299,7 +296,7 @@ bool QtUi::EndSession() {
                                 [this](bool agreed) { LogLine(script::EndSessionLine(agreed)); });
     if (!agreed) return false;
     // The desktop ends a program that agreed to the end of the session.
-    if (Scripted()) EndRun(EndProgram(0));
+    if (Scripted()) driver_->EndRun(EndProgram(0));
     sessionEnded_ = true;
     for (auto& [handle, window] : windows_)
         if (window->loop) window->loop->exit();

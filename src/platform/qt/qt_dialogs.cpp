@@ -202,7 +202,7 @@ void QtUi::MakeControl(Window& dialog, const ControlTemplate& ct, int index) {
     control.index = index;
     control.widget = widget;
     control.text = std::string(ct.text);
-    control.capacity = listCapacity_;
+    control.capacity = ListCapacity();
     dialog.controls.push_back(std::move(control));
     ApplyControlText(dialog.controls.back());
 }
@@ -315,7 +315,7 @@ int QtUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogPro
         ShowDialog(*dialog);
         if (Window* still = Find(handle); still && !still->ended) RunNestedLoop(*still);
     }
-    Window& dialog = *windows_.at(handle);
+    Window& dialog = windows_.At(handle);
     int result = dialog.result;
     if (ownerWasEnabled) EnableWindow(owner, true);
     if (dialog.alive) {

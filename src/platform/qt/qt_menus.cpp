@@ -23,10 +23,7 @@ QString MenuText(const std::string& text) {
 MenuHandle QtUi::LoadMenu(std::string_view name) {
     const MenuTemplate* tmpl = options_.resources.Menu(name);
     if (!tmpl) return kNoMenu;
-    Menu& menu = menus_[nextMenu_];
-    menu.name = std::string(tmpl->name);
-    CopyMenuItems(tmpl->items, menu.items);
-    return nextMenu_++;
+    return menus_.Load(*tmpl);
 }
 
 // The item's check mark and gray state on its action. Only a checked item shows a mark:
@@ -102,17 +99,17 @@ QMenuBar* QtUi::BuildMenuBar(WindowHandle window, Menu& menu) {
 
 bool QtUi::SetMenu(WindowHandle handle, MenuHandle menu) {
     Window* window = Find(handle);
-    if (!window || (menu != kNoMenu && !menus_.count(menu))) return false;
+    if (!window || (menu != kNoMenu && !menus_.Find(menu))) return false;
     if (window->menu == menu) return true;
     if (window->menu != kNoMenu) {
-        Menu& old = menus_[window->menu];
+        Menu& old = *menus_.Find(window->menu);
         if (window->main) window->main->SetMenuBar(nullptr);
         if (old.bar) old.bar->deleteLater();
         old.bar = nullptr;
     }
     window->menu = menu;
     if (menu != kNoMenu && window->main) {
-        Menu& attached = menus_[menu];
+        Menu& attached = *menus_.Find(menu);
         attached.bar = BuildMenuBar(handle, attached);
         attached.bar->setEnabled(window->enabled);
         window->main->SetMenuBar(attached.bar);
@@ -136,19 +133,15 @@ void QtUi::DrawMenuBar(WindowHandle handle) {
 }
 
 bool QtUi::CheckMenuItem(MenuHandle menu, int id, bool checked) {
-    MenuItem* item = FindMenuCommand(menus_, menu, id);
-    if (!item) return false;
-    item->flags = MenuFlagsChecked(item->flags, checked);
-    ApplyItem(*item);
-    return true;
+    MenuItem* item = menus_.Check(menu, id, checked);
+    if (item) ApplyItem(*item);
+    return item != nullptr;
 }
 
 bool QtUi::EnableMenuItem(MenuHandle menu, int id, bool enable) {
-    MenuItem* item = FindMenuCommand(menus_, menu, id);
-    if (!item) return false;
-    item->flags = MenuFlagsEnabled(item->flags, enable);
-    ApplyItem(*item);
-    return true;
+    MenuItem* item = menus_.Enable(menu, id, enable);
+    if (item) ApplyItem(*item);
+    return item != nullptr;
 }
 
 void QtUi::MenuSelect(WindowHandle window, int id, std::uint32_t flags) {

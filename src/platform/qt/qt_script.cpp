@@ -1,7 +1,7 @@
-// A script run on the real widgets: where the program waits for the user, the steps of
-// docs/automation.md act on the dialog, message box or main window that waits, through
-// Qt's own event delivery (mouse presses, key presses, menu actions), and the transcript
-// tells what the user saw, line for line as the script backend tells it.
+// A script run on the real widgets: the script driver takes the steps of docs/automation.md
+// where the program waits for the user; here they act on the dialog, message box or main
+// window that waits through Qt's own event delivery (mouse presses, key presses, menu
+// actions), and what a control shows is read from its widget.
 #include <QAction>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -15,19 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/overlaid_profile.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
-#include "platform/script/automation_common.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/window_table.h"
 
 namespace kiv::qt {
 
 using script::ControlState;
-using script::ExpectKind;
-using script::Step;
-using script::StepKind;
 using script::TakesInput;
 
 namespace {
@@ -70,185 +65,19 @@ void PressKey(QWidget* widget, int key, const QString& text = {}) {
 
 }  // namespace
 
-// ---- Waiting for the user --------------------------------------------------------------
+// ---- What the user sees -------------------------------------------------------------------
 
 void QtUi::LogLine(const std::string& line) {
-    if (Scripted() && script_->transcript) script_->transcript->Line(line);
+    if (Scripted()) driver_->Line(line);
 }
 
-void QtUi::TakeSteps(Target target) {
-    while (true) {
-        const auto& steps = script_->steps;
-        if (next_ >= steps.size()) {
-            int last = std::max(script_->scriptLines, steps.empty() ? 0 : steps.back().line);
-            StopRun(script::StopAtEndLine(last, Describe(target)));
-        }
-        const Step& step = steps[next_++];
-        bool acted = Execute(step, target);
-        AfterStep(target);
-        if (acted) return;
-    }
-}
+std::optional<script::WindowView> QtUi::ViewOf(WindowHandle handle) { return script::ViewOfWindow(Find(handle)); }
 
-std::string QtUi::Describe(const Target& target) {
-    switch (target.kind) {
-    case Target::Kind::Box: return script::DescribeBox(target.box->caption, target.box->text);
-    case Target::Kind::Dialog: {
-        Window* dialog = Find(target.window);
-        return dialog ? script::DescribeDialog(*dialog->tmpl, dialog->title) : "a closed dialog";
-    }
-    case Target::Kind::Main: break;
-    }
-    Window* main = Find(main_);
-    return script::DescribeMainWindow(main ? &main->title : nullptr);
-}
+WindowHandle QtUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(windows_, name); }
 
-void QtUi::Fail(const Step& step, const std::string& found) {
-    StopRun(script::StopLine(step, found));
-}
-
-void QtUi::StopRun(const std::string& why) {
-    LogLine(why);
-    EndRun(script::kScriptFailed);
-}
-
-// The run ends here, as the script backend's does: the transcript is complete (each line
-// is flushed as written) and nothing of the program runs on.
-void QtUi::EndRun(int exitCode) {
-    std::fflush(nullptr);
-    std::_Exit(exitCode);
-}
-
-bool QtUi::ApplySetting(const Step& step) {
-    if (capturePrinter_.ApplySetting(step)) return true;
-    switch (step.kind) {
-    case StepKind::ListCapacity: listCapacity_ = static_cast<int>(step.number); return true;
-    default: return false;
-    }
-}
-
-void QtUi::AfterStep(const Target& target) {
-    if (options_.screenshotDir.empty()) return;
-    if (target.kind == Target::Kind::Box) {
-        if (target.box && target.box->widget && target.box->answer == 0)
-            ScreenshotWidget(target.box->widget, "message", screenshotCounter_);
-        return;
-    }
-    // A dialog that has ended is on its way out, whatever its step did before.
-    Window* window = Find(target.kind == Target::Kind::Dialog ? target.window : main_);
-    if (window && !window->ended) Screenshot(*window);
-}
-
-// Runs one step on the target. True when the user acted, so that the program runs on.
-bool QtUi::Execute(const Step& step, Target& target) {
-    if (ApplySetting(step)) return false;
-    switch (step.kind) {
-    case StepKind::Dialog: {
-        if (target.kind == Target::Kind::Dialog) {
-            Window* dialog = Find(target.window);
-            if (dialog && ResourceNameEquals(dialog->tmpl->name, step.word)) return false;
-        }
-        WindowHandle modeless = FindModelessDialog(windows_, step.word);
-        if (modeless == kNoWindow) Fail(step, "found " + Describe(target));
-        target = {Target::Kind::Dialog, modeless, nullptr};
-        return false;
-    }
-    case StepKind::Message: {
-        if (target.kind != Target::Kind::Box) Fail(step, "found " + Describe(target));
-        const Box& box = *target.box;
-        if (auto found = script::BoxMismatch(step, box.caption, box.text, box.icon, box.buttons)) Fail(step, *found);
-        return false;
-    }
-    case StepKind::Answer: {
-        if (target.kind != Target::Kind::Box) Fail(step, "found " + Describe(target));
-        std::optional<int> answer = script::AnswerOf(target.box->buttons, step.word);
-        if (!answer) Fail(step, script::NoSuchAnswer(target.box->buttons));
-        LogLine(script::AnswerLine(step.word));
-        for (const auto& [button, given] : target.box->answers)
-            if (given == *answer) ClickCentre(button);
-        // A button the box could not press still answers.
-        if (target.box->answer == 0) target.box->answer = *answer;
-        return true;
-    }
-    case StepKind::Expect: StepExpect(step, target); return false;
-    case StepKind::Type: {
-        Window& dialog = DialogOf(step, target);
-        Control& control = UsableControl(step, dialog, Purpose::Type);
-        StepType(dialog, control, step.text);
-        return true;
-    }
-    case StepKind::Click: {
-        Window& dialog = DialogOf(step, target);
-        Control& control = UsableControl(step, dialog, Purpose::Click);
-        StepClick(dialog, control);
-        return true;
-    }
-    case StepKind::Press: {
-        Window& dialog = DialogOf(step, target);
-        Control& control = UsableControl(step, dialog, Purpose::Press);
-        StepClick(dialog, control);
-        return true;
-    }
-    case StepKind::Select: {
-        Window& dialog = DialogOf(step, target);
-        Control& control = UsableControl(step, dialog, Purpose::Select);
-        int count = static_cast<ListBox*>(control.widget)->count();
-        if (step.number < 0 || step.number >= count) Fail(step, script::TooFewLines(StateOf(dialog, control)));
-        StepSelect(dialog, control, static_cast<int>(step.number));
-        return true;
-    }
-    case StepKind::Key: StepKey(step, DialogOf(step, target)); return true;
-    case StepKind::Command: StepCommand(step); return true;
-    case StepKind::Menu: {
-        Window* main = Find(main_);
-        if (!main) Fail(step, script::kNoMainWindow);
-        LogMenu(*main);
-        return false;
-    }
-    case StepKind::Screen: {
-        WindowHandle window = target.kind == Target::Kind::Dialog ? target.window : main_;
-        if (!Find(window)) Fail(step, script::kNoMainWindow);
-        StepScreen({target.kind == Target::Kind::Dialog ? Target::Kind::Dialog : Target::Kind::Main, window, nullptr});
-        return false;
-    }
-    case StepKind::Wait: StepWait(step); return true;
-    case StepKind::Close: {
-        Window* main = Find(main_);
-        if (!main) Fail(step, script::kNoMainWindow);
-        if (!main->enabled) Fail(step, std::string(script::kMainDisabled) + ": " + Describe(target) + " is waiting");
-        if (main->widget) main->widget->close();
-        return true;
-    }
-    case StepKind::EndSession: StepEndSession(); return true;
-    case StepKind::Desktop:
-        SetOverlayValue(desktopValues_, step.word, step.buttons, Utf8ToAnsi(step.text));
-        SendMessage(kBroadcastWindow, WM_WININICHANGE, 0, 0);
-        return true;
-    default: return false;
-    }
-}
-
-QtUi::Window& QtUi::DialogOf(const Step& step, Target& target) {
-    Window* dialog = target.kind == Target::Kind::Dialog ? Find(target.window) : nullptr;
-    if (!dialog) Fail(step, "found " + Describe(target));
-    if (!dialog->enabled) Fail(step, script::DialogDisabled(*dialog->tmpl));
-    return *dialog;
-}
-
-QtUi::Control& QtUi::ControlFor(const Step& step, Window& dialog, Purpose purpose) {
-    std::string why;
-    Control* control = script::ChooseControl(dialog.controls, step.control, purpose, dialog.tmpl->name, &why);
-    if (!control) Fail(step, why);
-    return *control;
-}
-
-// The control a step acts on, when it is of the kind the step needs and the user can use it.
-QtUi::Control& QtUi::UsableControl(const Step& step, Window& dialog, Purpose purpose) {
-    Control& control = ControlFor(step, dialog, purpose);
-    ControlState state = StateOf(dialog, control);
-    if (auto why = script::WrongKind(step.kind, state)) Fail(step, *why);
-    if (auto why = script::Unusable(state)) Fail(step, *why);
-    return control;
+ControlState QtUi::ReadControl(WindowHandle handle, int index) {
+    Window& dialog = *Find(handle);
+    return StateOf(dialog, dialog.controls[static_cast<std::size_t>(index)]);
 }
 
 // The control as its widget shows it.
@@ -271,28 +100,50 @@ ControlState QtUi::StateOf(Window& dialog, const Control& control) {
     return state;
 }
 
-void QtUi::StepExpect(const Step& step, Target& target) {
-    if (step.expect == ExpectKind::Caption) {
-        std::string caption;
-        if (target.kind == Target::Kind::Box) {
-            caption = Utf8(target.box->caption);
-        } else {
-            Window* window = Find(target.kind == Target::Kind::Dialog ? target.window : main_);
-            if (!window) Fail(step, "found " + Describe(target));
-            caption = Utf8(window->title);
-        }
-        if (auto found = script::CaptionMismatch(step, caption)) Fail(step, *found);
+void QtUi::WriteMenuOf(WindowHandle handle, const script::LineSink& line) {
+    script::WriteMenu(menus_.Find(Find(handle)->menu), line);
+}
+
+script::CommandView QtUi::FindCommand(WindowHandle handle, int id) {
+    return script::ViewOfCommand(menus_.Find(Find(handle)->menu), id);
+}
+
+// What the window shows: the script backend lists what was drawn; here the picture is
+// saved (with KIV_SCREENSHOTS) and the transcript names the window only.
+std::vector<std::string> QtUi::ScreenLines(WindowHandle handle) {
+    Window& window = *Find(handle);
+    std::vector<std::string> lines{script::ScreenLine(window.dialog ? window.tmpl : nullptr, window.title)};
+    Screenshot(window);
+    return lines;
+}
+
+void QtUi::AfterStep(const Target& target) {
+    if (options_.screenshotDir.empty()) return;
+    if (target.kind == Target::Kind::Box) {
+        auto* box = static_cast<Box*>(target.box);
+        if (box && box->widget && box->answer == 0) ScreenshotWidget(box->widget, "message", screenshotCounter_);
         return;
     }
-    Window& dialog = DialogOf(step, target);
-    if (auto found = script::ExpectMismatch(step, StateOf(dialog, ControlFor(step, dialog, Purpose::Expect))))
-        Fail(step, *found);
+    // A dialog that has ended is on its way out, whatever its step did before.
+    Window* window = Find(target.kind == Target::Kind::Dialog ? target.window : main_);
+    if (window && !window->ended) Screenshot(*window);
+}
+
+// ---- What the user does ------------------------------------------------------------------
+
+void QtUi::AnswerBox(script::WaitingBox& waiting, int answer) {
+    auto& box = static_cast<Box&>(waiting);
+    for (const auto& [button, given] : box.answers)
+        if (given == answer) ClickCentre(button);
+    // A button the box could not press still answers.
+    if (box.answer == 0) box.answer = answer;
 }
 
 // The user clicks into the field, selects what it holds and types the text over it.
-void QtUi::StepType(Window& dialog, Control& control, const std::string& utf8) {
+void QtUi::TypeInto(WindowHandle handle, int index, const std::string& utf8) {
+    Window& dialog = *Find(handle);
+    Control& control = dialog.controls[static_cast<std::size_t>(index)];
     auto* edit = static_cast<EditField*>(control.widget);
-    WindowHandle handle = dialog.handle;
     FocusControl(dialog, control.index);
     edit->selectAll();
     int changesBefore = editChanges_;
@@ -303,21 +154,24 @@ void QtUi::StepType(Window& dialog, Control& control, const std::string& utf8) {
     if (editChanges_ == changesBefore && Find(handle)) SendCommand(handle, control.index, EN_CHANGE);
 }
 
-void QtUi::StepClick(Window&, Control& control) { ClickCentre(control.widget); }
+void QtUi::ClickControl(WindowHandle handle, int index) {
+    ClickCentre(Find(handle)->controls[static_cast<std::size_t>(index)].widget);
+}
 
-void QtUi::StepSelect(Window&, Control& control, int line) {
-    auto* list = static_cast<ListBox*>(control.widget);
+void QtUi::SelectLine(WindowHandle handle, int index, int line) {
+    auto* list = static_cast<ListBox*>(Find(handle)->controls[static_cast<std::size_t>(index)].widget);
     QListWidgetItem* item = list->item(line);
     list->scrollToItem(item);
     ClickAt(list->viewport(), list->visualItemRect(item).center());
 }
 
-void QtUi::StepKey(const Step& step, Window& dialog) {
+void QtUi::KeyIn(WindowHandle handle, const std::string& word) {
+    Window& dialog = *Find(handle);
     QWidget* focus = dialog.dialogWidget->focusWidget();
     if (!focus) focus = dialog.dialogWidget;
-    int key = step.word == "enter" ? Qt::Key_Return : step.word == "escape" ? Qt::Key_Escape
-            : step.word == "tab"   ? Qt::Key_Tab    : step.word == "down"   ? Qt::Key_Down
-                                                                            : Qt::Key_Up;
+    int key = word == "enter" ? Qt::Key_Return : word == "escape" ? Qt::Key_Escape
+            : word == "tab"   ? Qt::Key_Tab    : word == "down"   ? Qt::Key_Down
+                                                                  : Qt::Key_Up;
     if (key == Qt::Key_Tab && FocusIndex(dialog) < 0) {
         // Nothing has the focus: Tab goes to the first control that takes it.
         for (const Control& c : dialog.controls) {
@@ -332,19 +186,9 @@ void QtUi::StepKey(const Step& step, Window& dialog) {
     PressKey(focus, key, key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
 }
 
-void QtUi::StepCommand(const Step& step) {
-    Window* main = Find(main_);
-    if (!main) Fail(step, script::kNoMainWindow);
-    if (!main->enabled) Fail(step, script::kMainDisabled);
-    auto menu = menus_.find(main->menu);
-    if (menu == menus_.end()) Fail(step, script::kMainHasNoMenu);
+void QtUi::HighlightCommand(int id) {
     std::vector<MenuItem*> path;
-    int id = static_cast<int>(step.number);
-    MenuItem* item = FindMenuItem(menu->second.items, id, &path);
-    if (!item) Fail(step, script::NoSuchCommand(menu->second.name, id));
-    bool grayed = item->flags & MF_GRAYED;
-    for (MenuItem* popup : path) grayed = grayed || (popup->flags & MF_GRAYED);
-    if (grayed) Fail(step, script::CommandGrayed(id, item->text));
+    MenuItem* item = FindMenuItem(menus_.Find(Find(main_)->menu)->items, id, &path);
     // The user goes through the pop-ups to the item: each is highlighted on the way.
     for (MenuItem* popup : path) {
         if (popup->action) popup->action->hover();
@@ -353,30 +197,21 @@ void QtUi::StepCommand(const Step& step) {
     if (item->action) item->action->hover();
     else MenuSelect(main_, id, item->flags);
     SendMessage(main_, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
-    LogLine(script::CommandLine(id, item->text));
-    if (item->action) {
-        QPointer<QAction> action = item->action;
+}
+
+void QtUi::InvokeCommand(int id) {
+    MenuItem* item = menus_.Command(Find(main_)->menu, id);
+    if (item && item->action) {
         // The action's own handler posts the command; a bar item's close notice is already sent.
+        QPointer<QAction> action = item->action;
         action->trigger();
     } else {
         PostMessage(main_, WM_COMMAND, static_cast<WParam>(id), 0);
     }
 }
 
-void QtUi::StepWait(const Step& step) {
-    if (!dynamic_cast<FakeClock*>(options_.clock)) Fail(step, script::kWaitNeedsFakeClock);
-    FireTimersUntil(clock_.elapsedMs + step.number);
-}
-
-void QtUi::StepEndSession() { EndSession(); }
-
-// What the window shows: the script backend lists what was drawn; here the picture is
-// saved (with KIV_SCREENSHOTS) and the transcript names the window only.
-void QtUi::StepScreen(const Target& target) {
-    Window* window = Find(target.window);
-    if (!window) return;
-    LogLine(script::ScreenLine(window->dialog ? window->tmpl : nullptr, window->title));
-    Screenshot(*window);
+void QtUi::CloseMainWindow() {
+    if (Window* main = Find(main_); main && main->widget) main->widget->close();
 }
 
 // ---- Transcript lines ------------------------------------------------------------------
@@ -390,11 +225,6 @@ void QtUi::LogDialogOpen(Window& dialog) {
     LogLine(script::DialogLine(*dialog.tmpl, dialog.title, dialog.modal));
     for (const Control& c : dialog.controls)
         for (const std::string& line : script::ControlLines(StateOf(dialog, c))) LogLine(line);
-}
-
-void QtUi::LogMenu(const Window& window) {
-    auto menu = menus_.find(window.menu);
-    script::WriteMenu(menu == menus_.end() ? nullptr : &menu->second, [this](const std::string& line) { LogLine(line); });
 }
 
 }  // namespace kiv::qt

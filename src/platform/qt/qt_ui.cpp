@@ -65,11 +65,14 @@ Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width()
 }  // namespace
 
 QtUi::QtUi(QtUiOptions options)
-    : options_(std::move(options)), fonts_(ResolveDesktopFonts()), gdi_(fonts_), context_(std::make_unique<QObject>()),
-      script_(std::move(options_.script)) {
-    if (Scripted()) {
-        // Settings at the top of the script take effect before the program starts.
-        while (next_ < script_->steps.size() && ApplySetting(script_->steps[next_])) ++next_;
+    : options_(std::move(options)), fonts_(ResolveDesktopFonts()), gdi_(fonts_), context_(std::make_unique<QObject>()) {
+    if (options_.script) {
+        QtScriptOptions& script = *options_.script;
+        driver_ = std::make_unique<script::ScriptDriver>(
+            script::ScriptRun{std::move(script.steps), script.scriptLines, std::move(script.transcript), options_.clock,
+                              script.exitOnStop},
+            static_cast<script::ScriptHooks&>(*this), *this);
+        options_.script.reset();
         captureObjects_ = std::make_unique<script::GdiObjects>();
     }
     if (!options_.screenshotDir.empty()) {
@@ -83,8 +86,7 @@ QtUi::QtUi(QtUiOptions options)
 
 QtUi::~QtUi() {
     session_.reset();
-    for (Timer& timer : timers_) delete timer.timer;
-    timers_.clear();
+    timers_.Clear();
     if (hourglass_) QApplication::restoreOverrideCursor();
     delete help_.data();
     // Dialogs first: they may be children of a main window.
@@ -101,19 +103,9 @@ QWidget* QtUi::WidgetOf(WindowHandle window) {
 
 // ---- Windows ---------------------------------------------------------------------------
 
-QtUi::Window* QtUi::Find(WindowHandle window) {
-    auto found = windows_.find(window);
-    return found != windows_.end() && found->second->alive ? found->second.get() : nullptr;
-}
-
 QtUi::Window& QtUi::Make(bool dialog) {
-    if (nextWindow_ == kBroadcastWindow) ++nextWindow_;
-    auto window = std::make_unique<Window>();
-    window->handle = nextWindow_++;
-    window->dialog = dialog;
-    window->bridge = std::make_unique<Bridge>(*this, window->handle);
-    Window& made = *window;
-    windows_[made.handle] = std::move(window);
+    Window& made = windows_.Make(dialog);
+    made.bridge = std::make_unique<Bridge>(*this, made.handle);
     return made;
 }
 
@@ -196,9 +188,7 @@ bool QtUi::DestroyWindow(WindowHandle handle) {
         if (still->loop) still->loop->exit();
         if (still->widget) still->widget->deleteLater();
     }
-    for (Timer& timer : timers_)
-        if (timer.window == handle) delete timer.timer;
-    std::erase_if(timers_, [&](const Timer& t) { return t.window == handle; });
+    timers_.KillAll(handle);
     if (handle == main_ && help_) help_->close();
     return true;
 }
@@ -415,14 +405,13 @@ LResult QtUi::SendMessage(WindowHandle handle, Msg message, WParam wParam, LPara
 
 bool QtUi::PostMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
     if (handle != kBroadcastWindow && !Find(handle)) return false;
-    queue_.push_back({handle, message, wParam, lParam});
+    messages_.Post(handle, message, wParam, lParam);
     SchedulePump();
     return true;
 }
 
 void QtUi::PostQuitMessage(int exitCode) {
-    quitRequested_ = true;
-    quitCode_ = exitCode;
+    messages_.RequestQuit(exitCode);
     SchedulePump();
 }
 
@@ -440,15 +429,7 @@ void QtUi::SchedulePump() {
 void QtUi::Pump() {
     while (DispatchQueued()) {
     }
-    if (quitRequested_ && mainLoop_ && nestedLoops_ == 0) mainLoop_->exit(quitCode_);
-}
-
-bool QtUi::DispatchQueued() {
-    if (queue_.empty()) return false;
-    Queued message = queue_.front();
-    queue_.pop_front();
-    SendMessage(message.window, message.message, message.wParam, message.lParam);
-    return true;
+    if (messages_.QuitRequested() && mainLoop_ && nestedLoops_ == 0) mainLoop_->exit(messages_.QuitCode());
 }
 
 void QtUi::ProcessQtEvents() {
@@ -463,25 +444,22 @@ int QtUi::RunMessageLoop() {
     if (Scripted()) {
         while (true) {
             if (DispatchQueued()) continue;
-            if (quitRequested_) {
-                quitRequested_ = false;
-                return quitCode_;
-            }
+            if (messages_.QuitRequested()) return messages_.TakeQuit();
             ProcessQtEvents();
-            if (!queue_.empty()) continue;
-            TakeSteps({Target::Kind::Main, main_, nullptr});
+            if (!messages_.empty()) continue;
+            driver_->TakeSteps({Target::Kind::Main, main_, nullptr});
         }
     }
     while (DispatchQueued()) {
     }
-    if (!quitRequested_ && !sessionEnded_) {
+    if (!messages_.QuitRequested() && !sessionEnded_) {
         QEventLoop loop;
         mainLoop_ = &loop;
         loop.exec();
         mainLoop_ = nullptr;
     }
-    quitRequested_ = false;
-    return sessionEnded_ ? 0 : quitCode_;
+    int code = messages_.TakeQuit();
+    return sessionEnded_ ? 0 : code;
 }
 
 bool QtUi::PeekAndDispatchMessage() {
@@ -496,12 +474,7 @@ bool QtUi::PeekAndDispatchMessage() {
     if (DispatchQueued()) return true;
     // The user may act on a modeless dialog (the printing dialog's "Cancel") while the
     // program pumps: when the next step names one, the steps act on it now.
-    const auto& steps = script_->steps;
-    if (next_ >= steps.size() || steps[next_].kind != script::StepKind::Dialog) return false;
-    WindowHandle dialog = FindModelessDialog(windows_, steps[next_].word);
-    if (dialog == kNoWindow) return false;
-    TakeSteps({Target::Kind::Dialog, dialog, nullptr});
-    return true;
+    return driver_->TakeStepsOnNamedDialog();
 }
 
 void QtUi::RunNestedLoop(Window& dialog) {
@@ -515,15 +488,15 @@ void QtUi::RunNestedLoop(Window& dialog) {
             ProcessQtEvents();
             still = Find(handle);
             if (!still || still->ended) break;
-            if (!queue_.empty()) continue;
-            TakeSteps({Target::Kind::Dialog, handle, nullptr});
+            if (!messages_.empty()) continue;
+            driver_->TakeSteps({Target::Kind::Dialog, handle, nullptr});
         }
     } else if (!sessionEnded_) {
         QEventLoop loop;
         dialog.loop = &loop;
         SchedulePump();
         loop.exec();
-        windows_.at(handle)->loop = nullptr;
+        windows_.At(handle).loop = nullptr;
     }
     --nestedLoops_;
     SchedulePump();
@@ -533,48 +506,33 @@ void QtUi::RunNestedLoop(Window& dialog) {
 
 bool QtUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
     if (!Find(window)) return false;
-    KillTimer(window, id);
     long long interval = std::max(1u, intervalMs);
-    Timer timer{window, id, interval, clock_.elapsedMs + interval, nullptr};
+    Timer& timer = timers_.Set({window, id, interval, clock_.elapsedMs + interval, nullptr});
     // A scripted run keeps time by its `wait` steps only.
     if (!Scripted()) {
-        timer.timer = new QTimer(context_.get());
+        timer.timer = std::make_unique<QTimer>(context_.get());
         timer.timer->setInterval(static_cast<int>(interval));
-        QObject::connect(timer.timer, &QTimer::timeout, context_.get(), [this, window, id] { FireTimer(window, id); });
+        QObject::connect(timer.timer.get(), &QTimer::timeout, context_.get(), [this, window, id] { FireTimer(window, id); });
         timer.timer->start();
     }
-    timers_.push_back(timer);
     return true;
 }
 
 bool QtUi::KillTimer(WindowHandle window, unsigned id) {
-    bool found = false;
-    for (Timer& timer : timers_) {
-        if (timer.window != window || timer.id != id) continue;
-        delete timer.timer;
-        found = true;
-    }
-    std::erase_if(timers_, [&](const Timer& t) { return t.window == window && t.id == id; });
-    return found;
+    return timers_.Kill(window, id);
 }
 
 void QtUi::FireTimer(WindowHandle window, unsigned id) { SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0); }
 
 void QtUi::FireTimersUntil(long long until) {
-    auto* fake = dynamic_cast<FakeClock*>(options_.clock);
-    while (true) {
-        auto next = NextDueTimer(timers_, until);
-        if (next == timers_.end()) break;
-        clock_.MoveTo(next->due, fake);
-        next->due += next->interval;
-        FireTimer(next->window, next->id);
+    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until, [this](WindowHandle window, unsigned id) {
+        FireTimer(window, id);
         do {
             while (DispatchQueued()) {
             }
             ProcessQtEvents();
-        } while (!queue_.empty());
-    }
-    clock_.MoveTo(until, fake);
+        } while (!messages_.empty());
+    });
 }
 
 // ---- Painting ----------------------------------------------------------------------------

@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,15 +28,16 @@
 #include "platform/qt/qt_device_context.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_windows.h"
-#include "platform/overlaid_profile.h"
-#include "platform/script/automation_common.h"
-#include "platform/script/script_drawing.h"
-#include "platform/script/script_parser.h"
-#include "platform/script/transcript.h"
+#include "platform/automation/recorded_drawing.h"
+#include "platform/automation/script_driver.h"
+#include "platform/automation/step_clock.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/step_clock.h"
 #include "platform/ui/window_rules.h"
+#include "platform/ui/menu_model.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/timer_table.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window_table.h"
 
 class QMenuBar;
 class QMenu;
@@ -58,6 +58,9 @@ struct QtScriptOptions {
     std::vector<script::Step> steps;
     std::unique_ptr<script::Transcript> transcript;
     int scriptLines = 0;  // the script's last line, for the stop line at its end
+    // How a stopped run ends: the process exits with the code (the program), or
+    // script::ScriptStopped is thrown (in-process tests).
+    bool exitOnStop = true;
 };
 
 struct QtUiOptions {
@@ -67,7 +70,7 @@ struct QtUiOptions {
     std::string screenshotDir;  // KIV_SCREENSHOTS: PNGs of what is shown
 };
 
-class QtUi : public Ui {
+class QtUi : public Ui, private script::ScriptHooks {
 public:
     explicit QtUi(QtUiOptions options);
     ~QtUi() override;
@@ -82,6 +85,9 @@ public:
     bool EndSession();
     // What WM_TIMECHANGE's broadcast does when the real-time clock jumped.
     void ClockJumped();
+    // A scripted run's transcript so far, and its stop (see QtScriptOptions::exitOnStop).
+    const script::Transcript& transcript() const { return driver_->transcript(); }
+    [[noreturn]] void StopRun(const std::string& why) { driver_->Stop(why); }
 
     // ---- Ui ----
     int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
@@ -248,45 +254,27 @@ private:
         unsigned id;
         long long interval;
         long long due;  // on the script's clock
-        QTimer* timer = nullptr;
-    };
-    struct Queued {
-        WindowHandle window;
-        Msg message;
-        WParam wParam;
-        LParam lParam;
+        std::unique_ptr<QTimer> timer;  // unless scripted
     };
     // A message box on the screen.
-    struct Box {
-        std::string caption;
-        std::string text;
-        MbIcon icon;
-        MbButtons buttons;
-        int answer = 0;
+    struct Box : script::WaitingBox {
         QMessageBox* widget = nullptr;
         std::vector<std::pair<QAbstractButton*, int>> answers;
         QAbstractButton* escape = nullptr;  // the button Escape presses, if any
     };
-    // What a script's step acts on: the window that waits, or a modeless dialog a `dialog`
-    // step named (qt_script.cpp).
-    struct Target {
-        enum class Kind { Main, Dialog, Box } kind = Kind::Main;
-        WindowHandle window = kNoWindow;
-        Box* box = nullptr;
-    };
-    using Purpose = script::ControlPurpose;
+    using Target = script::StepTarget;
 
     // Windows, messages and loops (qt_ui.cpp).
-    Window* Find(WindowHandle window);
+    Window* Find(WindowHandle window) { return windows_.Find(window); }
     Window& Make(bool dialog);
     LResult Deliver(Window& window, Msg message, WParam wParam, LParam lParam);
     void SchedulePump();
     void Pump();
-    bool DispatchQueued();
+    bool DispatchQueued() { return messages_.DispatchOne(*this); }
     // Lets Qt handle what is waiting (input, paints), without blocking.
     void ProcessQtEvents();
     void RunNestedLoop(Window& dialog);
-    bool Scripted() const { return script_.has_value(); }
+    bool Scripted() const { return driver_ != nullptr; }
     void PaintWindow(Window& window, QPainter& painter, const QRegion& region);
     Rect ClientOf(const Window& window) const;
     void SendSize(Window& window);
@@ -338,52 +326,49 @@ private:
     void WaitForAnswer(Box& box);
     QImage* Icon(std::string_view name);
 
-    // The script (qt_script.cpp).
-    void TakeSteps(Target target);
-    bool Execute(const script::Step& step, Target& target);
-    [[noreturn]] void Fail(const script::Step& step, const std::string& found);
-    [[noreturn]] void StopRun(const std::string& why);
-    [[noreturn]] void EndRun(int exitCode);
-    std::string Describe(const Target& target);
-    Window& DialogOf(const script::Step& step, Target& target);
-    Control& ControlFor(const script::Step& step, Window& dialog, Purpose purpose);
-    Control& UsableControl(const script::Step& step, Window& dialog, Purpose purpose);
+    // What the steps of a script do here (qt_script.cpp).
+    std::optional<script::WindowView> ViewOf(WindowHandle window) override;
+    WindowHandle MainWindowHandle() override { return main_; }
+    WindowHandle FindModelessDialogNamed(std::string_view name) override;
+    script::ControlState ReadControl(WindowHandle dialog, int index) override;
+    void WriteMenuOf(WindowHandle window, const script::LineSink& line) override;
+    script::CommandView FindCommand(WindowHandle main, int id) override;
+    std::vector<std::string> ScreenLines(WindowHandle window) override;
+    void AnswerBox(script::WaitingBox& box, int answer) override;
+    void TypeInto(WindowHandle dialog, int index, const std::string& utf8) override;
+    void ClickControl(WindowHandle dialog, int index) override;
+    void PressControl(WindowHandle dialog, int index) override { ClickControl(dialog, index); }
+    void SelectLine(WindowHandle dialog, int index, int line) override;
+    void KeyIn(WindowHandle dialog, const std::string& word) override;
+    void HighlightCommand(int id) override;
+    void InvokeCommand(int id) override;
+    void CloseMainWindow() override;
+    void WaitFor(long long ms) override { FireTimersUntil(clock_.elapsedMs + ms); }
+    void EndTheSession() override { EndSession(); }
+    void AfterStep(const Target& target) override;
+    // The time is the desktop's own.
+    bool TakesTimeChanges() const override { return false; }
     script::ControlState StateOf(Window& dialog, const Control& control);
-    void StepExpect(const script::Step& step, Target& target);
-    void StepType(Window& dialog, Control& control, const std::string& utf8);
-    void StepClick(Window& dialog, Control& control);
-    void StepSelect(Window& dialog, Control& control, int line);
-    void StepKey(const script::Step& step, Window& dialog);
-    void StepCommand(const script::Step& step);
-    void StepWait(const script::Step& step);
-    void StepEndSession();
-    void StepScreen(const Target& target);
-    bool ApplySetting(const script::Step& step);
     void LogLine(const std::string& line);
     void LogDialogOpen(Window& dialog);
     void LogShow(const Window& window);
+    int ListCapacity() const { return driver_ ? driver_->ListCapacity() : 32767; }
     void LogShownTexts(WindowHandle handle, std::vector<std::string> texts);
-    void LogMenu(const Window& window);
-    void AfterStep(const Target& target);
 
     QtUiOptions options_;
     DesktopFonts fonts_;
     GdiTable gdi_;
-    std::map<WindowHandle, std::unique_ptr<Window>> windows_;
-    WindowHandle nextWindow_ = 1;
+    WindowTable<Window> windows_;
     WindowHandle main_ = kNoWindow;
     WindowClasses classes_;
-    std::deque<Queued> queue_;
+    MessageQueue messages_;
     bool pumpScheduled_ = false;
     std::unique_ptr<QObject> context_;  // owns the timers and the pump's connections
     QEventLoop* mainLoop_ = nullptr;
     int nestedLoops_ = 0;  // modal dialogs and message boxes running now
-    bool quitRequested_ = false;
-    int quitCode_ = 0;
     bool sessionEnded_ = false;
-    std::vector<Timer> timers_;
-    std::map<MenuHandle, Menu> menus_;
-    MenuHandle nextMenu_ = 1;
+    TimerTable<Timer> timers_;
+    MenuTable<Menu> menus_;
     std::map<std::string, QImage> icons_;
     bool hourglass_ = false;
     std::vector<std::string> lpOptions_;
@@ -397,15 +382,9 @@ private:
     std::vector<std::string>* paintTexts_ = nullptr;
     int screenshotCounter_ = 0;
 
-    // A scripted run.
-    std::optional<QtScriptOptions> script_;
-    std::size_t next_ = 0;
+    // A scripted run: its steps, and the drawing objects of its capture printer.
+    std::unique_ptr<script::ScriptDriver> driver_;
     StepClock clock_;
-    int listCapacity_ = 32767;
-    // The capture printer of scripted runs and its report.
-    // The values a script's `desktop` steps set over the desktop profile.
-    ProfileOverlay desktopValues_;
-    script::TranscriptPrinter capturePrinter_{[this](const std::string& line) { LogLine(line); }};
     std::unique_ptr<script::GdiObjects> captureObjects_;
     bool ended_ = false;
     Box* currentBox_ = nullptr;

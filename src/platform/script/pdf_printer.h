@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/script/script_drawing.h"
+#include "platform/automation/capture_printer.h"
 
 namespace kiv::script {
 

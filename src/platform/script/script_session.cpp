@@ -5,8 +5,7 @@ namespace kiv::script {
 ScriptSession::ScriptSession(ScriptSessionOptions options) : clock_(options.start) {
     ParseResult parsed = ParseScript(options.script);
     if (parsed.errorLine)
-        parseError_ = "stopped at line " + std::to_string(*parsed.errorLine) + " (" + parsed.errorSource +
-                      "): " + parsed.error;
+        parseError_ = StopLine(*parsed.errorLine, parsed.errorSource, parsed.error);
     ScriptUiOptions uiOptions;
     uiOptions.steps = std::move(parsed.steps);
     uiOptions.scriptLines = parsed.lines;

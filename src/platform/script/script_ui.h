@@ -4,7 +4,6 @@
 // transcript. docs/automation.md is the reference of the steps and the transcript.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,15 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/recorded_drawing.h"
+#include "platform/automation/script_driver.h"
+#include "platform/automation/step_clock.h"
 #include "platform/clock.h"
-#include "platform/script/automation_common.h"
-#include "platform/script/script_drawing.h"
-#include "platform/script/script_parser.h"
-#include "platform/script/transcript.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/step_clock.h"
 #include "platform/ui/window_rules.h"
+#include "platform/ui/menu_model.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/timer_table.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window_table.h"
 
 namespace kiv::script {
 
@@ -35,12 +36,12 @@ struct ScriptUiOptions {
     bool exitOnStop = false;
 };
 
-class ScriptUi : public Ui {
+class ScriptUi : public Ui, private ScriptHooks {
 public:
     ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript);
     ~ScriptUi() override;
 
-    const Transcript& transcript() const { return *transcript_; }
+    const Transcript& transcript() const { return driver_.transcript(); }
     // The cursor the program asked for last (the transcript does not show cursors).
     CursorKind CurrentCursor() const { return cursor_; }
     // The first top-level window the program made: the one `command`, `close` and
@@ -49,7 +50,7 @@ public:
     // What the window shows, as the `screen` step writes it.
     std::vector<std::string> Screen(WindowHandle window);
     // Writes the stop line and ends the run with exit code 70 (see ScriptUiOptions).
-    [[noreturn]] void StopRun(const std::string& why);
+    [[noreturn]] void StopRun(const std::string& why) { driver_.Stop(why); }
 
     // ---- Ui ----
     int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
@@ -196,37 +197,23 @@ private:
         long long interval;
         long long due;
     };
-    struct Queued {
-        WindowHandle window;
-        Msg message;
-        WParam wParam;
-        LParam lParam;
-    };
-    struct Box {
-        std::string caption;
-        std::string text;
-        MbIcon icon;
-        MbButtons buttons;
-        int answer = 0;
-    };
-    // What a step acts on: the window that waits, or a modeless dialog a `dialog` step named.
-    struct Target {
-        enum class Kind { Main, Dialog, Box } kind = Kind::Main;
-        WindowHandle window = kNoWindow;
-        Box* box = nullptr;
-    };
-    using Purpose = ControlPurpose;
+    using Box = WaitingBox;
+    using Target = StepTarget;
 
-    // Windows and messages (script_windows.cpp).
-    Window* Find(WindowHandle window);
+    // Windows, messages, loops and timers (script_windows.cpp).
+    Window* Find(WindowHandle window) { return windows_.Find(window); }
     Window& Make(bool dialog);
-    bool DispatchQueued();
+    bool DispatchQueued() { return messages_.DispatchOne(*this); }
     bool DispatchPaint();
     void Paint(Window& window);
     Rect ClientOf(const Window& window) const;
     void SendSize(Window& window);
     void LogShow(const Window& window);
+    void FireTimersUntil(long long until);
     void LogShownTexts(Window& window);
+
+    // Dialogs and controls (script_dialogs.cpp); menus (script_menus.cpp); drawing, the
+    // printer, help and the desktop (script_desktop.cpp).
     Control* Resolve(WindowHandle dialog, ControlRef control);
     Control* ResolveList(WindowHandle dialog, ControlRef control);
     void MakeControls(Window& dialog);
@@ -236,56 +223,43 @@ private:
     void MoveFocus(Window& dialog, int index);
     int FirstFocusable(const Window& dialog) const;
     void SendCommand(Window& dialog, int index, std::uint16_t code);
-    void FireTimersUntil(long long until);
 
-    // Steps (script_steps.cpp).
-    void TakeSteps(Target target);
-    bool Execute(const Step& step, Target& target);
-    [[noreturn]] void Fail(const Step& step, const std::string& found);
-    std::string Describe(const Target& target);
-    Window& DialogOf(const Step& step, Target& target);
-    Control& ControlFor(const Step& step, Window& dialog, Purpose purpose);
-    Control& UsableControl(const Step& step, Window& dialog, Purpose purpose);
-    void StepExpect(const Step& step, Target& target);
-    void StepCommand(const Step& step);
-    void StepKey(const Step& step, Window& dialog);
+    // What the steps do here (script_steps.cpp).
+    std::optional<WindowView> ViewOf(WindowHandle window) override;
+    WindowHandle MainWindowHandle() override { return main_; }
+    WindowHandle FindModelessDialogNamed(std::string_view name) override;
+    ControlState ReadControl(WindowHandle dialog, int index) override;
+    void WriteMenuOf(WindowHandle window, const LineSink& line) override;
+    CommandView FindCommand(WindowHandle main, int id) override;
+    std::vector<std::string> ScreenLines(WindowHandle window) override { return Screen(window); }
+    void AnswerBox(WaitingBox& box, int answer) override { box.answer = answer; }
+    void TypeInto(WindowHandle dialog, int index, const std::string& utf8) override;
+    void ClickControl(WindowHandle dialog, int index) override;
+    void PressControl(WindowHandle dialog, int index) override;
+    void SelectLine(WindowHandle dialog, int index, int line) override;
+    void KeyIn(WindowHandle dialog, const std::string& word) override;
+    void HighlightCommand(int id) override;
+    void InvokeCommand(int id) override { PostMessage(main_, WM_COMMAND, static_cast<WParam>(id), 0); }
+    void CloseMainWindow() override { PostMessage(main_, WM_CLOSE, 0, 0); }
+    void WaitFor(long long ms) override { FireTimersUntil(clock_.elapsedMs + ms); }
+    void EndTheSession() override;
     void StepArrow(Window& dialog, int direction);
-    void StepPress(Window& dialog, Control& control);
-    void StepWait(const Step& step);
-    void StepEndSession();
-    void StepTimeChange(const Step& step);
-    bool ApplySetting(const Step& step);
     void LogDialogOpen(Window& dialog);
-    void LogMenu(const Window& window);
     ControlState StateOf(const Window& dialog, const Control& control) const;
     std::string ShownText(const Control& control) const;
-    LineSink Sink();
-    [[noreturn]] void EndRun(int exitCode);
 
     ScriptUiOptions options_;
-    std::unique_ptr<Transcript> transcript_;
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
+    ScriptDriver driver_;
 
-    std::map<WindowHandle, std::unique_ptr<Window>> windows_;
-    WindowHandle nextWindow_ = 1;
+    WindowTable<Window> windows_;
     WindowHandle main_ = kNoWindow;
     WindowClasses classes_;
-    std::deque<Queued> queue_;
-    bool quitRequested_ = false;
-    int quitCode_ = 0;
-    std::vector<Timer> timers_;
+    MessageQueue messages_;
+    TimerTable<Timer> timers_;
     StepClock clock_;
-    std::map<MenuHandle, Menu> menus_;
-    MenuHandle nextMenu_ = 1;
+    MenuTable<Menu> menus_;
     GdiObjects objects_;
 
-    TranscriptPrinter printer_{[this](const std::string& line) { transcript_->Line(line); }};
-    int listCapacity_ = 32767;
-    int timersToRefuse_ = 0;
-    // Desktop profile values that `desktop` steps set, by lower-case section and key.
-    std::map<std::pair<std::string, std::string>, std::string> desktopValues_;
-    bool ended_ = false;
     CursorKind cursor_ = CursorKind::Arrow;
 };
 

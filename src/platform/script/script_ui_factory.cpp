@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/script/automation_common.h"
 #include "platform/script/script_ui.h"
 #include "platform/ui/backend.h"
 
@@ -25,10 +24,7 @@ std::unique_ptr<Ui> MakeScriptUiFromEnvironment(const UiSetup& setup) {
     }
     std::optional<script::LoadedScript> loaded = script::LoadScript(path, Environment("KIV_TRANSCRIPT"));
     if (!loaded) return nullptr;
-    if (loaded->refused) {
-        std::fflush(nullptr);
-        std::exit(script::kScriptFailed);
-    }
+    if (loaded->refused) script::EndScriptedProcess(script::kScriptFailed);
     script::ScriptUiOptions options;
     options.steps = std::move(loaded->steps);
     options.scriptLines = loaded->lines;

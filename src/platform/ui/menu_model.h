@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/ui/menus.h"
@@ -39,14 +41,6 @@ Item* FindMenuItem(std::vector<Item>& items, int id, std::vector<Item*>* path = 
     return nullptr;
 }
 
-// The command item with the id in the menu with the handle, among menus (a map from
-// handle to a menu with `items`); null when there is no such menu or item.
-template <typename Menus>
-auto* FindMenuCommand(Menus& menus, MenuHandle menu, int id) {
-    auto found = menus.find(menu);
-    return found == menus.end() ? nullptr : FindMenuItem(found->second.items, id);
-}
-
 // A menu item's MF_* flags with its check mark set or cleared, and with it grayed or not.
 inline std::uint32_t MenuFlagsChecked(std::uint32_t flags, bool checked) {
     return checked ? flags | MF_CHECKED : flags & ~static_cast<std::uint32_t>(MF_CHECKED);
@@ -54,6 +48,46 @@ inline std::uint32_t MenuFlagsChecked(std::uint32_t flags, bool checked) {
 inline std::uint32_t MenuFlagsEnabled(std::uint32_t flags, bool enable) {
     return enable ? flags & ~static_cast<std::uint32_t>(MF_GRAYED) : flags | MF_GRAYED;
 }
+
+// The menus of one Ui by handle: each a copy of a menu resource (a Menu with `name` and
+// `items`) that the program checks and grays.
+template <typename Menu>
+class MenuTable {
+public:
+    MenuHandle Load(const MenuTemplate& tmpl) {
+        Menu& menu = menus_[next_];
+        menu.name = std::string(tmpl.name);
+        CopyMenuItems(tmpl.items, menu.items);
+        return next_++;
+    }
+    // Null for none.
+    Menu* Find(MenuHandle handle) {
+        auto found = menus_.find(handle);
+        return found == menus_.end() ? nullptr : &found->second;
+    }
+    // The command item with the id in the menu; null when there is no such menu or item.
+    auto* Command(MenuHandle handle, int id) {
+        Menu* menu = Find(handle);
+        return menu ? FindMenuItem(menu->items, id) : nullptr;
+    }
+    // The command item checked or cleared, grayed or not; null when there is none.
+    auto* Check(MenuHandle handle, int id, bool checked) {
+        auto* item = Command(handle, id);
+        if (item) item->flags = MenuFlagsChecked(item->flags, checked);
+        return item;
+    }
+    auto* Enable(MenuHandle handle, int id, bool enable) {
+        auto* item = Command(handle, id);
+        if (item) item->flags = MenuFlagsEnabled(item->flags, enable);
+        return item;
+    }
+    auto begin() { return menus_.begin(); }
+    auto end() { return menus_.end(); }
+
+private:
+    std::map<MenuHandle, Menu> menus_;
+    MenuHandle next_ = 1;
+};
 
 // What the program did to a window's system menu: commands deleted, commands grayed.
 struct SystemMenuState {

@@ -1,15 +1,50 @@
-// What the backends ask of their table of windows (a map from handle to a window that
-// has `alive`, `dialog`, `modal`, `owner` and `tmpl`): the same questions, whatever else
-// each backend keeps in a window.
+// The table of windows both backends keep (windows by handle, each with `handle`, `alive`,
+// `dialog`, `modal`, `owner` and `tmpl`), and what the backends ask of it: the same
+// questions, whatever else each backend keeps in a window.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/ui/ui.h"
 
 namespace kiv {
+
+// The windows of one Ui by handle. A destroyed window stays, dead, until the Ui ends: a
+// procedure may be running for it still.
+template <typename Window>
+class WindowTable {
+public:
+    // The living window with the handle; null for none.
+    Window* Find(WindowHandle handle) {
+        auto found = windows_.find(handle);
+        return found != windows_.end() && found->second->alive ? found->second.get() : nullptr;
+    }
+    // The window with the handle, living or dead; it must have been made.
+    Window& At(WindowHandle handle) { return *windows_.at(handle); }
+    // A new window with the next free handle (never the broadcast handle).
+    Window& Make(bool dialog) {
+        if (next_ == kBroadcastWindow) ++next_;
+        auto window = std::make_unique<Window>();
+        window->handle = next_++;
+        window->dialog = dialog;
+        Window& made = *window;
+        windows_[made.handle] = std::move(window);
+        return made;
+    }
+    // Every window made, living or dead, in handle order.
+    auto begin() { return windows_.begin(); }
+    auto end() { return windows_.end(); }
+    auto begin() const { return windows_.begin(); }
+    auto end() const { return windows_.end(); }
+
+private:
+    std::map<WindowHandle, std::unique_ptr<Window>> windows_;
+    WindowHandle next_ = 1;
+};
 
 // The handles of the living windows that `keep` keeps, in handle order: taken before any
 // of them is sent a message, since a procedure may make or destroy windows.

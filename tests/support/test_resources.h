@@ -1,5 +1,6 @@
-// Dialogs and a menu made for the layer's own tests: small, with the features the layer
-// must get right (shared ids, owner-drawn cells, "&&", list boxes, a modeless dialog).
+// Dialogs and a menu made for the platform layer's own tests on both backends: small, with
+// the features the layer must get right (shared ids, owner-drawn cells, "&&" and access
+// keys, list boxes, fields that filter what is typed, a modeless dialog).
 #pragma once
 
 #include <vector>
@@ -10,12 +11,12 @@ namespace kiv::testing {
 
 inline const std::vector<DialogTemplate>& TestDialogs() {
     static const std::vector<DialogTemplate> dialogs = {
-        {"DLG_TEST", "Test", 10, 10, 160, 120, DS_CAPTION | DS_MODALFRAME, "", 0,
+        {"DLG_TEST", "Test", 10, 10, 160, 120, DS_CAPTION | DS_MODALFRAME | DS_SYSMENU, "", 0,
          {{100, ControlKind::LeftText, "Name && Co", 4, 4, 60, 8},
           {101, ControlKind::Edit, "", 70, 4, 60, 12, CF_TABSTOP | CF_BORDER},
           {201, ControlKind::RadioButton, "&First", 4, 20, 60, 12, CF_GROUP | CF_TABSTOP},
           {202, ControlKind::RadioButton, "Second", 4, 34, 60, 12},
-          {203, ControlKind::CheckBox, "Check", 4, 48, 60, 12, CF_GROUP | CF_TABSTOP},
+          {203, ControlKind::CheckBox, "&Check", 4, 48, 60, 12, CF_GROUP | CF_TABSTOP},
           {302, ControlKind::ListBox, "", 70, 20, 80, 60, CF_GROUP | CF_TABSTOP | CF_NOTIFY | CF_VSCROLL},
           {1, ControlKind::DefPushButton, "OK", 20, 100, 40, 14, CF_GROUP | CF_TABSTOP},
           {2, ControlKind::PushButton, "Cancel", 80, 100, 40, 14, CF_TABSTOP}}},
@@ -29,8 +30,13 @@ inline const std::vector<DialogTemplate>& TestDialogs() {
          {{0, ControlKind::OwnerDraw, "", 2, 2, 24, 23},
           {1, ControlKind::OwnerDraw, "", 26, 2, 24, 23},
           {2, ControlKind::OwnerDraw, "", 50, 2, 24, 23},
-          {2, ControlKind::DefPushButton, "Quit", 10, 40, 40, 14, CF_TABSTOP},
+          {2, ControlKind::DefPushButton, "Quit", 10, 40, 40, 14, CF_GROUP | CF_TABSTOP},
           {42, ControlKind::PushButton, "Last Month", 52, 40, 40, 14, CF_TABSTOP}}},
+        {"DLG_FIELDS", "Fields", 10, 10, 120, 60, DS_CAPTION | DS_MODALFRAME, "", 0,
+         {{101, ControlKind::Edit, "", 4, 4, 100, 12, CF_TABSTOP | CF_BORDER | CF_GROUP},
+          {102, ControlKind::Edit, "", 4, 20, 100, 12, CF_TABSTOP | CF_BORDER | CF_UPPERCASE},
+          {103, ControlKind::Edit, "", 4, 36, 100, 12, CF_TABSTOP | CF_BORDER | CF_NUMBER},
+          {302, ControlKind::ListBox, "", 4, 50, 100, 8, CF_SORT}}},
         {"DLG_PRINTING", "", 40, 40, 120, 60, DS_CAPTION | DS_MODALFRAME | DS_SYSMENU, "", 0,
          {{101, ControlKind::CentredText, "Printing", 0, 8, 120, 8},
           {3, ControlKind::CentredText, "", 0, 20, 120, 8},
@@ -46,8 +52,8 @@ inline const std::vector<MenuTemplate>& TestMenus() {
           {"&Options", 0, MF_POPUP,
            {{"Date", 0, MF_POPUP, {{"&List By Date", 16, MF_CHECKED, {}}, {"&Sort By Date", 60, MF_NONE, {}}}},
             {"Gray", 17, MF_GRAYED, {}}}},
-          {"\b&Help!", 98, MF_NONE, {}},
-          {"&Job!", 39, MF_NONE, {}}}},
+          {"\b&Help!", 98, MF_HELP, {}},
+          {"&Job!", 39, MF_HELP, {}}}},
     };
     return menus;
 }

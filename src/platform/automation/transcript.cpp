@@ -1,4 +1,4 @@
-#include "platform/script/transcript.h"
+#include "platform/automation/transcript.h"
 
 #include <cstdio>
 

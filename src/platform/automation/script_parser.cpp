@@ -1,4 +1,4 @@
-#include "platform/script/script_parser.h"
+#include "platform/automation/script_parser.h"
 
 #include "platform/clock.h"
 

@@ -1,10 +1,10 @@
-// Drawing on the script backend: drawing objects with fixed metrics, device contexts that
-// record what is drawn (for the `screen` step), and the capture printer.
+// Drawing as a script run records it: drawing objects with fixed metrics, and device
+// contexts that record what is drawn (the script backend's `screen` step, the capture
+// printer).
 #pragma once
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,20 +90,6 @@ private:
     std::vector<DrawOp> ops_;
 };
 
-// What the printer escapes report to the Ui that made the capture printer.
-class PrinterHost {
-public:
-    virtual ~PrinterHost() = default;
-    virtual void PrintStarted(const std::string& documentName) = 0;
-    // Rows of a page: row number, text; in the order drawn.
-    virtual void PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) = 0;
-    virtual void PrintEnded(int pages) = 0;
-    virtual void PrintAbandoned(int pages) = 0;
-    // A result that `printer fail` set for the escape, if any.
-    virtual std::optional<int> PrinterFailure(const std::string& escape) = 0;
-    virtual int PrinterRows() = 0;
-};
-
 // A recording device context. Draws go to ops; released, it hands them to onRelease.
 template <typename Base>
 class RecordingDcOf : public DcAttributesOf<Base> {
@@ -146,26 +132,5 @@ private:
 };
 
 using RecordingDc = RecordingDcOf<DeviceContext>;
-
-// The capture printer ("Capture,capture,LPT1:"): a page of PrinterRows() rows of the
-// 8 x 12 fixed-pitch font, 80 columns wide; each row's text goes to the transcript.
-class CapturePrinter : public RecordingDcOf<PrinterContext> {
-public:
-    CapturePrinter(GdiObjects& objects, PrinterHost& host);
-    ~CapturePrinter() override;
-
-    int EscapeSetAbortProc(AbortProc abortProc) override;
-    int EscapeStartDoc(const std::string& documentName) override;
-    int EscapeNewFrame() override;
-    int EscapeEndDoc() override;
-
-private:
-    void SendPage();
-    PrinterHost& host_;
-    AbortProc abortProc_;
-    bool started_ = false;
-    bool ended_ = false;
-    int pages_ = 0;
-};
 
 }  // namespace kiv::script

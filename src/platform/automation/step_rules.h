@@ -1,10 +1,8 @@
-// The automation protocol as every backend that follows a script speaks it
+// The rules of the steps as every backend that follows a script speaks them
 // (docs/automation.md): the transcript's words, the classes of controls the steps act on,
-// the lines a transcript holds, the wording of stop lines, and the capture printer's
-// report. The script backend and the desktop backend both write their transcripts through
-// these, so that the two transcripts of one script are the same by construction; what
-// differs between them (where the state of a control is kept, how a step is delivered)
-// stays with each backend.
+// what a step finds wrong with a control, the lines a transcript holds and the wording of
+// stop lines. The script driver and both backends write their transcripts through these,
+// so that the two transcripts of one script are the same by construction.
 #pragma once
 
 #include <functional>
@@ -16,9 +14,8 @@
 #include <vector>
 
 #include "platform/profile.h"
-#include "platform/script/script_drawing.h"
-#include "platform/script/script_parser.h"
-#include "platform/script/transcript.h"
+#include "platform/automation/script_parser.h"
+#include "platform/automation/transcript.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/ui.h"
 
@@ -232,26 +229,5 @@ std::optional<LoadedScript> LoadScript(const std::string& scriptPath, const std:
 // The desktop profile of a scripted run when KIV_DESKTOP names none: fixed values, so that
 // transcripts are the same on every machine; the printer is the capture printer.
 std::unique_ptr<Profile> MakeFixedDesktopProfile();
-
-// The capture printer's report in the transcript, with the `printer` steps' settings.
-class TranscriptPrinter : public PrinterHost {
-public:
-    explicit TranscriptPrinter(LineSink line) : line_(std::move(line)) {}
-    // Takes a `printer rows` or `printer fail` step; false for any other.
-    bool ApplySetting(const Step& step);
-
-    void PrintStarted(const std::string& documentName) override;
-    void PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) override;
-    void PrintEnded(int pages) override;
-    void PrintAbandoned(int pages) override;
-    std::optional<int> PrinterFailure(const std::string& escape) override;
-    int PrinterRows() override { return rows_; }
-
-private:
-    LineSink line_;
-    std::string printing_;  // the document's name, quoted
-    int rows_ = 66;
-    std::map<std::string, int> failures_;
-};
 
 }  // namespace kiv::script

@@ -1,10 +1,10 @@
-#include "platform/script/script_drawing.h"
+#include "platform/automation/recorded_drawing.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-#include "platform/script/script_parser.h"
+#include "platform/automation/script_parser.h"
 #include "platform/ui/ansi_text.h"
 
 namespace kiv::script {
@@ -254,63 +254,5 @@ bool RecordingDcOf<Base>::DrawIcon(int x, int y, std::string_view iconName) {
 
 template class RecordingDcOf<DeviceContext>;
 template class RecordingDcOf<PrinterContext>;
-
-CapturePrinter::CapturePrinter(GdiObjects& objects, PrinterHost& host)
-    : RecordingDcOf<PrinterContext>(objects, StockHandle(kiv::StockFont::SystemFixed), nullptr), host_(host) {
-    SetExtent(80 * 8, host.PrinterRows() * 12);
-}
-
-CapturePrinter::~CapturePrinter() {
-    if (started_ && !ended_) host_.PrintAbandoned(pages_);
-}
-
-int CapturePrinter::EscapeSetAbortProc(AbortProc abortProc) {
-    if (auto failure = host_.PrinterFailure("setabortproc")) return *failure;
-    abortProc_ = std::move(abortProc);
-    return 1;
-}
-
-int CapturePrinter::EscapeStartDoc(const std::string& documentName) {
-    if (auto failure = host_.PrinterFailure("startdoc")) return *failure;
-    started_ = true;
-    host_.PrintStarted(documentName);
-    return 1;
-}
-
-void CapturePrinter::SendPage() {
-    int lineHeight = MetricsOf(objects_.Font(StockHandle(kiv::StockFont::SystemFixed))).height;
-    std::vector<std::pair<int, std::string>> rows;
-    for (const DrawOp& op : ops_) {
-        if (op.kind != DrawOp::Kind::Text) continue;
-        std::string text = op.text;
-        if (op.rect.left > 0) text = std::string(static_cast<std::size_t>(op.rect.left / 8), ' ') + text;
-        rows.emplace_back(op.rect.top / lineHeight, text);
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ops_.clear();
-    host_.PrintPage(++pages_, rows);
-}
-
-int CapturePrinter::EscapeNewFrame() {
-    if (!started_ || ended_) return SP_ERROR;
-    if (auto failure = host_.PrinterFailure("newframe")) return *failure;
-    SendPage();
-    if (abortProc_ && !abortProc_(0)) {
-        // The job is abandoned: the pages sent so far stay printed, nothing more follows.
-        ended_ = true;
-        host_.PrintAbandoned(pages_);
-        return SP_APPABORT;
-    }
-    return 1;
-}
-
-int CapturePrinter::EscapeEndDoc() {
-    if (!started_ || ended_) return SP_ERROR;
-    if (auto failure = host_.PrinterFailure("enddoc")) return *failure;
-    if (!ops_.empty()) SendPage();
-    ended_ = true;
-    host_.PrintEnded(pages_);
-    return 1;
-}
 
 }  // namespace kiv::script

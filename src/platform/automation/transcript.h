@@ -1,4 +1,4 @@
-// The transcript of the script backend: one line for each thing the user saw or did.
+// The transcript of a scripted run (either backend): one line for each thing the user saw or did.
 #pragma once
 
 #include <fstream>

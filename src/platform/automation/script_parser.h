@@ -1,4 +1,4 @@
-// The script of the script backend: one step a line, parsed before the program starts.
+// The script of a scripted run (either backend): one step a line, parsed before the program starts.
 #pragma once
 
 #include <cstdint>

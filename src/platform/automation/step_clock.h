@@ -1,8 +1,6 @@
 // The time of a run that keeps time by its script's `wait` steps: what has passed, and the
-// fake clock moved on with it in whole seconds; and which timer fires next.
+// fake clock moved on with it in whole seconds; and the timers that fire as it passes.
 #pragma once
-
-#include <algorithm>
 
 #include "platform/clock.h"
 
@@ -21,12 +19,17 @@ struct StepClock {
     }
 };
 
-// The timer (each with `due`) due first if it is due by `until`, else timers.end().
-template <typename Timers>
-auto NextDueTimer(Timers& timers, long long until) {
-    auto next = std::min_element(timers.begin(), timers.end(),
-                                 [](const auto& a, const auto& b) { return a.due < b.due; });
-    return next != timers.end() && next->due <= until ? next : timers.end();
+// Time passes on the clock until `until`: each timer (of a TimerTable) that falls due
+// meanwhile fires in turn, `fire(window, id)` sending its WM_TIMER and letting the program
+// handle what follows.
+template <typename Timers, typename Fire>
+void RunTimersUntil(Timers& timers, StepClock& clock, FakeClock* fake, long long until, Fire fire) {
+    while (auto* next = timers.NextDue(until)) {
+        clock.MoveTo(next->due, fake);
+        next->due += next->interval;
+        fire(next->window, next->id);
+    }
+    clock.MoveTo(until, fake);
 }
 
 }  // namespace kiv

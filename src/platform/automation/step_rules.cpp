@@ -1,4 +1,4 @@
-#include "platform/script/automation_common.h"
+#include "platform/automation/step_rules.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "platform/automation/recorded_drawing.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/resources.h"
 
@@ -13,8 +14,6 @@ namespace kiv::script {
 namespace {
 
 std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
-
-std::string Pages(int pages) { return std::to_string(pages) + (pages == 1 ? " page" : " pages"); }
 
 bool ReadScriptText(const std::string& path, std::string& text) {
     if (path == "-") {
@@ -372,37 +371,5 @@ std::optional<LoadedScript> LoadScript(const std::string& scriptPath, const std:
 }
 
 std::unique_ptr<Profile> MakeFixedDesktopProfile() { return std::make_unique<FixedDesktopProfile>(); }
-
-// ---- The capture printer's report ---------------------------------------------------------
-
-bool TranscriptPrinter::ApplySetting(const Step& step) {
-    switch (step.kind) {
-    case StepKind::PrinterRows: rows_ = static_cast<int>(step.number); return true;
-    case StepKind::PrinterFail: failures_[step.word] = static_cast<int>(step.number); return true;
-    default: return false;
-    }
-}
-
-void TranscriptPrinter::PrintStarted(const std::string& documentName) {
-    printing_ = QuoteText(Utf8(documentName));
-    line_("print start " + printing_);
-}
-
-void TranscriptPrinter::PrintPage(int page, const std::vector<std::pair<int, std::string>>& rows) {
-    line_("  page " + std::to_string(page));
-    for (const auto& [row, text] : rows) line_("    row " + std::to_string(row) + " " + QuoteText(Utf8(text)));
-}
-
-void TranscriptPrinter::PrintEnded(int pages) { line_("print end " + printing_ + " " + Pages(pages)); }
-
-void TranscriptPrinter::PrintAbandoned(int pages) { line_("print abandoned " + printing_ + " after " + Pages(pages)); }
-
-std::optional<int> TranscriptPrinter::PrinterFailure(const std::string& escape) {
-    auto found = failures_.find(escape);
-    if (found == failures_.end()) return std::nullopt;
-    int code = found->second;
-    failures_.erase(found);
-    return code;
-}
 
 }  // namespace kiv::script

@@ -1,8 +1,8 @@
-// The Qt tests bring their own main: the offscreen desktop is set up before anything
+// The one main of the Qt test programs: the offscreen desktop is set up before anything
 // starts Qt (the backend starts its application on first use).
 #include <gtest/gtest.h>
 
-#include "../support/offscreen_desktop.h"
+#include "offscreen_desktop.h"
 
 int main(int argc, char** argv) {
     kiv::testing::PrepareOffscreenDesktop();

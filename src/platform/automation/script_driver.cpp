@@ -1,0 +1,266 @@
+#include "platform/automation/script_driver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/overlaid_profile.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/resources.h"
+
+namespace kiv::script {
+
+ScriptDriver::ScriptDriver(ScriptRun run, ScriptHooks& hooks, Ui& ui) : run_(std::move(run)), hooks_(hooks), ui_(ui) {
+    while (next_ < run_.steps.size() && ApplySetting(run_.steps[next_])) ++next_;
+}
+
+LineSink ScriptDriver::Sink() {
+    return [this](const std::string& line) { Line(line); };
+}
+
+std::unique_ptr<Profile> ScriptDriver::OverlayDesktop(std::unique_ptr<Profile> base) const {
+    return MakeOverlaidProfile(std::move(base), desktopValues_);
+}
+
+// ---- Waiting for the user ------------------------------------------------------------------
+
+void ScriptDriver::TakeSteps(StepTarget target) {
+    while (true) {
+        const std::vector<Step>& steps = run_.steps;
+        if (next_ >= steps.size()) {
+            int last = std::max(run_.scriptLines, steps.empty() ? 0 : steps.back().line);
+            Stop(StopAtEndLine(last, Describe(target)));
+        }
+        const Step& step = steps[next_++];
+        bool acted = Execute(step, target);
+        hooks_.AfterStep(target);
+        if (acted) return;
+    }
+}
+
+bool ScriptDriver::TakeStepsOnNamedDialog() {
+    if (next_ >= run_.steps.size() || run_.steps[next_].kind != StepKind::Dialog) return false;
+    WindowHandle dialog = hooks_.FindModelessDialogNamed(run_.steps[next_].word);
+    if (dialog == kNoWindow) return false;
+    TakeSteps({StepTarget::Kind::Dialog, dialog, nullptr});
+    return true;
+}
+
+void ScriptDriver::Stop(const std::string& why) {
+    Line(why);
+    EndRun(kScriptFailed);
+}
+
+void EndScriptedProcess(int exitCode) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+void ScriptDriver::EndRun(int exitCode) {
+    if (run_.exitOnStop) EndScriptedProcess(exitCode);
+    throw ScriptStopped{exitCode};
+}
+
+int ScriptDriver::EndProgram(int exitCode) {
+    if (ended_) return exitCode;
+    ended_ = true;
+    return WriteProgramEnd(exitCode, next_ < run_.steps.size() ? &run_.steps[next_] : nullptr, Sink());
+}
+
+bool ScriptDriver::ApplySetting(const Step& step) {
+    if (printer_.ApplySetting(step)) return true;
+    switch (step.kind) {
+    case StepKind::ListCapacity: listCapacity_ = static_cast<int>(step.number); return true;
+    case StepKind::TimersRefuse: timersToRefuse_ = static_cast<int>(step.number); return true;
+    default: return false;
+    }
+}
+
+// ---- The steps -------------------------------------------------------------------------------
+
+bool ScriptDriver::Execute(const Step& step, StepTarget& target) {
+    if (ApplySetting(step)) return false;
+    switch (step.kind) {
+    case StepKind::Dialog: {
+        if (target.kind == StepTarget::Kind::Dialog) {
+            std::optional<WindowView> dialog = hooks_.ViewOf(target.window);
+            if (dialog && dialog->tmpl && ResourceNameEquals(dialog->tmpl->name, step.word)) return false;
+        }
+        WindowHandle modeless = hooks_.FindModelessDialogNamed(step.word);
+        if (modeless == kNoWindow) Fail(step, "found " + Describe(target));
+        target = {StepTarget::Kind::Dialog, modeless, nullptr};
+        return false;
+    }
+    case StepKind::Message: {
+        if (target.kind != StepTarget::Kind::Box) Fail(step, "found " + Describe(target));
+        const WaitingBox& box = *target.box;
+        if (auto found = BoxMismatch(step, box.caption, box.text, box.icon, box.buttons)) Fail(step, *found);
+        return false;
+    }
+    case StepKind::Answer: {
+        if (target.kind != StepTarget::Kind::Box) Fail(step, "found " + Describe(target));
+        std::optional<int> answer = AnswerOf(target.box->buttons, step.word);
+        if (!answer) Fail(step, NoSuchAnswer(target.box->buttons));
+        Line(AnswerLine(step.word));
+        hooks_.AnswerBox(*target.box, *answer);
+        return true;
+    }
+    case StepKind::Expect: StepExpect(step, target); return false;
+    case StepKind::Type: {
+        WindowView dialog = DialogOf(step, target);
+        ControlSlot control = UsableControl(step, dialog, ControlPurpose::Type, target.window);
+        hooks_.TypeInto(target.window, control.index, step.text);
+        return true;
+    }
+    case StepKind::Click: {
+        WindowView dialog = DialogOf(step, target);
+        ControlSlot control = UsableControl(step, dialog, ControlPurpose::Click, target.window);
+        hooks_.ClickControl(target.window, control.index);
+        return true;
+    }
+    case StepKind::Press: {
+        WindowView dialog = DialogOf(step, target);
+        ControlSlot control = UsableControl(step, dialog, ControlPurpose::Press, target.window);
+        hooks_.PressControl(target.window, control.index);
+        return true;
+    }
+    case StepKind::Select: {
+        WindowView dialog = DialogOf(step, target);
+        ControlSlot control = UsableControl(step, dialog, ControlPurpose::Select, target.window);
+        ControlState list = hooks_.ReadControl(target.window, control.index);
+        if (step.number < 0 || step.number >= static_cast<long>(list.lines.size())) Fail(step, TooFewLines(list));
+        hooks_.SelectLine(target.window, control.index, static_cast<int>(step.number));
+        return true;
+    }
+    case StepKind::Key:
+        DialogOf(step, target);
+        hooks_.KeyIn(target.window, step.word);
+        return true;
+    case StepKind::Command: StepCommand(step); return true;
+    case StepKind::Menu: {
+        WindowHandle main = hooks_.MainWindowHandle();
+        if (!hooks_.ViewOf(main)) Fail(step, kNoMainWindow);
+        hooks_.WriteMenuOf(main, Sink());
+        return false;
+    }
+    case StepKind::Screen: {
+        WindowHandle window = target.kind == StepTarget::Kind::Dialog ? target.window : hooks_.MainWindowHandle();
+        if (!hooks_.ViewOf(window)) Fail(step, kNoMainWindow);
+        for (const std::string& line : hooks_.ScreenLines(window)) Line(line);
+        return false;
+    }
+    case StepKind::Wait:
+        if (!dynamic_cast<FakeClock*>(run_.clock)) Fail(step, kWaitNeedsFakeClock);
+        hooks_.WaitFor(step.number);
+        return true;
+    case StepKind::Close: StepClose(step, target); return true;
+    case StepKind::EndSession: hooks_.EndTheSession(); return true;
+    case StepKind::TimeChange:
+        if (!hooks_.TakesTimeChanges()) return false;
+        StepTimeChange(step);
+        return true;
+    case StepKind::Desktop: StepDesktop(step); return true;
+    default: return false;
+    }
+}
+
+void ScriptDriver::Fail(const Step& step, const std::string& found) { Stop(StopLine(step, found)); }
+
+std::string ScriptDriver::Describe(const StepTarget& target) {
+    switch (target.kind) {
+    case StepTarget::Kind::Box: return DescribeBox(target.box->caption, target.box->text);
+    case StepTarget::Kind::Dialog: {
+        std::optional<WindowView> dialog = hooks_.ViewOf(target.window);
+        return dialog && dialog->tmpl ? DescribeDialog(*dialog->tmpl, dialog->title) : "a closed dialog";
+    }
+    case StepTarget::Kind::Main: break;
+    }
+    std::optional<WindowView> main = hooks_.ViewOf(hooks_.MainWindowHandle());
+    return DescribeMainWindow(main ? &main->title : nullptr);
+}
+
+// The dialog a step on a control acts on: the target, when it is a dialog the user can use.
+WindowView ScriptDriver::DialogOf(const Step& step, const StepTarget& target) {
+    std::optional<WindowView> dialog;
+    if (target.kind == StepTarget::Kind::Dialog) dialog = hooks_.ViewOf(target.window);
+    if (!dialog || !dialog->tmpl) Fail(step, "found " + Describe(target));
+    if (!dialog->enabled) Fail(step, DialogDisabled(*dialog->tmpl));
+    return std::move(*dialog);
+}
+
+ControlSlot ScriptDriver::ControlFor(const Step& step, WindowView& dialog, ControlPurpose purpose) {
+    std::string why;
+    ControlSlot* control = ChooseControl(dialog.controls, step.control, purpose, dialog.tmpl->name, &why);
+    if (!control) Fail(step, why);
+    return *control;
+}
+
+// The control a step acts on, when it is of the kind the step needs and the user can use it.
+ControlSlot ScriptDriver::UsableControl(const Step& step, WindowView& dialog, ControlPurpose purpose,
+                                        WindowHandle handle) {
+    ControlSlot control = ControlFor(step, dialog, purpose);
+    ControlState state = hooks_.ReadControl(handle, control.index);
+    if (auto why = WrongKind(step.kind, state)) Fail(step, *why);
+    if (auto why = Unusable(state)) Fail(step, *why);
+    return control;
+}
+
+void ScriptDriver::StepExpect(const Step& step, const StepTarget& target) {
+    if (step.expect == ExpectKind::Caption) {
+        std::string caption;
+        if (target.kind == StepTarget::Kind::Box) {
+            caption = AnsiToUtf8(target.box->caption);
+        } else {
+            WindowHandle handle = target.kind == StepTarget::Kind::Dialog ? target.window : hooks_.MainWindowHandle();
+            std::optional<WindowView> window = hooks_.ViewOf(handle);
+            if (!window) Fail(step, "found " + Describe(target));
+            caption = AnsiToUtf8(window->title);
+        }
+        if (auto found = CaptionMismatch(step, caption)) Fail(step, *found);
+        return;
+    }
+    WindowView dialog = DialogOf(step, target);
+    ControlSlot control = ControlFor(step, dialog, ControlPurpose::Expect);
+    if (auto found = ExpectMismatch(step, hooks_.ReadControl(target.window, control.index))) Fail(step, *found);
+}
+
+void ScriptDriver::StepCommand(const Step& step) {
+    WindowHandle main = hooks_.MainWindowHandle();
+    std::optional<WindowView> view = hooks_.ViewOf(main);
+    if (!view) Fail(step, kNoMainWindow);
+    if (!view->enabled) Fail(step, kMainDisabled);
+    int id = static_cast<int>(step.number);
+    CommandView command = hooks_.FindCommand(main, id);
+    if (command.found == CommandView::Found::NoMenu) Fail(step, kMainHasNoMenu);
+    if (command.found == CommandView::Found::NoItem) Fail(step, NoSuchCommand(command.menuName, id));
+    if (command.grayed) Fail(step, CommandGrayed(id, command.text));
+    hooks_.HighlightCommand(id);
+    Line(CommandLine(id, command.text));
+    hooks_.InvokeCommand(id);
+}
+
+void ScriptDriver::StepClose(const Step& step, const StepTarget& target) {
+    std::optional<WindowView> main = hooks_.ViewOf(hooks_.MainWindowHandle());
+    if (!main) Fail(step, kNoMainWindow);
+    if (!main->enabled) Fail(step, std::string(kMainDisabled) + ": " + Describe(target) + " is waiting");
+    hooks_.CloseMainWindow();
+}
+
+// Another program sets the time: the clock jumps without firing timers, and every
+// top-level window is told.
+void ScriptDriver::StepTimeChange(const Step& step) {
+    auto* fake = dynamic_cast<FakeClock*>(run_.clock);
+    if (!fake) Fail(step, "timechange needs the fake clock: set KIV_CLOCK");
+    LocalTime time;
+    ParseClockText(step.text, time);
+    fake->Set(time);
+    ui_.SendMessage(kBroadcastWindow, WM_TIMECHANGE, 0, 0);
+}
+
+// Another program changes the desktop profile, and every top-level window is told.
+void ScriptDriver::StepDesktop(const Step& step) {
+    SetOverlayValue(desktopValues_, step.word, step.buttons, Utf8ToAnsi(step.text));
+    ui_.SendMessage(kBroadcastWindow, WM_WININICHANGE, 0, 0);
+}
+
+}  // namespace kiv::script
