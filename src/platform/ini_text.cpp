@@ -100,8 +100,8 @@ std::string_view LineEnding(std::string_view text) {
 }
 
 // Inserts whole lines at pos, ending the line before them first when it has no ending. A
-// last line that ends in a lone CR is read without it, as if CR LF ended it: it is ended
-// with the LF, so that the CR never becomes part of its value.
+// last line that stops at a lone "\r" is read without it, so only "\n" completes its
+// ending: a whole eol after it would leave "\r" in that line's value.
 std::string InsertLines(std::string_view text, std::size_t pos, std::string_view eol,
                         const std::string& lines) {
     std::string out(text.substr(0, pos));

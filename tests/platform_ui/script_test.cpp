@@ -65,6 +65,8 @@ TEST(ScriptParser, NamesTheLineAndTheFaultOfAWrongStep) {
         {"files fail jump", "files: unknown file operation \"jump\""},
         {"files fail write \"kiv.d8a\"", "files: only open and create take a file's name, in quotes"},
         {"files full", "files: unknown fault \"full\""},
+        {"setdate allow", "setdate takes refuse, not \"allow\""},
+        {"setdate refuse nope", "the refusal must be missing|denied|automatic|failed, not \"nope\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -31,6 +31,7 @@ enum class StepKind {
     TimeChange,   // timechange "YYYY-MM-DD HH:MM"
     Desktop,      // desktop SECTION KEY "VALUE"
     Files,        // files FAULT (the fault seam's line, in text)
+    SetDateRefuse, // setdate refuse REFUSAL ["DETAIL"]
 };
 
 // What an `expect` step checks.
