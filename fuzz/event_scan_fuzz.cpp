@@ -5,6 +5,7 @@
 // size, else 1 to 7), then the file's bytes.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "app/program.h"
 #include "store/event_file.h"
@@ -50,7 +51,8 @@ void CheckScan(EventFileKind which, std::int32_t first, std::int32_t blockRecord
     direct.platform.files = &directFiles;
     direct.store.CurrentEvent = StartRecord();
 
-    EventScan scan(scanned, which, first, blockRecords);
+    std::optional<EventScan> running(std::in_place, scanned, which, first, blockRecords);
+    EventScan& scan = *running;
     bool oneBlock = !file || file->size() < static_cast<std::size_t>(blockRecords) * kEventRecordSize;
     if (oneBlock) {
         Require(scannedFiles.OpenHandles() == 0, "a scan of one block closes its file before the first record");
@@ -76,7 +78,9 @@ void CheckScan(EventFileKind which, std::int32_t first, std::int32_t blockRecord
         Require(scanned.store.CurrentEvent == atEnd, "after the end CurrentEvent is left alone");
     }
     Require(directFiles.OpenHandles() == 0, "no read leaves its file open");
-    if (first >= 0) Require(scannedFiles.OpenHandles() == 0, "a scan that reached the file's end closed it");
+    // A file longer than one block stays open for Read while the scan lives.
+    running.reset();
+    Require(scannedFiles.OpenHandles() == 0, "a scan that is gone leaves its file closed");
 }
 
 }  // namespace
