@@ -55,8 +55,6 @@ TYPED_TEST_P(DialogSemantics, RunnerOfAMissingTemplateGivesZeroAndFreesTheSlot) 
     EXPECT_FALSE(guards.IsTaken(GuardSlot::Priority));
 }
 
-// The main window keeps its timer and paints while a modal dialog waits, and the fake clock
-// moves with the `wait`.
 TYPED_TEST_P(DialogSemantics, ListBoxKeepsOrderItemDataAndReportsNoRoom) {
     std::vector<int> results;
     std::int32_t data = 0;
@@ -206,8 +204,6 @@ TYPED_TEST_P(DialogSemantics, SharedIdsAreToldApartByTheControlsIndex) {
     EXPECT_THAT(this->Transcript(), ::testing::HasSubstr("dialog DLG_SHARED \"Event\" system-modal\n  210@1 group \"Notice\"\n"));
 }
 
-// The focus and draw sequence of an owner-drawn button pressed with the mouse, and "click 2"
-// choosing "Quit" over the cell that shares its id.
 TYPED_TEST_P(DialogSemantics, DisabledAndHiddenButtonsCannotBeClicked) {
     for (const char* what : {"disabled", "hidden"}) {
         SCOPED_TRACE(what);
@@ -256,6 +252,8 @@ TYPED_TEST_P(DialogSemantics, MessageBoxAnswersComeFromTheScript) {
                                      "answer retry", "exit 0"));
 }
 
+// The main window keeps its timer and paints while a modal dialog waits, and the fake clock
+// moves with the `wait`.
 TYPED_TEST_P(DialogSemantics, TimerFiresInsideTheModalLoop) {
     std::vector<std::string> mainLog;
     std::vector<std::string> log;
@@ -332,6 +330,8 @@ TYPED_TEST_P(DialogSemantics, ButtonsAreNeverAutomatic) {
     EXPECT_EQ(this->LastLine(), "exit 1");
 }
 
+// The focus and draw sequence of an owner-drawn button pressed with the mouse, and "click 2"
+// choosing "Quit" over the cell that shares its id.
 TYPED_TEST_P(DialogSemantics, OwnerDrawnPressFollowsTheOldSequence) {
     std::vector<std::string> log;
     this->Run("dialog DLG_CELLS\npress 1\npress 2\npress 2\nclick 2\n", [&](Ui& ui) {
