@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ini_text.h"
 #include "support/fuzz_check.h"
@@ -51,14 +52,47 @@ void CheckReads(const std::string& text, const std::string& section, const std::
     Require(IniGetInt(text, section, key, -7) == (value ? IniNumber(*value) : -7), "GetInt reads the value's number");
 }
 
+struct KeyName {
+    std::string section;
+    std::string key;
+};
+
+// The section and key names of the text's "key=value" lines, found as plainly as can be:
+// a line is what lies between "\n"s, a "[" line names the section of the lines after it.
+// At most limit of them, so that long texts stay quick.
+std::vector<KeyName> KeyLines(std::string_view text, std::size_t limit) {
+    std::vector<KeyName> names;
+    std::string section;
+    while (!text.empty() && names.size() < limit) {
+        const std::size_t newline = text.find('\n');
+        const std::string_view line = TrimBlanks(text.substr(0, newline));
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        const std::size_t close = line.find(']');
+        if (!line.empty() && line.front() == '[' && close != std::string_view::npos) {
+            section = std::string(line.substr(1, close - 1));
+        } else if (const std::size_t eq = line.find('='); eq != std::string_view::npos && line.front() != ';') {
+            names.push_back({section, std::string(line.substr(0, eq))});
+        }
+    }
+    return names;
+}
+
+bool Unchanged(const std::string& before, const std::string& after, const std::string& section, const std::string& key) {
+    return IniValue(after, section, key) == IniValue(before, section, key);
+}
+
 void CheckWrite(const std::string& text, const std::string& section, const std::string& key, const std::string& value,
                 const std::string& otherSection, const std::string& otherKey) {
     if (!IniCanHold(section, key, value)) return;
     const std::string written = IniWithValue(text, section, key, value);
     Require(IniValue(written, section, key) == std::string(TrimBlanks(value)), "a written value reads back");
-    if (SameName(section, otherSection) && SameName(key, otherKey)) return;
-    Require(IniValue(written, otherSection, otherKey) == IniValue(text, otherSection, otherKey),
-            "a write changes no other key");
+    auto isWrittenKey = [&](const std::string& s, const std::string& k) { return SameName(section, s) && SameName(key, k); };
+    if (!isWrittenKey(otherSection, otherKey))
+        Require(Unchanged(text, written, otherSection, otherKey), "a write changes no other key");
+    for (const KeyName& name : KeyLines(text, 64)) {
+        if (!isWrittenKey(name.section, name.key))
+            Require(Unchanged(text, written, name.section, name.key), "a write changes no key the text held");
+    }
 }
 
 }  // namespace

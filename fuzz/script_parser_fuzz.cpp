@@ -47,6 +47,21 @@ void CheckParse(const std::string& text) {
     }
 }
 
+// A script saved with CRLF line endings reads as the same script.
+void CheckCrlf(const std::string& text) {
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    const ParseResult lf = ParseScript(text);
+    const ParseResult cr = ParseScript(crlf);
+    Require(cr.lines == lf.lines && cr.errorLine == lf.errorLine, "CRLF lines read as LF lines");
+    Require(cr.steps.size() == lf.steps.size() &&
+                std::equal(cr.steps.begin(), cr.steps.end(), lf.steps.begin(), SameStep),
+            "CRLF lines give the same steps");
+}
+
 void CheckQuote(const std::string& text) {
     const ParseResult parsed = ParseScript("type 101 " + script::QuoteText(text));
     Require(!parsed.errorLine && parsed.steps.size() == 1, "a quoted text reads as one string");
@@ -59,6 +74,7 @@ void CheckQuote(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(kiv::fuzz::AsText(data, size));
     kiv::fuzz::CheckParse(text);
+    kiv::fuzz::CheckCrlf(text);
     kiv::fuzz::CheckQuote(text);
     return 0;
 }

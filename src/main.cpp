@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/program_path.h"
+#include "platform/system_date.h"
 #include "platform/ui/backend.h"
 #include "resources/resources.h"
 
@@ -131,8 +132,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<kiv::Profile> desktopProfile = ui->OpenDesktopProfile();
     if (!desktopProfile) desktopProfile = kiv::MakeDesktopProfile();
 
+    std::unique_ptr<kiv::SystemDate> systemDate = kiv::MakeSystemDate(*clock);
+
     auto program = std::make_unique<kiv::Program>();
-    program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get()};
+    program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get(),
+                                      systemDate.get()};
     program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr), KIV_FILES_DIR,
                                                           [](const std::string& file) {
                                                               std::error_code error;

@@ -20,6 +20,7 @@ class Files;
 class Profile;
 class Clock;
 class Ui;
+class SystemDate;
 
 struct Platform {
     Files* files = nullptr;           // record files, relative to the working directory
@@ -27,6 +28,7 @@ struct Platform {
     Profile* desktopProfile = nullptr; // [intl] and [windows] of the desktop
     Clock* clock = nullptr;
     Ui* ui = nullptr;
+    SystemDate* systemDate = nullptr;  // sets the date; none: the date cannot be set
 };
 
 struct Program {

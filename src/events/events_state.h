@@ -34,6 +34,11 @@ struct EventsState {
     // Kept between uses; the event list is built from them when it opens.
     std::int16_t SearchScope = ScopeNone;
     std::string SearchKey;
+    // The month and year the calendar shows, kept from one opening to the next, and the
+    // day whose events its day list shows.
+    std::string CalendarMonthText;
+    std::string CalendarYearText;
+    std::string CalendarDayText;
 };
 
 }  // namespace kiv

@@ -99,11 +99,14 @@ std::string_view LineEnding(std::string_view text) {
     return newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r' ? "\r\n" : "\n";
 }
 
-// Inserts whole lines at pos, ending the line before them first when it has no ending.
+// Inserts whole lines at pos, ending the line before them first when it has no ending. A
+// last line that stops at a lone "\r" is read without it, so only "\n" completes its
+// ending: a whole eol after it would leave "\r" in that line's value.
 std::string InsertLines(std::string_view text, std::size_t pos, std::string_view eol,
                         const std::string& lines) {
     std::string out(text.substr(0, pos));
-    if (!out.empty() && out.back() != '\n') out += eol;
+    if (!out.empty() && out.back() == '\r') out += '\n';
+    else if (!out.empty() && out.back() != '\n') out += eol;
     out += lines;
     out += text.substr(pos);
     return out;

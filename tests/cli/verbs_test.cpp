@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "../support/event_records.h"
 #include "../support/temp_dir.h"
 #include "store/event_record.h"
 
 namespace kiv {
 namespace {
+
+using testing::Event;
 
 struct KivRun {
     int code = -1;
@@ -28,20 +31,6 @@ std::string Quote(const std::string& text) {
     return out + "'";
 }
 
-EventRecord Event(const std::string& notice, int month, int day, int year, int early = 0, int category = 0,
-                  int priority = 0) {
-    EventRecord e;
-    ClearEvent(e);
-    e.inUse = 1;
-    e.notice = notice;
-    e.month = static_cast<std::int8_t>(month);
-    e.day = static_cast<std::int8_t>(day);
-    e.year = static_cast<std::int16_t>(year);
-    e.earlyDays = static_cast<std::int8_t>(early);
-    e.category = static_cast<std::uint16_t>(category);
-    e.priority = static_cast<std::int16_t>(priority);
-    return e;
-}
 
 class Verbs : public ::testing::Test {
 public:
@@ -49,17 +38,7 @@ public:
 
     // The event file with its header and the records, and an old-event file with the header alone.
     void WriteEvents(const std::string& name, const std::vector<EventRecord>& events) {
-        EventRecord header;
-        ClearEvent(header);
-        header.notice = "7";
-        std::vector<unsigned char> bytes;
-        auto add = [&](const EventRecord& e) {
-            EventBytes b = EncodeEvent(e);
-            bytes.insert(bytes.end(), b.begin(), b.end());
-        };
-        add(header);
-        for (const EventRecord& e : events) add(e);
-        dir.WriteBytes(name, bytes);
+        dir.WriteBytes(name, testing::EventFileBytes(events));
     }
     void WriteFiles(const std::vector<EventRecord>& events, const std::string& ini = "") {
         WriteEvents("kiv.d8a", events);

@@ -107,6 +107,8 @@ for args in "--version" ""; do
   # shellcheck disable=SC2086
   (cd "$temp/work" && KIV_UI=script KIV_SCRIPT="$script" LD_DEBUG=files "$kiv" $args >/dev/null 2>"$temp/ld.err" </dev/null)
   if grep -q "libQt6" "$temp/ld.err"; then fail "a run with '$args' on the script backend loads Qt"; fi
+  # libsystemd is loaded only when the date is set.
+  if grep -q "libsystemd" "$temp/ld.err"; then fail "a run with '$args' on the script backend loads libsystemd"; fi
 done
 
 exit $failed

@@ -9,28 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "../support/event_records.h"
 #include "store/due_rules.h"
 #include "store/store_state.h"
 
 namespace kiv {
 namespace {
 
+using testing::Event;
+
 constexpr const char* kStamp = "20261220T080000Z";
 
-EventRecord Event(const std::string& notice, int month, int day, int year, int early = 0, int category = 0,
-                  int priority = 0) {
-    EventRecord e;
-    ClearEvent(e);
-    e.inUse = 1;
-    e.notice = notice;
-    e.month = static_cast<std::int8_t>(month);
-    e.day = static_cast<std::int8_t>(day);
-    e.year = static_cast<std::int16_t>(year);
-    e.earlyDays = static_cast<std::int8_t>(early);
-    e.category = static_cast<std::uint16_t>(category);
-    e.priority = static_cast<std::int16_t>(priority);
-    return e;
-}
 
 // Every kind of open date, every early notice, category and priority, and texts that need
 // escaping or cannot travel as UTF-8.

@@ -61,6 +61,8 @@ TEST(ScriptParser, NamesTheLineAndTheFaultOfAWrongStep) {
         {"click 4294967297", "expected a control id that fits in an int, found \"4294967297\""},
         {"click 1@2147483648", "expected a control number after @ that fits in an int, found \"2147483648\""},
         {"command -2147483649", "expected a command number that fits in an int, found \"-2147483649\""},
+        {"setdate allow", "setdate takes refuse, not \"allow\""},
+        {"setdate refuse nope", "the refusal must be missing|denied|automatic|failed, not \"nope\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

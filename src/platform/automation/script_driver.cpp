@@ -69,6 +69,7 @@ int ScriptDriver::EndProgram(int exitCode) {
 
 bool ScriptDriver::ApplySetting(const Step& step) {
     if (printer_.ApplySetting(step)) return true;
+    if (date_.ApplySetting(step)) return true;
     switch (step.kind) {
     case StepKind::ListCapacity: listCapacity_ = static_cast<int>(step.number); return true;
     case StepKind::TimersRefuse: timersToRefuse_ = static_cast<int>(step.number); return true;

@@ -16,6 +16,7 @@
 #include "platform/automation/script_parser.h"
 #include "platform/automation/step_rules.h"
 #include "platform/automation/transcript.h"
+#include "platform/automation/transcript_date.h"
 #include "platform/clock.h"
 #include "platform/overlaid_profile.h"
 #include "platform/profile.h"
@@ -154,6 +155,8 @@ public:
     LineSink Sink();
     const Transcript& transcript() const { return *run_.transcript; }
     TranscriptPrinter& printer() { return printer_; }
+    // Where a scripted run's requests to set the system date go.
+    TranscriptDate& date() { return date_; }
     int ListCapacity() const { return listCapacity_; }
     // A `timers refuse` step's count of SetTimer calls to refuse; the backend counts it down.
     int& TimersToRefuse() { return timersToRefuse_; }
@@ -191,6 +194,7 @@ private:
     Ui& ui_;
     std::size_t next_ = 0;
     TranscriptPrinter printer_{[this](const std::string& line) { Line(line); }};
+    TranscriptDate date_{[this](const std::string& line) { Line(line); }};
     int listCapacity_ = 32767;
     int timersToRefuse_ = 0;
     // The values `desktop` steps set over the desktop profile.

@@ -237,6 +237,16 @@ void ReadPrinter(StepReader& in, Step& step) {
     }
 }
 
+// setdate refuse REFUSAL ["DETAIL"]: the next request to set the date is refused so.
+void ReadSetDate(StepReader& in, Step& step) {
+    std::string what = in.Word("refuse");
+    if (what != "refuse") throw BadStep("setdate takes refuse, not \"" + what + "\"");
+    step.kind = StepKind::SetDateRefuse;
+    step.word = in.Word("a refusal");
+    RequireOneOf(step.word, {"missing", "denied", "automatic", "failed"}, "the refusal");
+    if (in.NextIsText()) step.text = in.Text("the service's words");
+}
+
 void ReadStep(StepReader& in, Step& step) {
     std::string verb = in.Word("a step");
     if (verb == "dialog") {
@@ -294,6 +304,8 @@ void ReadStep(StepReader& in, Step& step) {
         step.text = in.Text("the new time");
         LocalTime time;
         if (!ParseClockText(step.text, time)) throw BadStep("the time must be \"YYYY-MM-DD HH:MM\"");
+    } else if (verb == "setdate") {
+        ReadSetDate(in, step);
     } else if (verb == "desktop") {
         step.kind = StepKind::Desktop;
         step.word = in.Word("the section");

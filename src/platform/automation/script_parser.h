@@ -30,6 +30,7 @@ enum class StepKind {
     TimersRefuse, // timers refuse N
     TimeChange,   // timechange "YYYY-MM-DD HH:MM"
     Desktop,      // desktop SECTION KEY "VALUE"
+    SetDateRefuse, // setdate refuse REFUSAL ["DETAIL"]
 };
 
 // What an `expect` step checks.

@@ -242,4 +242,11 @@ void QtUi::LogDialogOpen(Window& dialog) {
         for (const std::string& line : script::ControlLines(StateOf(dialog, c))) LogLine(line);
 }
 
+// A scripted run writes the request into its transcript; otherwise it goes to the service.
+DateAnswer QtUi::SetSystemDate(SystemDate& service, int year, int month, int day,
+                               const WhileWaiting& whileWaiting) {
+    if (!Scripted()) return service.SetDate(year, month, day, whileWaiting);
+    return driver_->date().SetDate(service, year, month, day, whileWaiting);
+}
+
 }  // namespace kiv::qt

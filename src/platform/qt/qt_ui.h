@@ -171,6 +171,8 @@ public:
     bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
     std::unique_ptr<Profile> OpenDesktopProfile() override;
     int EndProgram(int exitCode) override;
+    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day,
+                             const WhileWaiting& whileWaiting) override;
 
 private:
     struct MenuItem {

@@ -91,4 +91,11 @@ std::unique_ptr<Profile> ScriptUi::OpenDesktopProfile() {
     return driver_.OverlayDesktop(std::move(base));
 }
 
+// ---- Setting the system date -------------------------------------------------------------
+
+DateAnswer ScriptUi::SetSystemDate(SystemDate& service, int year, int month, int day,
+                                   const WhileWaiting& whileWaiting) {
+    return driver_.date().SetDate(service, year, month, day, whileWaiting);
+}
+
 }  // namespace kiv::script

@@ -125,7 +125,12 @@ int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, Dialo
     if (ownerWasEnabled) EnableWindow(owner, false);
 
     RunInit(made, initParam);
-    if (Window* dialog = Find(handle); dialog && !dialog->ended) ShowDialog(*dialog);
+    bool shown = false;
+    if (Window* dialog = Find(handle); dialog && !dialog->ended) {
+        ShowDialog(*dialog);
+        OwnerFocusMoved(owner, false);
+        shown = true;
+    }
     while (true) {
         Window* dialog = Find(handle);
         if (!dialog || dialog->ended) break;
@@ -140,8 +145,19 @@ int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, Dialo
         SendMessage(handle, WM_DESTROY, 0, 0);
         dialog.alive = false;
     }
+    if (shown) OwnerFocusMoved(owner, true);
     driver_.Line(DialogClosedLine(*tmpl, result));
     return result;
+}
+
+// While a modal dialog or message box is up the focus is in it: the owner dialog's control
+// that had the focus loses it and gets it back afterwards, and an owner-drawn one hears of
+// both.
+void ScriptUi::OwnerFocusMoved(WindowHandle owner, bool back) {
+    Window* dialog = Find(owner);
+    if (!dialog || !dialog->dialog || dialog->focus < 0) return;
+    if (dialog->controls[static_cast<std::size_t>(dialog->focus)].tmpl->kind != ControlKind::OwnerDraw) return;
+    DrawControl(*dialog, dialog->focus, ODA_FOCUS, back ? ODS_FOCUS : 0u);
 }
 
 WindowHandle ScriptUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,

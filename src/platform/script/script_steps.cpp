@@ -25,11 +25,13 @@ int ScriptUi::MessageBox(WindowHandle owner, const std::string& text, const std:
     Box box{caption, text, icon, buttons, 0};
     bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, false);
+    OwnerFocusMoved(owner, false);
     while (box.answer == 0) {
         if (DispatchQueued() || DispatchPaint()) continue;
         driver_.TakeSteps({Target::Kind::Box, kNoWindow, &box});
     }
     if (ownerWasEnabled) EnableWindow(owner, true);
+    OwnerFocusMoved(owner, true);
     return box.answer;
 }
 

@@ -134,6 +134,8 @@ public:
     bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
     std::unique_ptr<Profile> OpenDesktopProfile() override;
     int EndProgram(int exitCode) override;
+    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day,
+                             const WhileWaiting& whileWaiting) override;
 
 private:
     struct ListLine {
@@ -220,6 +222,7 @@ private:
     void RunInit(Window& dialog, LParam initParam);
     void ShowDialog(Window& dialog);
     void DrawControl(Window& dialog, int index, unsigned action, unsigned state);
+    void OwnerFocusMoved(WindowHandle owner, bool back);
     void MoveFocus(Window& dialog, int index);
     int FirstFocusable(const Window& dialog) const;
     void SendCommand(Window& dialog, int index, std::uint16_t code);

@@ -38,6 +38,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_date.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/drawing.h"
 #include "platform/ui/geometry.h"
@@ -295,6 +296,15 @@ public:
     // Index: shows the help file's index. Quit: the program is done with the file. False
     // when the help system could not do it (it has told the user itself).
     virtual bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) = 0;
+
+    // ---- Setting the system date --------------------------------------------------------
+    // Hands the request to the service that sets the date. A scripted run stands between
+    // the two: it writes each request and its answer into the transcript, and a `setdate
+    // refuse` step answers in the service's place.
+    virtual DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day,
+                                     const WhileWaiting& whileWaiting) {
+        return service.SetDate(year, month, day, whileWaiting);
+    }
 
     // ---- The desktop and the end of the program ----------------------------------------
     // The desktop profile ([intl] date and time formats, [windows] device) this backend

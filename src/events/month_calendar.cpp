@@ -1,0 +1,297 @@
+#include "events/month_calendar.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/program.h"
+#include "common/number_text.h"
+#include "events/due_list_dialog.h"
+#include "events/event_format.h"
+#include "platform/ui/ui.h"
+#include "store/category.h"
+#include "store/event_file.h"
+
+namespace kiv {
+
+namespace {
+
+// Posted by a cell's press, so that the day list opens once the cell is drawn.
+constexpr Msg kOpenDayList = WM_USER + 1;
+
+// The years a four-character year text can hold.
+constexpr long kFirstShownYear = -999;
+constexpr long kLastShownYear = 9999;
+
+// Where a cell writes its day number, in pixels from its top left.
+constexpr Point kDayTextAt{6, 5};
+
+ShownMonth ReadShownMonth(const Program& kiv) {
+    return {ReadNumber(kiv.events.CalendarMonthText), ReadNumber(kiv.events.CalendarYearText)};
+}
+
+// The texts hold at most two and four characters, so both fit an int.
+int MonthOf(const ShownMonth& shown) { return static_cast<int>(std::clamp<long>(shown.month, -99, 99)); }
+int YearOf(const ShownMonth& shown) { return static_cast<int>(std::clamp<long>(shown.year, -9999, 99999)); }
+
+MonthGrid BuildMonthGrid(Program& kiv) {
+    ShownMonth shown = ReadShownMonth(kiv);
+    int month = MonthOf(shown);
+    int year = YearOf(shown);
+    MonthGrid grid = LayOutMonth(kiv, month, year, ReadToday(kiv));
+    // A missing or unreadable event file gives a calendar without icons.
+    EventScan scan(kiv, EventFileKind::Events);
+    for (std::int32_t n; scan.Next(n);) MarkEvent(grid, kiv.store.CurrentEvent, month, year);
+    return grid;
+}
+
+bool IsWeekendDay(const Program& kiv, int weekday) {
+    return weekday >= 0 && weekday < 7 && kiv.settings.Options.Weekend[weekday] != 0;
+}
+
+// One cell: the light grey face, the day number, the icon and the bevel.
+void DrawDayCell(Program& kiv, const DrawItem& item, const std::string& text, Point at, Colour colour,
+                 std::string_view icon) {
+    Ui& ui = kiv.ui();
+    DeviceContext& dc = *item.dc;
+    bool pressed = (item.action & ODA_SELECT) && (item.state & ODS_SELECTED);
+    dc.FillRect(item.rect, ui.GetStockBrush(StockBrush::LightGray));
+    dc.SetBkColor(ui.GetSysColor(SysColour::ButtonFace));
+    dc.SetTextColor(colour);
+    if (!text.empty()) dc.TextOut(at.x, at.y, text);
+    if (!icon.empty()) {
+        int shift = pressed ? 1 : 0;
+        int x = (item.rect.Width() - ui.GetSystemMetrics(SystemMetric::CxIcon)) / 2 - 3 + shift;
+        int y = (item.rect.Height() - ui.GetSystemMetrics(SystemMetric::CyIcon)) / 2 + 15 + shift;
+        dc.DrawIcon(x, y, icon);
+    }
+    DrawButtonBevel(kiv, dc, item.rect.left, item.rect.top, item.rect.right, item.rect.bottom,
+                    BevelOutline | (pressed ? BevelPressed : 0u), 2);
+}
+
+void OnMonthDrawItem(Program& kiv, MonthCalendarState& state, WindowHandle dialog, const DrawItem& item) {
+    if (item.controlId < 0 || item.controlId >= kDayCellCount) return;
+    const DayCell& cell = state.grid.cells[static_cast<std::size_t>(item.controlId)];
+    // A change of focus draws nothing; the cell that gets it is remembered for its press.
+    if (item.action & ODA_FOCUS) {
+        if (item.state & ODS_FOCUS) state.focusedCell = item.controlId;
+        return;
+    }
+    Colour colour = IsWeekendDay(kiv, cell.weekday) ? Rgb(255, 0, 0) : Rgb(0, 0, 0);
+    DrawDayCell(kiv, item, DayCellText(cell), kDayTextAt, colour, DayCellIcon(cell));
+    bool pressed = (item.action & ODA_SELECT) && (item.state & ODS_SELECTED) && (item.state & ODS_FOCUS);
+    if (!pressed || state.focusedCell != item.controlId) return;
+    state.focusedCell = -1;
+    if (DayCellIcon(cell).empty()) return;
+    kiv.events.CalendarDayText = std::to_string(cell.day);
+    kiv.ui().PostMessage(dialog, kOpenDayList, 0, 0);
+}
+
+bool OnMonthInit(Program& kiv, MonthCalendarState& state, WindowHandle dialog) {
+    ShownMonth shown = ReadShownMonth(kiv);
+    kiv.ui().SetWindowText(dialog, CalendarCaption(MonthOf(shown), YearOf(shown)));
+    state.grid = BuildMonthGrid(kiv);
+    return true;
+}
+
+// Stores the month shown next and closes, so that the calendar opens again on it. At the
+// ends of the years a year text can hold the calendar stays where it is.
+void OnStepMonth(Program& kiv, MonthCalendarState& state, WindowHandle dialog, int step) {
+    ShownMonth next = StepMonth(ReadShownMonth(kiv), step);
+    if (next.year < kFirstShownYear || next.year > kLastShownYear) return;
+    kiv.events.CalendarMonthText = std::to_string(next.month);
+    kiv.events.CalendarYearText = std::to_string(next.year);
+    state.stepped = true;
+    kiv.ui().EndDialog(dialog, 0);
+}
+
+// Cell 2 shares its id with "Quit": only the button (or Escape) quits.
+bool FromDayCell(Program& kiv, WindowHandle dialog, LParam lParam) {
+    const ControlTemplate* from = kiv.ui().GetControlTemplate(dialog, CommandControlIndex(lParam));
+    return from && from->kind == ControlKind::OwnerDraw;
+}
+
+bool OnMonthCommand(Program& kiv, MonthCalendarState& state, WindowHandle dialog, WParam id, LParam lParam) {
+    if (FromDayCell(kiv, dialog, lParam)) return true;
+    switch (id) {
+    case kCalendarQuit: kiv.ui().EndDialog(dialog, 1); break;
+    case kCalendarLastMonth: OnStepMonth(kiv, state, dialog, -1); break;
+    case kCalendarNextMonth: OnStepMonth(kiv, state, dialog, +1); break;
+    default: break;
+    }
+    return true;
+}
+
+// ---- The day list --------------------------------------------------------------------------
+
+// Every event of the day and month (or of every month), whatever its year. False when the
+// list box ran out of room (the user was told).
+bool FillDayLines(Program& kiv, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    long month = ReadNumber(kiv.events.CalendarMonthText);
+    long day = ReadNumber(kiv.events.CalendarDayText);
+    EventScan scan(kiv, EventFileKind::Events, 0);
+    for (std::int32_t n; scan.Next(n);) {
+        const EventRecord& event = kiv.store.CurrentEvent;
+        if ((event.month != month && event.month != 0) || event.day != day) continue;
+        if (ui.ListAddString(dialog, kDueListBox, FormatDueLine(kiv, event)) == LB_ERRSPACE) {
+            ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OnDayListInit(Program& kiv, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    ui.SetCursor(CursorKind::Hourglass);
+    ui.SetDlgItemText(dialog, kDueListHeader, DueListHeader(kiv.settings.DateOrder));
+    // As in the due list: the header's letters stand over the fixed-pitch columns below.
+    ui.SetDlgItemFont(dialog, kDueListHeader, ui.GetStockFont(StockFont::System));
+    ui.SetDlgItemFont(dialog, kDueListBox, ui.GetStockFont(StockFont::SystemFixed));
+    bool filled = FillDayLines(kiv, dialog);
+    ui.SetCursor(CursorKind::Arrow);
+    if (!filled) ui.EndDialog(dialog, 0);
+    ui.SetDlgItemFocus(dialog, kDueListBox);
+    return false;
+}
+
+}  // namespace
+
+// ---- The grid ---------------------------------------------------------------------------------
+
+std::string CalendarCaption(int month, int year) {
+    std::string_view name = MonthNameOf(month);
+    return std::string(name.empty() ? "Out Of Range " : name) + std::to_string(year);
+}
+
+void PlaceMonthDays(MonthGrid& grid, int firstWeekday, int length, int month, int year, const Date& today) {
+    bool currentMonth = month == today.month && year == today.year;
+    for (int day = 1; day <= length; ++day) {
+        int at = firstWeekday + day - 1;
+        if (at < 0 || at >= kDayCellCount) continue;
+        DayCell& cell = grid.cells[static_cast<std::size_t>(at)];
+        cell.day = day;
+        cell.weekday = at % 7;
+        cell.today = currentMonth && day == today.day;
+    }
+}
+
+MonthGrid LayOutMonth(Program& kiv, int month, int year, const Date& today) {
+    MonthGrid grid;
+    YearType info;
+    int first = FirstWeekdayOfMonth(kiv, month, year, info);
+    PlaceMonthDays(grid, first, MonthLength(month, info), month, year, today);
+    return grid;
+}
+
+void MarkEvent(MonthGrid& grid, const EventRecord& event, int month, int year) {
+    if (event.inUse == 0 || event.day == 0) return;
+    if (event.year != year && event.year != 0) return;
+    if (event.month != month && event.month != 0) return;
+    for (DayCell& cell : grid.cells) {
+        if (cell.day != event.day) continue;
+        if (cell.priority < event.priority) {
+            cell.priority = event.priority;
+            cell.category = event.category;
+        }
+        return;
+    }
+}
+
+std::string_view DayCellIcon(const DayCell& cell) {
+    if (cell.category == CategoryNone) return {};
+    std::string_view icon = EventCategoryIcon(cell.category);
+    return icon.empty() ? std::string_view("NOTEPAD") : icon;
+}
+
+std::string DayCellText(const DayCell& cell) {
+    if (cell.day == 0) return "";
+    std::string number = std::to_string(cell.day);
+    return cell.today ? "[" + number + "]" : number;
+}
+
+ShownMonth StepMonth(ShownMonth shown, int step) {
+    shown.month += step;
+    if (shown.month < 1) {
+        shown.month = 12;
+        --shown.year;
+    } else if (shown.month > 12) {
+        shown.month = 1;
+        ++shown.year;
+    }
+    return shown;
+}
+
+void DrawButtonBevel(Program& kiv, DeviceContext& dc, int left, int top, int right, int bottom, unsigned flags,
+                     int width) {
+    Ui& ui = kiv.ui();
+    if (flags & BevelOutline) {
+        BrushHandle oldBrush = dc.SelectBrush(ui.GetStockBrush(StockBrush::Hollow));
+        dc.Rectangle(left, top, right, bottom);
+        dc.SelectBrush(oldBrush);
+        ++left, ++top, --right, --bottom;
+    }
+    bool pressed = flags & BevelPressed;
+    PenHandle light = ui.GetStockPen(StockPen::White);
+    PenHandle dark = ui.CreatePen(PenStyle::Solid, 1, ui.GetSysColor(SysColour::ScrollBar));
+    if (flags & (BevelSelected | BevelPressed)) std::swap(light, dark);
+    PenHandle oldPen = dc.SelectPen(light);
+    // A pressed button shows one line along its top and left edges, and no shadow.
+    for (int k = 0; k < (pressed ? 1 : width); ++k) {
+        dc.SelectPen(light);
+        dc.MoveTo(left, bottom - 1);
+        dc.LineTo(left, top);
+        dc.LineTo(right, top);
+        if (!pressed) {
+            dc.SelectPen(dark);
+            dc.MoveTo(left + 1, bottom - 1);
+            dc.LineTo(right - 1, bottom - 1);
+            dc.LineTo(right - 1, top);
+        }
+        ++left, ++top, --right, --bottom;
+    }
+    dc.SelectPen(oldPen);
+    ui.DeletePen(flags & (BevelSelected | BevelPressed) ? light : dark);
+}
+
+// ---- The dialogs ------------------------------------------------------------------------------
+
+bool MONTHPROC(Program& kiv, MonthCalendarState& state, WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return OnMonthInit(kiv, state, dialog);
+    case WM_DRAWITEM: OnMonthDrawItem(kiv, state, dialog, DrawItemOf(lParam)); return true;
+    case WM_COMMAND: return OnMonthCommand(kiv, state, dialog, wParam, lParam);
+    case kOpenDayList: DayEventsDialog(kiv, dialog); return true;
+    default: return false;
+    }
+}
+
+bool CALENDARLISTPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wParam, LParam) {
+    switch (message) {
+    case WM_INITDIALOG: return OnDayListInit(kiv, dialog);
+    case WM_COMMAND:
+        if (wParam == kDueListContinue) kiv.ui().EndDialog(dialog, 1);
+        return true;
+    default: return false;
+    }
+}
+
+void MonthCalendarDialog(Program& kiv, WindowHandle owner) {
+    MonthCalendarState state;
+    do {
+        state = MonthCalendarState{};
+        RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::FirstLevel, "DLG_MONTH", owner,
+                         [&kiv, &state](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
+                             return MONTHPROC(kiv, state, dialog, message, wParam, lParam);
+                         });
+    } while (state.stepped);
+}
+
+int DayEventsDialog(Program& kiv, WindowHandle owner) {
+    return RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::WeekendOrDayList, "DLG_MULTIDATES", owner,
+                            [&kiv](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
+                                return CALENDARLISTPROC(kiv, dialog, message, wParam, lParam);
+                            });
+}
+
+}  // namespace kiv
