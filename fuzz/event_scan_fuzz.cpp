@@ -1,7 +1,8 @@
-// The read-once scan of an event file over a file of any bytes, measured against what
+// The block-wise scan of an event file over a file of any bytes, measured against what
 // ReadEvent and ReadSavedEvent give record by record for the same file. Input: one byte
 // of settings (bits 0-2: the first record number, from -2 to 5; bit 3: "kiv.sav" rather
-// than "kiv.d8a"; bit 4: no file at all), then the file's bytes.
+// than "kiv.d8a"; bit 4: no file at all; bits 5-7: records a block, 0 for the scan's own
+// size, else 1 to 7), then the file's bytes.
 #include <cstddef>
 #include <cstdint>
 
@@ -34,7 +35,7 @@ int ReadOne(Program& kiv, EventFileKind which, std::int32_t n) {
     return which == EventFileKind::Saved ? ReadSavedEvent(kiv, n) : ReadEvent(kiv, n);
 }
 
-void CheckScan(EventFileKind which, std::int32_t first, const MemoryFiles::Bytes* file) {
+void CheckScan(EventFileKind which, std::int32_t first, std::int32_t blockRecords, const MemoryFiles::Bytes* file) {
     const char* name = EventFileName(which);
     MemoryFiles scannedFiles;
     MemoryFiles directFiles;
@@ -49,10 +50,13 @@ void CheckScan(EventFileKind which, std::int32_t first, const MemoryFiles::Bytes
     direct.platform.files = &directFiles;
     direct.store.CurrentEvent = StartRecord();
 
-    EventScan scan(scanned, which, first);
-    Require(scannedFiles.OpenHandles() == 0, "the scan closes its file before the first record");
-    // The file changes under the running scan: the scan goes on with the file as it was read.
-    if (file) scannedFiles.Put(name, MemoryFiles::Bytes(file->size() + 3 * kEventRecordSize, 0xA5));
+    EventScan scan(scanned, which, first, blockRecords);
+    bool oneBlock = !file || file->size() < static_cast<std::size_t>(blockRecords) * kEventRecordSize;
+    if (oneBlock) {
+        Require(scannedFiles.OpenHandles() == 0, "a scan of one block closes its file before the first record");
+        // The file changes under the running scan: the scan goes on with the file as it was read.
+        if (file) scannedFiles.Put(name, MemoryFiles::Bytes(file->size() + 3 * kEventRecordSize, 0xA5));
+    }
 
     std::int32_t tried = first;
     for (;; ++tried) {
@@ -72,6 +76,7 @@ void CheckScan(EventFileKind which, std::int32_t first, const MemoryFiles::Bytes
         Require(scanned.store.CurrentEvent == atEnd, "after the end CurrentEvent is left alone");
     }
     Require(directFiles.OpenHandles() == 0, "no read leaves its file open");
+    if (first >= 0) Require(scannedFiles.OpenHandles() == 0, "a scan that reached the file's end closed it");
 }
 
 }  // namespace
@@ -83,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t first = static_cast<std::int32_t>(settings & 7) - 2;
     const EventFileKind which = (settings & 8) ? EventFileKind::Saved : EventFileKind::Events;
     const bool missing = (settings & 16) != 0;
+    const std::int32_t blockBits = (settings >> 5) & 7;
+    const std::int32_t blockRecords = blockBits == 0 ? EventScan::kBlockRecords : blockBits;
     const fuzz::MemoryFiles::Bytes file(size > 0 ? data + 1 : data, data + size);
-    fuzz::CheckScan(which, first, missing ? nullptr : &file);
+    fuzz::CheckScan(which, first, blockRecords, missing ? nullptr : &file);
     return 0;
 }

@@ -6,6 +6,7 @@
 // Built twice: as kiv, which links no Qt and hands a run on the desktop backend over to the
 // desktop program (KIV_DESKTOP_PROGRAM_DIR), and as kiv-desktop, with the backend built in
 // (KIV_HAVE_QT). KIV_FILES_DIR names the installed help file's folder from the program's.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/desktop_program.h"
+#include "platform/faulty_files.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/program_path.h"
@@ -88,6 +90,9 @@ int HandOverToDesktopProgram(const std::string& programName, const kiv::CommandL
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past the process's file-size limit (ulimit -f) a write fails with EFBIG and is
+    // reported like any failed write, instead of the signal ending Kiv mid-change.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::string programName = ProgramName(argc > 0 ? argv[0] : nullptr);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const kiv::CommandLine commandLine = kiv::ParseCommandLine(arguments);
@@ -112,8 +117,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<kiv::Clock> clock = kiv::MakeClockFromEnvironment();
     if (!clock) return 2;
 
+    // A scripted run's record files go through the fault seam, so that its `files` steps can
+    // make the next file operations fail.
+    std::unique_ptr<kiv::Files> disk = kiv::MakePosixFiles("");
+    const bool scripted = std::getenv("KIV_SCRIPT") != nullptr && !verb;
+    kiv::FaultyFiles faults(*disk);
+    kiv::Files* files = scripted ? static_cast<kiv::Files*>(&faults) : disk.get();
+
     kiv::UiSetup setup;
     setup.clock = clock.get();
+    setup.fileFaults = scripted ? &faults : nullptr;
     setup.resources = kiv::KivResources();
     setup.argc = argc;
     setup.argv = argv;
@@ -125,7 +138,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::unique_ptr<kiv::Files> files = kiv::MakePosixFiles("");
     std::unique_ptr<kiv::Profile> privateProfile = kiv::MakeIniProfile(kiv::PrivateProfilePath());
     // The backend opens the desktop profile (KIV_DESKTOP's file, or its own), so that what
     // it changes while Kiv runs (a script's `desktop` steps) reaches Kiv.
@@ -135,8 +147,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<kiv::SystemDate> systemDate = kiv::MakeSystemDate(*clock);
 
     auto program = std::make_unique<kiv::Program>();
-    program->platform = kiv::Platform{files.get(), privateProfile.get(), desktopProfile.get(), clock.get(), ui.get(),
-                                      systemDate.get()};
+    program->platform =
+        kiv::Platform{files, privateProfile.get(), desktopProfile.get(), clock.get(), ui.get(), systemDate.get()};
     program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr), KIV_FILES_DIR,
                                                           [](const std::string& file) {
                                                               std::error_code error;

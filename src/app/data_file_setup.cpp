@@ -1,9 +1,9 @@
 #include "app/data_file_setup.h"
 
-#include <algorithm>
+#include <memory>
 #include <string>
 
-#include "common/number_text.h"
+#include "common/folder_lock.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "store/data_files.h"
@@ -14,13 +14,19 @@ namespace kiv {
 namespace {
 
 const std::string kCaption = "Date Kiv";
+const char* const kNotCreatedText = "Your Data Files Were NOT Created";
 
 // The create step of a first start: the event file with its header, then the first-run
 // options saved whole. True only when both worked.
 bool CreateFirstFiles(Program& kiv, WindowHandle owner) {
     Ui& ui = kiv.ui();
     ui.SetCursor(CursorKind::Hourglass);
-    bool created = CreateEventFile(kiv.files());
+    bool created = false;
+    // Under the lock; another copy of Kiv at its first start may have made the file
+    // meanwhile, and then it is used. The options are saved after the lock is let go: a
+    // failure to save them shows boxes.
+    if (std::unique_ptr<FolderLock> lock = LockDataFolder(kiv, owner, kNotCreatedText))
+        created = FileOpens(kiv.files(), kEventFileName) || CreateEventFile(kiv.files());
     bool saved = false;
     if (created) {
         SetFirstRunOptions(kiv);
@@ -41,12 +47,22 @@ bool OfferNewEventFile(Program& kiv, WindowHandle owner) {
     return false;
 }
 
-// The decimal number the header's notice starts with; 0 when the header cannot be read
-// whole (an empty or truncated file), however many of its bytes arrived.
-int EventFileVersion(Program& kiv) {
-    if (ReadEvent(kiv, 0) != 1) return 0;
-    long version = ReadNumber(kiv.store.CurrentEvent.notice);
-    return static_cast<int>(std::clamp<long>(version, -1000000, 1000000));
+// The companion files a first start (or a start after one was lost) makes, under the lock.
+// Like a companion file that cannot be made, they are skipped while another copy of Kiv
+// keeps the lock (that copy makes them, or the next start does).
+void MakeMissingCompanionFiles(Files& files) {
+    bool missing = false;
+    for (const char* name : {kSavedEventFileName, kClientFileName, kComputerLogFileName})
+        missing = missing || !FileOpens(files, name);
+    if (!missing) return;
+    if (std::unique_ptr<FolderLock> lock = files.LockFolder()) CreateCompanionFiles(files);
+}
+
+// "kiv.d8a" is there but does not open: a folder, a FIFO or a device under its name, or a
+// file Kiv may not read. It is left alone, and Kiv quits.
+void ReportUnusableEventFile(Program& kiv, WindowHandle owner) {
+    kiv.ui().MessageBox(owner, "Data File Located, But It Could NOT Be Opened", kCaption, MbIcon::Stop,
+                        MbButtons::Ok);
 }
 
 }  // namespace
@@ -55,17 +71,22 @@ std::int32_t PrepareDataFiles(Program& kiv, WindowHandle owner) {
     Files& files = kiv.files();
     std::int32_t records = 0;
     if (!FileOpens(files, kEventFileName)) {
+        if (files.Exists(kEventFileName)) {
+            ReportUnusableEventFile(kiv, owner);
+            return -1;
+        }
         if (!OfferNewEventFile(kiv, owner)) return -1;
     } else {
-        int version = EventFileVersion(kiv);
-        if (version != kCurrentEventFormat && ConvertOldFiles(kiv, owner, version) == 0) return -1;
+        // Each file's format is its own: a conversion cut short between the two files leaves
+        // "kiv.d8a" converted and "kiv.sav" not, and the next start converts "kiv.sav".
+        if (EventFilesNeedConverting(files) && ConvertOldFiles(kiv, owner) == 0) return -1;
         records = CountEventRecords(files);
     }
-    CreateCompanionFiles(files);
+    MakeMissingCompanionFiles(files);
     return records;
 }
 
-int ConvertOldFiles(Program& kiv, WindowHandle owner, int version) {
+int ConvertOldFiles(Program& kiv, WindowHandle owner) {
     Ui& ui = kiv.ui();
     ui.Beep();
     int answer = ui.MessageBox(owner, "An OLD Data Format Was Located. Convert It ?", kCaption, MbIcon::Question,
@@ -73,7 +94,10 @@ int ConvertOldFiles(Program& kiv, WindowHandle owner, int version) {
     bool converted = false;
     if (answer == IDOK) {
         ui.SetCursor(CursorKind::Hourglass);
-        converted = ConvertEventFiles(kiv.files(), version);
+        // Under the lock each file's format is read again: another copy of Kiv may have
+        // converted it meanwhile.
+        if (std::unique_ptr<FolderLock> lock = LockDataFolder(kiv, owner, "Your Data Was NOT Converted"))
+            converted = ConvertEventFiles(kiv.files());
         ui.SetCursor(CursorKind::Arrow);
     }
     if (!converted) {

@@ -16,8 +16,9 @@ namespace kiv {
 // missing. -1 when the program must quit; otherwise the number of event records.
 std::int32_t PrepareDataFiles(Program& kiv, WindowHandle owner);
 
-// Asks whether to convert the event files of the given older format and converts
-// "kiv.d8a", then "kiv.sav". 1 when both were converted, else 0.
-int ConvertOldFiles(Program& kiv, WindowHandle owner, int version);
+// Asks whether to convert the event files of an older format and converts "kiv.d8a", then
+// "kiv.sav", each by its own format, under the data folder's lock. 1 when both are of the
+// current format afterwards, else 0.
+int ConvertOldFiles(Program& kiv, WindowHandle owner);
 
 }  // namespace kiv

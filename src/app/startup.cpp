@@ -13,6 +13,7 @@
 #include "settings/locale_formats.h"
 #include "settings/options.h"
 #include "store/calendar.h"
+#include "store/leftover_files.h"
 #include "ticklers/tickler_commands.h"
 #include "timelog/timelog_commands.h"
 
@@ -164,6 +165,7 @@ LResult OnCreate(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
         ui.PostQuitMessage(0);
         return 0;
     }
+    RemoveLeftoverTempFile(kiv.files());
     kiv.app.StartupChecked = true;
     InitCalendarTables(kiv);
     bool events = TodaysEventsFound(kiv, window);

@@ -19,11 +19,13 @@ void CloseDueList(Program& kiv, const DueListState& state, WindowHandle dialog) 
 
 // One line per listed event, each carrying its record number, from one read of the event
 // file. False when the list box ran out of room (the user was told).
-bool FillDueLines(Program& kiv, WindowHandle dialog) {
+bool FillDueLines(Program& kiv, DueListState& state, WindowHandle dialog) {
     Ui& ui = kiv.ui();
+    state.shown.Clear();
     EventScan file(kiv, EventFileKind::Events);
     for (std::int32_t c = NextListedEvent(kiv); c != -1; c = NextListedEvent(kiv)) {
         if (file.Read(c) != 1) continue;
+        state.shown.Keep(c, kiv.store.CurrentEvent);
         int line = ui.ListAddString(dialog, kDueListBox, FormatDueLine(kiv, kiv.store.CurrentEvent));
         if (line == LB_ERRSPACE) {
             ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
@@ -45,7 +47,7 @@ bool OnDueListInit(Program& kiv, DueListState& state, WindowHandle dialog) {
     DueScan scan = CollectDueEvents(kiv);
     state.found = scan.found;
     ui.SetCursor(CursorKind::Hourglass);
-    bool close = scan.found && scan.complete && !FillDueLines(kiv, dialog);
+    bool close = scan.found && scan.complete && !FillDueLines(kiv, state, dialog);
     ui.SetCursor(CursorKind::Arrow);
     if (!scan.found) {
         ReportNoEventsFound(kiv, dialog);
@@ -57,20 +59,45 @@ bool OnDueListInit(Program& kiv, DueListState& state, WindowHandle dialog) {
     return false;
 }
 
+// Lists the due events anew, after another copy of Kiv changed the event file; closes the
+// list when none is left.
+void RefreshDueList(Program& kiv, DueListState& state, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    ui.SetDlgItemRedraw(dialog, kDueListBox, false);
+    ui.ListResetContent(dialog, kDueListBox);
+    state.shown.Clear();
+    DueScan scan = CollectDueEvents(kiv);
+    ui.SetCursor(CursorKind::Hourglass);
+    bool close = !scan.found || (scan.complete && !FillDueLines(kiv, state, dialog));
+    ui.SetCursor(CursorKind::Arrow);
+    FreeEventList(kiv);
+    ui.SetDlgItemRedraw(dialog, kDueListBox, true);
+    if (close) CloseDueList(kiv, state, dialog);
+}
+
 // The user chose a line: its event comes up, and leaves the list when it is deleted.
 void OnDueLineChosen(Program& kiv, DueListState& state, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     int line = ui.ListGetCurSel(dialog, kDueListBox);
     if (line < 0) return;
     std::int32_t c = ui.ListGetItemData(dialog, kDueListBox, line);
-    if (ReadEvent(kiv, c) != 1) return;
+    if (ReadEvent(kiv, c) != 1 || !state.shown.Showed(c, kiv.store.CurrentEvent)) {
+        ReportChangedElsewhere(kiv, dialog);
+        RefreshDueList(kiv, state, dialog);
+        return;
+    }
+    const EventRecord shown = kiv.store.CurrentEvent;
     kiv.store.CurrentEvent.recordNumber = c;
     if (ShowEventDialog(kiv, kNoWindow) != 1) return;
     ui.SetCursor(CursorKind::Hourglass);
-    bool deleted = DeleteShownEvent(kiv, dialog, c);
-    if (deleted) ui.ListDeleteString(dialog, kDueListBox, line);
+    ChangeResult result = DeleteShownEvent(kiv, dialog, c, shown);
+    if (result == ChangeResult::Stored) {
+        state.shown.Forget(c);
+        ui.ListDeleteString(dialog, kDueListBox, line);
+    }
     ui.SetCursor(CursorKind::Arrow);
-    if (deleted && ui.ListGetCount(dialog, kDueListBox) == 0) CloseDueList(kiv, state, dialog);
+    if (result == ChangeResult::ChangedElsewhere) RefreshDueList(kiv, state, dialog);
+    else if (result == ChangeResult::Stored && ui.ListGetCount(dialog, kDueListBox) == 0) CloseDueList(kiv, state, dialog);
 }
 
 bool OnDueListCommand(Program& kiv, DueListState& state, WindowHandle dialog, WParam id, LParam lParam) {

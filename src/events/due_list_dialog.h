@@ -2,6 +2,7 @@
 // line chosen opens the one-event dialog for it. (ShowDueEventList is in todays_check.h.)
 #pragma once
 
+#include "events/event_changes.h"
 #include "platform/ui/messages.h"
 
 namespace kiv {
@@ -16,6 +17,7 @@ inline constexpr int kDueListContinue = 1;
 // What one DLG_MULTIDATES keeps for its whole life.
 struct DueListState {
     bool found = false;  // an event was due or pending when it opened
+    ShownEvents shown;   // the events the lines show
 };
 
 // The dialog procedure of DLG_MULTIDATES.

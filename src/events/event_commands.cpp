@@ -1,7 +1,9 @@
 #include "events/event_commands.h"
 
+#include <memory>
 #include <string>
 
+#include "common/folder_lock.h"
 #include "common/notify_box.h"
 #include "events/event_changes.h"
 #include "events/event_entry.h"
@@ -25,6 +27,7 @@ bool ChooseListedEvents(Program& kiv, WindowHandle mainWindow) {
 }
 
 const std::string kCompressCaption = "Date Kiv";
+const char* const kNotCompressedText = "Your Event File Was NOT Compressed";
 
 void ReportCompression(Program& kiv, WindowHandle owner, bool compressed) {
     if (compressed) {
@@ -70,10 +73,18 @@ void CompressEventFile(Program& kiv, WindowHandle owner) {
         return;
     NotifyBox(kiv, kNoWindow, "Compressing Event File", "kiv", kiv.app.InstanceHandle);
     ui.SetCursor(CursorKind::Hourglass);
-    bool compressed = CompressEvents(kiv);
+    // The lock from the reading of the file to its replacement: a change another copy of
+    // Kiv makes meanwhile would be lost with the old file.
+    bool locked = false;
+    bool compressed = false;
+    if (std::unique_ptr<FolderLock> lock = kiv.files().LockFolder()) {
+        locked = true;
+        compressed = CompressEvents(kiv);
+    }
     CloseNotifyBox(kiv);
     ui.SetCursor(CursorKind::Arrow);
-    ReportCompression(kiv, owner, compressed);
+    if (!locked) ReportFolderBusy(kiv, owner, kNotCompressedText);
+    else ReportCompression(kiv, owner, compressed);
 }
 
 }  // namespace kiv

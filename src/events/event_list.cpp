@@ -28,17 +28,12 @@ const char* CaptionOf(std::int16_t mode) {
     }
 }
 
-int ReadListed(Program& kiv, const EventListDialogState& state, std::int32_t n) {
-    return FileOf(state) == EventFileKind::Saved ? ReadSavedEvent(kiv, n) : ReadEvent(kiv, n);
-}
-
 // Every record in use that the search matches goes into the EventList with its date key
 // (its next due date). False when the EventList ran out of room: nothing is shown then.
-bool CollectListedEvents(Program& kiv, const EventListDialogState& state) {
+bool CollectListedEvents(Program& kiv, EventScan& records) {
     ResetEventList(kiv);
     long key = ReadNumber(kiv.events.SearchKey);
     Date today = ReadToday(kiv);
-    EventScan records(kiv, FileOf(state), 0);
     for (std::int32_t n; records.Next(n);) {
         const EventRecord& event = kiv.store.CurrentEvent;
         if (event.inUse == 0 || !MatchesSearch(kiv.events.SearchScope, key, event)) continue;
@@ -54,12 +49,14 @@ void CloseEventList(Program& kiv, WindowHandle dialog) {
     kiv.ui().EndDialog(dialog, 0);
 }
 
-// The lines, each carrying its record number. False when the list box ran out of room
-// (the user was told).
-bool FillEventLines(Program& kiv, const EventListDialogState& state, WindowHandle dialog) {
+// The lines, each carrying its record number, read from the file the collection read, so
+// that another copy of Kiv compressing meanwhile cannot make the lines name other records.
+// False when the list box ran out of room (the user was told).
+bool FillEventLines(Program& kiv, EventListDialogState& state, EventScan& records, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     for (std::int32_t n = NextListedEvent(kiv); n != -1; n = NextListedEvent(kiv)) {
-        if (ReadListed(kiv, state, n) != 1) continue;
+        if (records.Read(n) != 1) continue;
+        if (state.mode != ModeViewSaved) state.shown.Keep(n, kiv.store.CurrentEvent);
         int line = ui.ListAddString(dialog, kEventListBox, FormatEventLine(kiv, n, kiv.store.CurrentEvent));
         if (line == LB_ERRSPACE) {
             ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
@@ -68,6 +65,16 @@ bool FillEventLines(Program& kiv, const EventListDialogState& state, WindowHandl
         ui.ListSetItemData(dialog, kEventListBox, line, n);
     }
     return true;
+}
+
+// Fills the list box from the file. False when the list box ran out of room (the user
+// was told); a list that ran out of room while collecting shows no lines.
+bool ShowListedLines(Program& kiv, EventListDialogState& state, WindowHandle dialog) {
+    state.shown.Clear();
+    EventScan records(kiv, FileOf(state), 0);
+    bool filled = !CollectListedEvents(kiv, records) || FillEventLines(kiv, state, records, dialog);
+    FreeEventList(kiv);
+    return filled;
 }
 
 bool OnListInit(Program& kiv, EventListDialogState& state, WindowHandle dialog) {
@@ -80,12 +87,33 @@ bool OnListInit(Program& kiv, EventListDialogState& state, WindowHandle dialog) 
     // stand over the columns of the fixed-pitch lines below.
     ui.SetDlgItemFont(dialog, kEventListHeading, ui.GetStockFont(StockFont::System));
     ui.SetDlgItemFont(dialog, kEventListBox, ui.GetStockFont(StockFont::SystemFixed));
-    bool filled = !CollectListedEvents(kiv, state) || FillEventLines(kiv, state, dialog);
-    FreeEventList(kiv);
+    bool filled = ShowListedLines(kiv, state, dialog);
     ui.SetCursor(CursorKind::Arrow);
     ui.SetDlgItemFocus(dialog, kEventListBox);
     kiv.app.SelectedRecord = -1;
     if (!filled) CloseEventList(kiv, dialog);
+    return false;
+}
+
+// Shows the list anew from the file, after another copy of Kiv changed it.
+void RefreshEventList(Program& kiv, EventListDialogState& state, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    ui.SetCursor(CursorKind::Hourglass);
+    ui.SetDlgItemRedraw(dialog, kEventListBox, false);
+    ui.ListResetContent(dialog, kEventListBox);
+    bool filled = ShowListedLines(kiv, state, dialog);
+    ui.SetDlgItemRedraw(dialog, kEventListBox, true);
+    ui.SetCursor(CursorKind::Arrow);
+    kiv.app.SelectedRecord = -1;
+    if (!filled) CloseEventList(kiv, dialog);
+}
+
+// Reads record n for a change chosen from the list. False, after telling the user and
+// showing the list anew, when the record no longer holds the event its line showed.
+bool ReadChosenEvent(Program& kiv, EventListDialogState& state, WindowHandle dialog, std::int32_t n) {
+    if (ReadEvent(kiv, n) == 1 && state.shown.Showed(n, kiv.store.CurrentEvent)) return true;
+    ReportChangedElsewhere(kiv, dialog);
+    RefreshEventList(kiv, state, dialog);
     return false;
 }
 
@@ -100,38 +128,50 @@ void ReplaceLine(Program& kiv, WindowHandle dialog, int line, std::int32_t n) {
     ui.SetDlgItemRedraw(dialog, kEventListBox, true);
 }
 
-void EditListedEvent(Program& kiv, WindowHandle dialog, int line, std::int32_t n) {
-    if (ReadEvent(kiv, n) != 1) return;
+void EditListedEvent(Program& kiv, EventListDialogState& state, WindowHandle dialog, int line, std::int32_t n) {
+    if (!ReadChosenEvent(kiv, state, dialog, n)) return;
+    const EventRecord shown = kiv.store.CurrentEvent;
     kiv.events.PendingCategory = kiv.store.CurrentEvent.category;
     kiv.events.PendingPriority = kiv.store.CurrentEvent.priority;
     if (EditEventDialog(kiv, dialog) != 1) return;
     kiv.ui().SetCursor(CursorKind::Hourglass);
     kiv.store.CurrentEvent.inUse = 1;
-    if (StoreEditedEvent(kiv, dialog, n)) ReplaceLine(kiv, dialog, line, n);
+    ChangeResult result = StoreEditedEvent(kiv, dialog, n, shown);
+    if (result == ChangeResult::Stored) {
+        state.shown.Keep(n, kiv.store.CurrentEvent);
+        ReplaceLine(kiv, dialog, line, n);
+    } else if (result == ChangeResult::ChangedElsewhere) {
+        RefreshEventList(kiv, state, dialog);
+    }
     kiv.ui().SetCursor(CursorKind::Arrow);
 }
 
-void DeleteListedEvent(Program& kiv, WindowHandle dialog, int line, std::int32_t n) {
+void DeleteListedEvent(Program& kiv, EventListDialogState& state, WindowHandle dialog, int line, std::int32_t n) {
     Ui& ui = kiv.ui();
-    if (ReadEvent(kiv, n) != 1) return;
+    if (!ReadChosenEvent(kiv, state, dialog, n)) return;
+    const EventRecord shown = kiv.store.CurrentEvent;
     if (ShowEventDialog(kiv, dialog) != 1) return;
     ui.SetCursor(CursorKind::Hourglass);
-    bool deleted = DeleteShownEvent(kiv, dialog, n);
-    if (deleted) ui.ListDeleteString(dialog, kEventListBox, line);
+    ChangeResult result = DeleteShownEvent(kiv, dialog, n, shown);
+    if (result == ChangeResult::Stored) {
+        state.shown.Forget(n);
+        ui.ListDeleteString(dialog, kEventListBox, line);
+    }
     ui.SetCursor(CursorKind::Arrow);
-    if (deleted && ui.ListGetCount(dialog, kEventListBox) == 0) CloseEventList(kiv, dialog);
+    if (result == ChangeResult::ChangedElsewhere) RefreshEventList(kiv, state, dialog);
+    else if (result == ChangeResult::Stored && ui.ListGetCount(dialog, kEventListBox) == 0) CloseEventList(kiv, dialog);
 }
 
 // Every change of the selection acts at once. The record number is the one the line
 // carries, whatever its text shows.
-void OnLineChosen(Program& kiv, const EventListDialogState& state, WindowHandle dialog) {
+void OnLineChosen(Program& kiv, EventListDialogState& state, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     int line = ui.ListGetCurSel(dialog, kEventListBox);
     if (line < 0) return;
     std::int32_t n = ui.ListGetItemData(dialog, kEventListBox, line);
     kiv.app.SelectedRecord = n;
-    if (state.mode == ModeEdit) EditListedEvent(kiv, dialog, line, n);
-    else if (state.mode == ModeDelete) DeleteListedEvent(kiv, dialog, line, n);
+    if (state.mode == ModeEdit) EditListedEvent(kiv, state, dialog, line, n);
+    else if (state.mode == ModeDelete) DeleteListedEvent(kiv, state, dialog, line, n);
 }
 
 bool OnListCommand(Program& kiv, EventListDialogState& state, WindowHandle dialog, WParam id, LParam lParam) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "events/event_changes.h"
 #include "platform/ui/messages.h"
 
 namespace kiv {
@@ -24,9 +25,11 @@ void EventListDialog(Program& kiv, WindowHandle owner, std::int16_t mode);
 // Whether a record belongs in the list by SearchScope and the number in SearchKey.
 bool MatchesSearch(std::int16_t scope, long key, const EventRecord& record);
 
-// What one DLG_LISTDATE keeps while it is open: the mode it was opened in.
+// What one DLG_LISTDATE keeps while it is open: the mode it was opened in, and the
+// events its lines show.
 struct EventListDialogState {
     std::int16_t mode = 0;
+    ShownEvents shown;
 };
 
 // The dialog procedure of DLG_LISTDATE.

@@ -16,8 +16,9 @@ bool IsDueOrPending(int due) { return due == kDueToday || due == kPending; }
 // Shows the event of record c and carries out the user's answer.
 void ShowListedEvent(Program& kiv, WindowHandle owner, std::int32_t c) {
     if (ReadEvent(kiv, c) != 1) return;  // gone since the scan: skipped
+    const EventRecord shown = kiv.store.CurrentEvent;
     kiv.store.CurrentEvent.recordNumber = c;
-    if (ShowEventDialog(kiv, owner) == 1) DeleteShownEvent(kiv, owner, c);
+    if (ShowEventDialog(kiv, owner) == 1) DeleteShownEvent(kiv, owner, c, shown);
 }
 
 }  // namespace

@@ -11,7 +11,16 @@
 //
 // A fault's nthCall counts the calls it applies to from the moment it is set: 1 is the
 // next such call, 2 the one after it; 0 means every such call. Faults stay set until
-// Clear(). How a failed call answers:
+// Clear(). Apply sets one from a line of words, as a script writes it:
+//
+//     fail OP [on K]           OP: open create seek read write flush close remove rename
+//                                  replace exists lock
+//     fail open "NAME" [on K]  (and fail create "NAME"): only calls on that file
+//     short read N [on K]      short write N [on K]
+//     full N                   N more bytes fit on the disk
+//     clear
+//
+// without "on K" the fault applies to every such call. How a failed call answers:
 //   Open, Create        kFileError, nothing opened or created
 //   Seek, Read, Write   -1, nothing moved, read or written
 //   Flush               false
@@ -53,6 +62,11 @@ public:
     void DiskFull(std::size_t roomBytes);
     // Removes every fault; the call counts stay.
     void Clear();
+    // Sets the fault the words describe (see above). False, with the reason in error and
+    // nothing set, when they describe none.
+    bool Apply(const std::string& words, std::string* error = nullptr);
+    // Whether the words describe a fault, without setting it (for a script's parser).
+    static bool IsFaultLine(const std::string& words, std::string* error = nullptr);
     // How many calls of the operation reached these Files since they were made.
     int Calls(FileOp op) const { return calls_[Index(op)]; }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,22 @@ int Whence(SeekFrom from) {
     case SeekFrom::End: return SEEK_END;
     }
     return SEEK_SET;
+}
+
+// The descriptor when it is a regular file's, made blocking again; else closed, and -1
+// (errno EINVAL). It was opened without blocking, so that a FIFO or a device under a
+// record file's name is refused at once instead of waiting for a writer.
+int OnlyRegular(int fd) {
+    if (fd < 0) return fd;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }
 
 // Moves from to to, failing when to exists. The kernel's no-replace rename is atomic;
@@ -99,12 +116,12 @@ public:
     }
 
     FileHandle Open(const std::string& name, OpenMode mode) override {
-        return Adopt(RetryOnSignal([&] { return open(Path(name).c_str(), OpenFlags(mode)); }));
+        return Adopt(OnlyRegular(RetryOnSignal([&] { return open(Path(name).c_str(), OpenFlags(mode) | O_NONBLOCK); })));
     }
 
     FileHandle Create(const std::string& name) override {
-        return Adopt(RetryOnSignal(
-            [&] { return open(Path(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }));
+        return Adopt(OnlyRegular(RetryOnSignal(
+            [&] { return open(Path(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644); })));
     }
 
     std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override {
@@ -196,6 +213,14 @@ std::unique_ptr<FolderLock> Files::LockFolder() { return std::make_unique<Folder
 
 std::unique_ptr<Files> MakePosixFiles(std::string folder) {
     return std::make_unique<PosixFiles>(std::move(folder));
+}
+
+std::unique_ptr<FolderLock> LockFileAt(const std::string& path) { return LockFile(path); }
+
+bool ProcessRuns(long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    // EPERM: it runs, under another user.
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace kiv

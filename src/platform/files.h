@@ -29,9 +29,10 @@ enum class SeekFrom { Start, Current, End };
 class Files {
 public:
     virtual ~Files() = default;
-    // Opens an existing file; never creates one. kFileError when it cannot.
+    // Opens an existing regular file; never creates one. kFileError when it cannot, and for
+    // a folder, a FIFO or a device under the name (refused at once, never waited on).
     virtual FileHandle Open(const std::string& name, OpenMode mode) = 0;
-    // Creates a file, or truncates an existing one, open for reading and writing.
+    // Creates a regular file, or truncates an existing one, open for reading and writing.
     virtual FileHandle Create(const std::string& name) = 0;
     // The new position from the start of the file, or -1.
     virtual std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) = 0;
@@ -73,5 +74,14 @@ bool WriteWholeFile(Files& files, const std::string& name, const std::string& te
 
 // Files in the given folder (names are taken relative to it; "" is the working directory).
 std::unique_ptr<Files> MakePosixFiles(std::string folder = "");
+
+// The exclusive lock of the lock file at path (made when missing, never removed), waiting
+// as LockFolder does; null when it could not be had. For files that live outside the data
+// folder, such as the private profile.
+std::unique_ptr<FolderLock> LockFileAt(const std::string& path);
+
+// Whether a process with this id runs now. A temporary file named after the process that
+// writes it is a leftover once that process is gone.
+bool ProcessRuns(long pid);
 
 }  // namespace kiv

@@ -1,6 +1,8 @@
 // A profile kept in an INI file. Every read takes the file afresh, as another program
 // may have changed it; every write builds the new text in a temporary file beside the old
 // one and renames it over the old one, so the file is always either the old or the new.
+// Each write holds the lock file beside the profile from reading the old text to the
+// rename, so that two copies of Kiv saving at once lose neither's keys.
 #include "platform/files.h"
 #include "platform/ini_text.h"
 #include "platform/profile.h"
@@ -8,9 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kiv {
 namespace {
@@ -56,6 +64,50 @@ std::string ReplacedPath(const std::string& path) {
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The process id in a temporary file's name "<profile>.<pid>.tmp"; -1 for any other name.
+long TemporaryOwner(std::string_view entry, std::string_view profileName) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (entry.size() <= profileName.size() + 1 + kSuffix.size()) return -1;
+    if (entry.substr(0, profileName.size()) != profileName || entry[profileName.size()] != '.') return -1;
+    if (entry.substr(entry.size() - kSuffix.size()) != kSuffix) return -1;
+    std::string_view digits = entry.substr(profileName.size() + 1, entry.size() - profileName.size() - 1 - kSuffix.size());
+    if (digits.empty() || digits.size() > 9) return -1;
+    long pid = 0;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// Removes the temporary files of writes that were killed before their rename: those of
+// processes that no longer run. Called under the profile's lock, so no other copy of Kiv
+// is writing one; a process that still runs keeps its file all the same.
+void RemoveLeftoverTemporaries(Files& files, const std::string& target) {
+    std::string folder = FolderOf(target);
+    std::string profileName = NameOf(target);
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(listing)) {
+        long owner = TemporaryOwner(entry->d_name, profileName);
+        if (owner > 0 && owner != static_cast<long>(getpid()) && !ProcessRuns(owner)) leftovers.push_back(entry->d_name);
+    }
+    closedir(listing);
+    for (const std::string& name : leftovers) files.Remove(folder + "/" + name);
+}
+
 void KeepPermissions(const std::string& original, const std::string& replacement) {
     struct stat info {};
     if (stat(original.c_str(), &info) == 0) chmod(replacement.c_str(), info.st_mode & 07777);
@@ -77,19 +129,34 @@ public:
 
     bool WriteString(const std::string& section, const std::string& key,
                      const std::string& value) override {
-        if (!IniCanHold(section, key, value)) return false;
+        return WriteStrings(section, {{key, value}});
+    }
+
+    bool WriteStrings(const std::string& section,
+                      const std::vector<std::pair<std::string, std::string>>& keys) override {
+        for (const auto& [key, value] : keys) {
+            if (!IniCanHold(section, key, value)) return false;
+        }
+        std::string target = ReplacedPath(path_);
+        std::unique_ptr<FolderLock> lock = LockFileAt(target + ".lck");
+        if (!lock) return false;
+        if (!cleaned_) {
+            RemoveLeftoverTemporaries(files_, target);
+            cleaned_ = true;
+        }
         FileText old = ReadWhole(files_, path_);
         // A file that is there but cannot be read is not overwritten: its lines would be lost.
         if (old.state == FileState::Unreadable) return false;
-        return ReplaceWith(IniWithValue(old.text, section, key, value));
+        std::string text = std::move(old.text);
+        for (const auto& [key, value] : keys) text = IniWithValue(text, section, key, value);
+        return ReplaceWith(target, text);
     }
 
 private:
     // The file's text; empty when it is missing or unreadable, so every key takes its default.
     std::string Text() { return ReadWhole(files_, path_).text; }
 
-    bool ReplaceWith(const std::string& text) {
-        std::string target = ReplacedPath(path_);
+    bool ReplaceWith(const std::string& target, const std::string& text) {
         std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
         return WriteWholeFile(files_, target, temporary, text.data(), text.size(), WholeFileTarget::ReplaceOld,
                               [&](const std::string& complete) { KeepPermissions(target, complete); });
@@ -98,6 +165,7 @@ private:
     std::string path_;
     std::unique_ptr<Files> owned_;
     Files& files_;
+    bool cleaned_ = false;  // leftovers are looked for once, at the first write
 };
 
 }  // namespace

@@ -9,6 +9,13 @@
 
 namespace kiv {
 
+bool Profile::WriteStrings(const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& keys) {
+    bool written = true;
+    for (const auto& [key, value] : keys) written = WriteString(section, key, value) && written;
+    return written;
+}
+
 std::string PrivateProfilePath() {
     const char* named = std::getenv("KIV_INI");
     if (named && *named) return named;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kiv {
 
@@ -23,6 +25,10 @@ public:
     // Writes the key, creating the file and section when missing. False when it failed.
     virtual bool WriteString(const std::string& section, const std::string& key,
                              const std::string& value) = 0;
+    // Writes every key of the list into the section at once: the file gains all of them
+    // or, when this fails, none. This default writes them one by one.
+    virtual bool WriteStrings(const std::string& section,
+                              const std::vector<std::pair<std::string, std::string>>& keys);
 };
 
 // The private profile kiv.ini: KIV_INI when set, else $XDG_CONFIG_HOME/kiv/kiv.ini.

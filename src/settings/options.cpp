@@ -1,6 +1,9 @@
 #include "settings/options.h"
 
 #include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/profile.h"
@@ -144,9 +147,16 @@ int SaveOptions(Program& kiv, WindowHandle window) {
         {"SaveEventOrder", YesValue(options.SaveEventOrder), "Problems Saving Event Order Data"},
         {"Weekend", FormatWeekend(options.Weekend), "Problems Saving Weekend Data"},
     };
+    // Every key in one replace of the file, so that a save (the first start's among them)
+    // that is cut short leaves the old options or the new ones, never a part. Only when
+    // that fails is each key tried alone, so that the user hears which ones failed.
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const KeyWrite& write : writes) keys.emplace_back(write.key, write.value);
     int result = 1;
-    for (const KeyWrite& write : writes) {
-        if (!WriteKey(kiv, window, write)) result = 0;
+    if (!kiv.privateProfile().WriteStrings(kSection, keys)) {
+        for (const KeyWrite& write : writes) {
+            if (!WriteKey(kiv, window, write)) result = 0;
+        }
     }
     kiv.ui().SetCursor(CursorKind::Arrow);
     return result;

@@ -1,6 +1,7 @@
 #include "store/data_files.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -158,9 +159,34 @@ int ConvertEventFile(Files& files, const char* name, int version) {
     return ReplaceWholeFile(files, name, converted) ? 1 : 0;
 }
 
-bool ConvertEventFiles(Files& files, int version) {
-    return ConvertEventFile(files, kEventFileName, version) == 1 &&
-           ConvertEventFile(files, kSavedEventFileName, version) == 1;
+int EventFileFormat(Files& files, const char* name) {
+    FileHandle file = files.Open(name, OpenMode::Read);
+    if (file == kFileError) return -1;
+    std::array<std::uint8_t, kNoticeFieldSize> notice{};
+    std::int64_t got = files.Read(file, notice.data(), notice.size());
+    files.Close(file);
+    if (got != static_cast<std::int64_t>(notice.size())) return 0;
+    // The number the notice starts with, as atol reads it; any format past these ends is
+    // one Kiv does not know.
+    std::size_t i = 0;
+    while (i < notice.size() && (notice[i] == ' ' || notice[i] == '\t')) ++i;
+    bool negative = i < notice.size() && notice[i] == '-';
+    if (i < notice.size() && (notice[i] == '-' || notice[i] == '+')) ++i;
+    long number = 0;
+    for (; i < notice.size() && notice[i] >= '0' && notice[i] <= '9'; ++i) number = std::min(number * 10 + (notice[i] - '0'), 1000000L);
+    return static_cast<int>(negative ? -number : number);
+}
+
+bool EventFilesNeedConverting(Files& files) {
+    return EventFileFormat(files, kEventFileName) != kCurrentEventFormat ||
+           CanConvertFormat(EventFileFormat(files, kSavedEventFileName));
+}
+
+bool ConvertEventFiles(Files& files) {
+    int events = EventFileFormat(files, kEventFileName);
+    if (events != kCurrentEventFormat && ConvertEventFile(files, kEventFileName, events) != 1) return false;
+    int saved = EventFileFormat(files, kSavedEventFileName);
+    return !CanConvertFormat(saved) || ConvertEventFile(files, kSavedEventFileName, saved) == 1;
 }
 
 bool CompressEvents(Store store) {

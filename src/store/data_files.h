@@ -35,12 +35,25 @@ std::int32_t CountEventRecords(Files& files);
 // Whether Kiv converts event files of the format.
 bool CanConvertFormat(int version);
 
+// The format the header of the named event file names: the number its notice starts with.
+// Only the notice is read, so the shorter header of an older format, even alone in its
+// file, tells its format. 0 when the file is too short to hold a notice, -1 when it does
+// not open.
+int EventFileFormat(Files& files, const char* name);
+
 // Converts one event file of format 1 or 2 to the current format in place. 1 when the
 // converted file took the old one's place, else 0 (the old file is then as it was).
 int ConvertEventFile(Files& files, const char* name, int version);
 
-// Converts "kiv.d8a", then "kiv.sav". True when both were converted.
-bool ConvertEventFiles(Files& files, int version);
+// Converts "kiv.d8a", then "kiv.sav", each by the format its own header names: a file of
+// the current format is left as it is, and so is an old-event file of no format Kiv knows
+// (or none at all). True when "kiv.d8a" is of the current format afterwards and no old
+// file that was to be converted failed.
+bool ConvertEventFiles(Files& files);
+
+// Whether either event file is of an older format Kiv converts, or "kiv.d8a" of any format
+// but the current one.
+bool EventFilesNeedConverting(Files& files);
 
 // Rewrites "kiv.d8a" without its free records: the header, then every record in use, in
 // order and unchanged (read through CurrentEvent). False when the header cannot be read or

@@ -24,13 +24,18 @@ bool IsFreeRecord(const std::uint8_t* bytes) {
     return bytes[kInUseOffset] == 0 && bytes[kInUseOffset + 1] == 0;
 }
 
-int ReadRecord(Store store, EventFileKind which, std::int32_t n) {
-    Files& files = store.files();
+// Reads up to one record's bytes at record n; the count read, or -1.
+std::int64_t ReadRecordBytes(Files& files, EventFileKind which, std::int32_t n, EventBytes& bytes) {
     FileHandle file = files.Open(EventFileName(which), OpenMode::Read);
-    if (file == kFileError) return 0;
-    EventBytes bytes{};
+    if (file == kFileError) return -1;
     std::int64_t got = SeekTo(files, file, RecordOffset(n)) ? files.Read(file, bytes.data(), bytes.size()) : -1;
     files.Close(file);
+    return got;
+}
+
+int ReadRecord(Store store, EventFileKind which, std::int32_t n) {
+    EventBytes bytes{};
+    std::int64_t got = ReadRecordBytes(store.files(), which, n, bytes);
     if (got == kRecordSize) {
         DecodeEvent(bytes.data(), store.state().CurrentEvent);
         return 1;
@@ -99,6 +104,12 @@ int ReadEvent(Store store, std::int32_t n) { return ReadRecord(store, EventFileK
 
 int ReadSavedEvent(Store store, std::int32_t n) { return ReadRecord(store, EventFileKind::Saved, n); }
 
+bool EventStillHolds(Store store, std::int32_t n, const EventRecord& read) {
+    EventBytes bytes{};
+    if (n <= 0 || ReadRecordBytes(store.files(), EventFileKind::Events, n, bytes) != kRecordSize) return false;
+    return DecodeEvent(bytes) == read;
+}
+
 bool WriteEvent(Store store, std::int32_t n) {
     Files& files = store.files();
     FileHandle file = files.Open(kEventFileName, OpenMode::ReadWrite);
@@ -117,38 +128,71 @@ bool AppendEvent(Store store) { return AppendRecord(store, EventFileKind::Events
 
 bool AppendSavedEvent(Store store) { return AppendRecord(store, EventFileKind::Saved); }
 
-EventScan::EventScan(Store store, EventFileKind which, std::int32_t first)
-    : store_(store), which_(which), next_(first) {
-    Files& files = store.files();
-    FileHandle file = files.Open(EventFileName(which), OpenMode::Read);
+EventScan::EventScan(Store store, EventFileKind which, std::int32_t first, std::int32_t blockRecords)
+    : store_(store), next_(first) {
+    blockBytes_ = static_cast<std::size_t>(std::max(blockRecords, 1)) * kEventRecordSize;
+    FileHandle file = store.files().Open(EventFileName(which), OpenMode::Read);
     if (file == kFileError) {
         opened_ = false;
         ended_ = true;
         return;
     }
-    std::int64_t size = files.Seek(file, 0, SeekFrom::End);
-    if (size > 0 && SeekTo(files, file, 0)) {
-        try {
-            bytes_.resize(static_cast<std::size_t>(size));
-            std::int64_t got = files.Read(file, bytes_.data(), bytes_.size());
-            // What arrived is the file as this scan sees it: a short read ends the scan there.
-            bytes_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        } catch (const std::bad_alloc&) {
-            std::vector<std::uint8_t>().swap(bytes_);
-            recordByRecord_ = true;
-        } catch (const std::length_error&) {
-            std::vector<std::uint8_t>().swap(bytes_);
-            recordByRecord_ = true;
-        }
+    file_ = file;
+    try {
+        block_.reserve(blockBytes_);
+    } catch (const std::bad_alloc&) {
+        // No room for a large block: a record at a time reads the same.
+        blockBytes_ = kEventRecordSize;
     }
-    files.Close(file);
+    ReadBlock();
+}
+
+EventScan::~EventScan() { CloseFile(); }
+
+void EventScan::CloseFile() {
+    if (file_ == -1) return;
+    store_.files().Close(file_);
+    file_ = -1;
+}
+
+// The block after the current one; the last when the read comes up short (the end of
+// the file, or a read that failed part way: the scan sees the file up to there). A file
+// that fits in the first block is closed at once; a longer one stays open for Read.
+void EventScan::ReadBlock() {
+    Files& files = store_.files();
+    blockStart_ += static_cast<std::int64_t>(block_.size());
+    block_.resize(blockBytes_);
+    std::int64_t got = SeekTo(files, file_, blockStart_) ? files.Read(file_, block_.data(), block_.size()) : -1;
+    block_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (block_.size() < blockBytes_) {
+        lastBlock_ = true;
+        if (blockStart_ == 0) CloseFile();
+    }
+}
+
+int EventScan::FromBlock(std::int32_t n, bool& inBlock) {
+    std::int64_t at = RecordOffset(n) - blockStart_;
+    std::int64_t size = static_cast<std::int64_t>(block_.size());
+    inBlock = at >= 0 && at < size;
+    if (!inBlock) return 0;
+    if (size - at < kRecordSize) {
+        OverlayEventBytes(store_.state().CurrentEvent, block_.data() + at, static_cast<std::size_t>(size - at));
+        return 0;
+    }
+    DecodeEvent(block_.data() + at, store_.state().CurrentEvent);
+    return 1;
 }
 
 bool EventScan::Next(std::int32_t& n) {
     n = next_;
-    if (ended_) return false;
-    bool whole = recordByRecord_ ? NextFromFile(n) : NextFromBuffer(n);
-    if (!whole) {
+    if (ended_ || n < 0) {
+        ended_ = true;
+        return false;
+    }
+    std::int64_t offset = RecordOffset(n);
+    while (!lastBlock_ && offset >= blockStart_ + static_cast<std::int64_t>(block_.size())) ReadBlock();
+    bool inBlock = false;
+    if (FromBlock(n, inBlock) != 1) {
         ended_ = true;
         return false;
     }
@@ -157,24 +201,21 @@ bool EventScan::Next(std::int32_t& n) {
 }
 
 int EventScan::Read(std::int32_t n) {
-    if (!opened_) return 0;
-    return (recordByRecord_ ? NextFromFile(n) : NextFromBuffer(n)) ? 1 : 0;
-}
-
-bool EventScan::NextFromFile(std::int32_t n) { return ReadRecord(store_, which_, n) == 1; }
-
-bool EventScan::NextFromBuffer(std::int32_t n) {
-    if (n < 0) return false;
-    std::int64_t offset = RecordOffset(n);
-    std::int64_t size = static_cast<std::int64_t>(bytes_.size());
-    if (offset >= size) return false;
-    const std::uint8_t* at = bytes_.data() + offset;
-    if (size - offset < kRecordSize) {
-        OverlayEventBytes(store_.state().CurrentEvent, at, static_cast<std::size_t>(size - offset));
-        return false;
+    if (!opened_ || n < 0) return 0;
+    bool inBlock = false;
+    int whole = FromBlock(n, inBlock);
+    if (inBlock) return whole;
+    // Past a file that fit in its first block there is nothing more to read.
+    if (file_ == -1) return 0;
+    Files& files = store_.files();
+    EventBytes bytes{};
+    std::int64_t got = SeekTo(files, file_, RecordOffset(n)) ? files.Read(file_, bytes.data(), bytes.size()) : -1;
+    if (got == kRecordSize) {
+        DecodeEvent(bytes.data(), store_.state().CurrentEvent);
+        return 1;
     }
-    DecodeEvent(at, store_.state().CurrentEvent);
-    return true;
+    if (got > 0) OverlayEventBytes(store_.state().CurrentEvent, bytes.data(), static_cast<std::size_t>(got));
+    return 0;
 }
 
 }  // namespace kiv

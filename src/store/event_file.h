@@ -2,7 +2,9 @@
 // number (record n at byte 61 * n), record 0 a header holding the format version "7".
 //
 // Every operation opens its file, does its work through CurrentEvent and closes the file
-// again; no file stays open between operations, and none of them creates a file.
+// again; no file stays open between operations, and none of them creates a file. The
+// writers take no lock themselves: their caller holds the data folder's lock around the
+// whole change (Files::LockFolder).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,12 @@ int ReadEvent(Store store, std::int32_t n);
 // The same on "kiv.sav".
 int ReadSavedEvent(Store store, std::int32_t n);
 
+// Whether record n of "kiv.d8a" still holds the event as it was read: false when it
+// holds another (another copy of Kiv changed or compressed the file meanwhile) or cannot
+// be read whole. CurrentEvent is left alone. Asked under the data folder's lock, right
+// before writing a record that was chosen or read earlier.
+bool EventStillHolds(Store store, std::int32_t n, const EventRecord& read);
+
 // Writes CurrentEvent as record n (n > 0), or for n = 0 into the first free record after
 // the header, else after the last whole record. Sets CurrentEvent's recordNumber to the
 // number written once its position is reached. True when all 61 bytes reached the file;
@@ -43,13 +51,13 @@ bool AppendEvent(Store store);
 // The same on "kiv.sav".
 bool AppendSavedEvent(Store store);
 
-// A scan of an event file that reads the file once. The constructor reads the whole file
-// and closes it at once; Next(n) then does what ReadEvent(n) (or ReadSavedEvent(n)) would
-// do for n = first, first + 1, ... against the file as it was read: it fills CurrentEvent
-// and answers true for a whole record, and answers false at the end, where a partial last
-// record overwrites the first bytes of CurrentEvent just as ReadEvent does. n is set to
-// the number of the record tried. After the first false every further call answers false
-// and leaves CurrentEvent alone. A file that cannot be opened gives false at once.
+// A scan of an event file that reads it in large blocks, each once. Next(n) does what
+// ReadEvent(n) (or ReadSavedEvent(n)) would do for n = first, first + 1, ... against the
+// file as it is read: it fills CurrentEvent and answers true for a whole record, and
+// answers false at the end, where a partial last record overwrites the first bytes of
+// CurrentEvent just as ReadEvent does. n is set to the number of the record tried. After
+// the first false every further call answers false and leaves CurrentEvent alone. A file
+// that cannot be opened gives false at once; a read that comes up short is the end.
 //
 //     EventScan scan(kiv, EventFileKind::Events);
 //     for (std::int32_t n; scan.Next(n);) {
@@ -58,27 +66,40 @@ bool AppendSavedEvent(Store store);
 //     }
 //
 // Read(n) reads any record of the same file in any order: it does what ReadEvent(n) (or
-// ReadSavedEvent(n)) would do, against the file as it was read, and answers the same.
+// ReadSavedEvent(n)) would do, against the file the scan has open, and answers the same.
 //
-// Records written while a scan is running are not seen by it. A file too large to hold in
-// memory is read record by record instead, with the same results.
+// The scan keeps the file open from block to block until it is destroyed; a file that
+// fits in one block is closed before the first record. Either way a file that another
+// copy of Kiv replaces meanwhile is read on as it was. Its memory is one block, however
+// large the file.
 class EventScan {
 public:
-    EventScan(Store store, EventFileKind which, std::int32_t first = 1);
+    // About a megabyte of records a block.
+    static constexpr std::int32_t kBlockRecords = 16384;
+
+    EventScan(Store store, EventFileKind which, std::int32_t first = 1, std::int32_t blockRecords = kBlockRecords);
+    ~EventScan();
+    EventScan(const EventScan&) = delete;
+    EventScan& operator=(const EventScan&) = delete;
+
     bool Next(std::int32_t& n);
     int Read(std::int32_t n);
 
 private:
-    bool NextFromFile(std::int32_t n);
-    bool NextFromBuffer(std::int32_t n);
+    void ReadBlock();
+    void CloseFile();
+    // Record n from the current block: 1 whole, 0 partial (overlaid) or not in the block.
+    int FromBlock(std::int32_t n, bool& inBlock);
 
     Store store_;
-    EventFileKind which_;
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t> block_;  // the bytes of the file from blockStart_ on
+    std::int64_t blockStart_ = 0;
+    std::size_t blockBytes_;
+    int file_ = -1;                    // open unless the file fit in the first block
+    bool lastBlock_ = false;           // the file ends with block_
     std::int32_t next_;
     bool opened_ = true;
     bool ended_ = false;
-    bool recordByRecord_ = false;
 };
 
 }  // namespace kiv

@@ -1,6 +1,7 @@
 #include "store/event_list.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "store/store_state.h"
@@ -8,6 +9,9 @@
 namespace kiv {
 
 namespace {
+
+// A tie counts the entries added before it, and must stay clear of 0 and of its sign.
+constexpr std::size_t kMaxPendingEntries = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1);
 
 // Where the walk of the sorted insertion puts a new key: starting at the first entry c,
 // insert after c when c's key <= key <= the next entry's key, else move on; at the end
@@ -46,13 +50,56 @@ bool KeepsAscending(const std::vector<EventListEntry>& entries, std::size_t at, 
     return true;
 }
 
+// The tie of an entry added by date to a list whose first key is firstKey, as the
+// insertion one by one places it among the entries of its key. The insertion puts a key
+// before the first later entry whose key is >= it, and never before the first entry
+// unless the key is smaller. So among equal keys: the first one added stays in place,
+// those added while it was the list's first entry follow it, latest first (tie above
+// 0), and those added once a smaller key had come go before it, latest first (tie below
+// 0). The first entry of a key gets 0.
+std::int32_t TieOf(std::int64_t firstKey, std::int64_t key, std::size_t added) {
+    std::int32_t order = static_cast<std::int32_t>(std::min<std::size_t>(added, kMaxPendingEntries));
+    if (key == firstKey) return std::numeric_limits<std::int32_t>::max() - order;
+    if (key > firstKey) return -order;
+    return 0;  // the new first entry
+}
+
+int AddPending(Store store, EventListState& list, std::int32_t recordNumber, std::int64_t sortKey) {
+    bool empty = list.entries.empty();
+    if (!empty && list.entries.size() >= kMaxPendingEntries) {
+        // Past the numbers a tie can hold the list is sorted now and grows one by one.
+        SortPending(list);
+        return AddToEventList(store, recordNumber, sortKey);
+    }
+    std::int32_t tie = empty ? 0 : TieOf(list.firstKey, sortKey, list.entries.size());
+    try {
+        list.entries.push_back(EventListEntry{recordNumber, tie, sortKey});
+    } catch (const std::bad_alloc&) {
+        store.TellNoRoom(kNoWindow);
+        return 0;
+    }
+    if (empty || sortKey < list.firstKey) list.firstKey = sortKey;
+    list.pendingSort = true;
+    list.cursor = 0;
+    return 1;
+}
+
 }  // namespace
+
+void SortPending(EventListState& list) {
+    if (!list.pendingSort) return;
+    std::sort(list.entries.begin(), list.entries.end(), [](const EventListEntry& a, const EventListEntry& b) {
+        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.tie < b.tie;
+    });
+    list.pendingSort = false;
+}
 
 void ResetEventList(Store store) {
     EventListState& list = store.state().EventList;
     list.entries.clear();
     list.cursor = kNoCursor;
     list.ascending = true;
+    list.pendingSort = false;
 }
 
 int AddToEventList(Store store, std::int32_t recordNumber, std::int64_t sortKey) {
@@ -61,12 +108,15 @@ int AddToEventList(Store store, std::int32_t recordNumber, std::int64_t sortKey)
         store.TellNoRoom(kNoWindow);
         return 0;
     }
+    if (store.sortByDate() && (list.pendingSort || list.entries.empty()))
+        return AddPending(store, list, recordNumber, sortKey);
+    SortPending(list);
     bool newFirst = false;
     std::size_t at = InsertPosition(store.sortByDate(), list, sortKey, newFirst);
     bool ascending = list.ascending && KeepsAscending(list.entries, at, sortKey);
     try {
         list.entries.insert(list.entries.begin() + static_cast<std::ptrdiff_t>(at),
-                            EventListEntry{recordNumber, sortKey});
+                            EventListEntry{recordNumber, 0, sortKey});
     } catch (const std::bad_alloc&) {
         store.TellNoRoom(kNoWindow);
         return 0;
@@ -83,6 +133,7 @@ int AddToEventList(Store store, std::int32_t recordNumber, std::int64_t sortKey)
 
 std::int32_t NextListedEvent(Store store) {
     EventListState& list = store.state().EventList;
+    SortPending(list);
     if (list.cursor == kNoCursor || list.cursor >= list.entries.size()) return -1;
     std::int32_t recordNumber = list.entries[list.cursor].recordNumber;
     ++list.cursor;
@@ -95,6 +146,7 @@ void FreeEventList(Store store) {
     std::vector<EventListEntry>().swap(list.entries);
     list.cursor = kNoCursor;
     list.ascending = true;
+    list.pendingSort = false;
 }
 
 int AddPrintLine(Store store, WindowHandle owner, const std::string& text) {

@@ -19,15 +19,23 @@ namespace kiv {
 
 struct EventListEntry {
     std::int32_t recordNumber = 0;
+    // Where the entry goes among entries of an equal key while the list is being built
+    // (see EventListState::pendingSort).
+    std::int32_t tie = 0;
     std::int64_t sortKey = 0;  // EventDateKey when added
 };
 
 inline constexpr std::size_t kNoCursor = std::numeric_limits<std::size_t>::max();
 
 struct EventListState {
-    std::vector<EventListEntry> entries;  // in list order
+    std::vector<EventListEntry> entries;  // in list order (in the order added while pendingSort)
     std::size_t cursor = kNoCursor;       // index of the entry NextListedEvent hands out next
     bool ascending = true;                // keys never decrease from first to last
+    // A list built by date from empty, with nothing read from it yet, is kept in the order
+    // added and sorted once, by key and tie, when it is first read: the same order the
+    // insertions one by one would give, in O(n log n) instead of O(n^2).
+    bool pendingSort = false;
+    std::int64_t firstKey = 0;  // the key of the first entry, while pendingSort
     // How many entries the local heap holds room for; tests lower it to reach the
     // out-of-memory path.
     std::size_t capacity = std::numeric_limits<std::size_t>::max();
@@ -47,6 +55,10 @@ void ResetEventList(Store store);
 // keys added as 1, 2, 3, 4 come out 1, 4, 3, 2. 1 when added; 0 when there is no room,
 // after telling the user (Store::TellNoRoom), with the list unchanged.
 int AddToEventList(Store store, std::int32_t recordNumber, std::int64_t sortKey);
+
+// Puts a list built by date in its order (see EventListState::pendingSort); a list in
+// order already stays as it is.
+void SortPending(EventListState& list);
 
 // The record number of the cursor entry, moving the cursor on; -1 past the last entry.
 std::int32_t NextListedEvent(Store store);

@@ -132,18 +132,49 @@ TEST_F(DataFilesTest, DeclinedConversionQuitsAndChangesNothing) {
     EXPECT_TRUE(ui.cursors.empty());
 }
 
-TEST_F(DataFilesTest, MissingSavedFileLeavesTheEventFileConvertedForTheNextStart) {
+// Each file is converted by its own format: without an old-event file only the event file
+// is converted, and the start makes a new old-event file.
+TEST_F(DataFilesTest, MissingSavedFileConvertsTheEventFileAndMakesANewOne) {
     WriteFile("kiv.d8a", Concat({OldHeader(1), InUse("a", 1), InUse("b", 2)}, 1));
-    EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConvertQuestion, kMustConvert}));
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), 2);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConvertQuestion}));
     const Bytes converted = Converted(OldHeader(1), {InUse("a", 1), InUse("b", 2)}, 1);
     EXPECT_EQ(ReadFile("kiv.d8a"), converted);
+    EXPECT_EQ(ReadFile("kiv.sav"), Concat({HeaderRecord()}));
+}
 
-    ui.messageBoxes.clear();
-    EXPECT_EQ(PrepareDataFiles(kiv, 7), 2);
-    EXPECT_TRUE(ui.messageBoxes.empty());
-    EXPECT_EQ(ReadFile("kiv.d8a"), converted);
-    EXPECT_EQ(ReadFile("kiv.sav").size(), 61u);
+// A conversion killed between the two files leaves "kiv.d8a" converted and "kiv.sav" of
+// the old format: the next start notices and converts "kiv.sav" alone; and an old file
+// that holds only its header converts like any other.
+TEST_F(DataFilesTest, EachFileIsConvertedByItsOwnFormat) {
+    struct Case {
+        const char* name;
+        Bytes events;
+        Bytes saved;
+        Bytes eventsAfter;
+        Bytes savedAfter;
+    } cases[] = {
+        {"old-event file left old", Concat({HeaderRecord(), InUse("a", 1)}), Concat({OldHeader(2), InUse("s", 1)}, 2),
+         Concat({HeaderRecord(), InUse("a", 1)}), Converted(OldHeader(2), {InUse("s", 1)}, 2)},
+        {"formats differ", Concat({OldHeader(2), InUse("a", 1)}, 2), Concat({OldHeader(1), InUse("s", 1)}, 1),
+         Converted(OldHeader(2), {InUse("a", 1)}, 2), Converted(OldHeader(1), {InUse("s", 1)}, 1)},
+        {"headers only", Concat({OldHeader(1)}, 1), Concat({OldHeader(1)}, 1), Converted(OldHeader(1), {}, 1),
+         Converted(OldHeader(1), {}, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("kiv.d8a", c.events);
+        WriteFile("kiv.sav", c.saved);
+        ui.messageBoxes.clear();
+        EXPECT_NE(PrepareDataFiles(kiv, 7), -1);
+        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConvertQuestion}));
+        EXPECT_EQ(ReadFile("kiv.d8a"), c.eventsAfter);
+        EXPECT_EQ(ReadFile("kiv.sav"), c.savedAfter);
+        // and the next start asks nothing
+        ui.messageBoxes.clear();
+        EXPECT_NE(PrepareDataFiles(kiv, 7), -1);
+        EXPECT_TRUE(ui.messageBoxes.empty());
+    }
 }
 
 // A conversion that cannot put its result in place counts as failed and leaves the old

@@ -40,7 +40,12 @@ protected:
         kiv.app.InstanceHandle = 1;
     }
 
-    std::vector<std::string> FileNames() const { return dir.FileNames(); }
+    // The folder's files but the data folder's lock file, which stays once a change took it.
+    std::vector<std::string> FileNames() const {
+        std::vector<std::string> names = dir.FileNames();
+        std::erase(names, std::string(kFolderLockName));
+        return names;
+    }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const ShownMessageBox& box : ui.messageBoxes) texts.push_back(box.text);

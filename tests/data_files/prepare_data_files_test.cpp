@@ -2,6 +2,7 @@
 #include "store/data_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -116,14 +117,25 @@ TEST_F(DataFilesTest, FailedOptionSaveQuitsButKeepsTheNewEventFile) {
     EXPECT_TRUE(FileExists("kiv.sav"));
 }
 
+// An event file that is there but does not open (unreadable, or a FIFO, which would make
+// the start wait for ever) is said to be so, left alone, and Kiv quits: it is not offered
+// to be made anew.
 TEST_F(DataFilesTest, EventFileThatExistsButDoesNotOpenIsNeverEmptied) {
     const Bytes events = Concat({HeaderRecord(), InUse("Dentist", 1)});
     WriteFile("kiv.d8a", events);
     files.FailOpen("kiv.d8a");
     EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCreateQuestion, kMustCreate}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Data File Located, But It Could NOT Be Opened"}));
     EXPECT_EQ(ReadFile("kiv.d8a"), events);
     EXPECT_FALSE(FileExists("kiv.tmp"));
+
+    files.Clear();
+    ui.messageBoxes.clear();
+    std::filesystem::remove(dir.File("kiv.d8a"));
+    ASSERT_EQ(mkfifo(dir.File("kiv.d8a").c_str(), 0600), 0);
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Data File Located, But It Could NOT Be Opened"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("kiv.d8a")));
 }
 
 // ---- Later starts -------------------------------------------------------------------

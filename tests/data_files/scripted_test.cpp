@@ -37,7 +37,12 @@ protected:
     }
     void WriteFile(const std::string& name, const Bytes& bytes) { dir.WriteBytes(name, bytes); }
     Bytes ReadFile(const std::string& name) const { return dir.ReadBytes(name); }
-    std::vector<std::string> FileNames() const { return dir.FileNames(); }
+    // The folder's files but the data folder's lock file, which stays once a change took it.
+    std::vector<std::string> FileNames() const {
+        std::vector<std::string> names = dir.FileNames();
+        std::erase(names, std::string(kFolderLockName));
+        return names;
+    }
 
     FakeProfile profile;
 };

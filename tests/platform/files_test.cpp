@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,27 @@ TEST_F(FilesTest, OpenNeverCreates) {
     EXPECT_EQ(files->Open("missing", OpenMode::Read), kFileError);
     EXPECT_EQ(files->Open("missing", OpenMode::ReadWrite), kFileError);
     EXPECT_FALSE(files->Exists("missing"));
+}
+
+// A FIFO under a record file's name would make open wait for a writer for ever; a folder
+// or a device holds no records. Each is refused at once, by Open and Create alike, and
+// left as it was.
+TEST_F(FilesTest, OnlyRegularFilesOpen) {
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "folder");
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "device");
+    for (const char* name : {"fifo", "folder", "device"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(files->Open(name, OpenMode::Read), kFileError);
+        EXPECT_EQ(files->Open(name, OpenMode::ReadWrite), kFileError);
+        EXPECT_EQ(files->Create(name), kFileError);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "fifo"));
+    // A regular file reads and writes as ever: the handle blocks again.
+    FileHandle h = files->Create("plain");
+    ASSERT_NE(h, kFileError);
+    EXPECT_EQ(files->Write(h, "abc", 3), 3);
+    EXPECT_TRUE(files->Close(h));
 }
 
 // Two Files on one folder stand for two copies of Kiv: the second waits, then gives up.
@@ -192,6 +215,69 @@ protected:
         return faulty.Open("kiv.d8a", OpenMode::ReadWrite);
     }
 };
+
+// A fault as a script writes it: each line sets what the call would, and a line that
+// describes no fault sets nothing.
+TEST_F(FaultyFilesTest, FaultLinesSetTheFaultTheyName) {
+    dir.WriteText("kiv.sav", "y");
+    struct Case {
+        const char* line;
+        std::vector<bool> opens;  // whether each of three opens of kiv.d8a succeeds
+    } cases[] = {
+        {"fail open", {false, false, false}},
+        {"fail open on 2", {true, false, true}},
+        {"fail open \"kiv.d8a\" on 3", {true, true, false}},
+        {"fail open \"kiv.sav\"", {true, true, true}},
+        {"  fail   open   on   1 ", {false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        FaultyFiles seam(*files);
+        dir.WriteText("kiv.d8a", "x");
+        std::string error;
+        ASSERT_TRUE(seam.Apply(c.line, &error)) << error;
+        std::vector<bool> opens;
+        for (int i = 0; i < 3; ++i) {
+            FileHandle h = seam.Open("kiv.d8a", OpenMode::Read);
+            opens.push_back(h != kFileError);
+            if (h != kFileError) seam.Close(h);
+        }
+        EXPECT_EQ(opens, c.opens);
+    }
+    for (const char* wrong : {"", "fail", "fail jump", "fail write \"kiv.d8a\"", "fail open on 0", "fail open on x",
+                              "short write", "short write many", "full", "full -1", "clear on 2", "fail open \"kiv",
+                              "ful 10", "fail open on 99999999999"}) {
+        SCOPED_TRACE(wrong);
+        FaultyFiles seam(*files);
+        std::string error;
+        EXPECT_FALSE(FaultyFiles::IsFaultLine(wrong));
+        EXPECT_FALSE(seam.Apply(wrong, &error));
+        EXPECT_FALSE(error.empty());
+        FileHandle h = seam.Open("kiv.sav", OpenMode::ReadWrite);
+        ASSERT_NE(h, kFileError);  // nothing was set
+        EXPECT_EQ(seam.Write(h, "abc", 3), 3);
+        seam.Close(h);
+    }
+}
+
+TEST_F(FaultyFilesTest, FaultLinesForWritesRenamesAndTheLock) {
+    FileHandle h = OpenData();
+    ASSERT_TRUE(faulty.Apply("short write 2 on 1"));
+    EXPECT_EQ(faulty.Write(h, "abcd", 4), 2);
+    EXPECT_EQ(faulty.Write(h, "abcd", 4), 4);
+    ASSERT_TRUE(faulty.Apply("full 3"));
+    EXPECT_EQ(faulty.Write(h, "abcd", 4), 3);
+    EXPECT_EQ(faulty.Write(h, "abcd", 4), -1);
+    ASSERT_TRUE(faulty.Apply("clear"));
+    EXPECT_EQ(faulty.Write(h, "abcd", 4), 4);
+    faulty.Close(h);
+    ASSERT_TRUE(faulty.Apply("fail replace"));
+    ASSERT_TRUE(faulty.Apply("fail lock on 1"));
+    dir.WriteText("a", "1");
+    EXPECT_FALSE(faulty.Replace("a", "b"));
+    EXPECT_EQ(faulty.LockFolder(), nullptr);
+    EXPECT_NE(faulty.LockFolder(), nullptr);
+}
 
 TEST_F(FaultyFilesTest, FailOpenRefusesOnlyTheNamedFile) {
     dir.WriteText("kiv.d8a", "x");

@@ -4,10 +4,15 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -35,11 +40,13 @@ protected:
     std::string Get(const std::string& section, const std::string& key, std::size_t size = 30) {
         return profile->GetString(section, key, "(default)", size);
     }
-    // Every entry of the folder but kiv.ini: a write must leave no temporary file behind.
+    // Every entry of the folder but kiv.ini and its lock file: a write must leave no
+    // temporary file behind.
     std::vector<std::string> Leftovers() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir.path())) {
-            if (entry.path().filename() != "kiv.ini") names.push_back(entry.path().filename().string());
+            std::string name = entry.path().filename().string();
+            if (name != "kiv.ini" && name != "kiv.ini.lck") names.push_back(name);
         }
         return names;
     }
@@ -174,6 +181,8 @@ const WriteCase kWriteCases[] = {
      "[kiv]\r\nDisplay=Standard\r\nTask=Job\r\n"},
     {"NewSectionAfterLastLineEndingInLoneCr", "[other]\r\nx=1\r", "kiv", "Task", "Job",
      "[other]\r\nx=1\r\n\r\n[kiv]\r\nTask=Job\r\n"},
+    {"NewSectionAfterLastLineEndingInLoneCrOfAnLfFile", "[other]\nx=1\r", "kiv", "Task", "Job",
+     "[other]\nx=1\r\n\n[kiv]\nTask=Job\n"},
     {"NewKeyInSectionWithoutKeys", "[kiv]\n\n[x]\n", "kiv", "Task", "Job", "[kiv]\nTask=Job\n\n[x]\n"},
     {"NewKeyUnderLastHeaderWithoutEnding", "[kiv]", "kiv", "Task", "Job", "[kiv]\nTask=Job\n"},
     {"NewSectionAppendedAfterABlankLine", "[other]\nx=1", "kiv", "Task", "Job", "[other]\nx=1\n\n[kiv]\nTask=Job\n"},
@@ -276,6 +285,67 @@ TEST_F(IniProfileTest, FailedWriteLeavesTheOldFileUntouched) {
         EXPECT_EQ(dir.ReadText("kiv.ini"), old);
         EXPECT_TRUE(Leftovers().empty());
     }
+}
+
+// A write killed before its rename leaves "kiv.ini.<pid>.tmp". The next write removes
+// those of processes that are gone, and never the file of one that runs.
+TEST_F(IniProfileTest, WriteRemovesTheTemporariesOfProcessesThatAreGone) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string goneName = "kiv.ini." + std::to_string(gone) + ".tmp";
+    const std::string runningName = "kiv.ini." + std::to_string(getppid()) + ".tmp";
+    for (const std::string& name : {goneName, runningName, std::string("kiv.ini.x1.tmp"), std::string("other.1.tmp")})
+        dir.WriteText(name, "[kiv]\nTask=Half");
+    ASSERT_TRUE(profile->WriteString("kiv", "Task", "Job"));
+    std::vector<std::string> left = Leftovers();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {runningName, "kiv.ini.x1.tmp", "other.1.tmp"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+}
+
+// Two copies of Kiv saving at once: a write waits for the other's lock, and fails, leaving
+// the file alone, when it cannot have it.
+TEST_F(IniProfileTest, WriteWhileAnotherProcessKeepsTheLockFails) {
+    dir.WriteText("kiv.ini", "[kiv]\nTask=Kiv\n");
+    int lock = open(dir.File("kiv.ini.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        flock(lock, LOCK_EX);
+        sleep(5);
+        _exit(0);
+    }
+    close(lock);
+    // Until the holder has it, a write may still succeed: wait for the holder.
+    for (int tries = 0; tries < 500; ++tries) {
+        int probe = open(dir.File("kiv.ini.lck").c_str(), O_RDWR | O_CLOEXEC);
+        bool held = flock(probe, LOCK_EX | LOCK_NB) != 0;
+        close(probe);
+        if (held) break;
+        usleep(2000);
+    }
+    EXPECT_FALSE(profile->WriteString("kiv", "Task", "Job"));
+    EXPECT_EQ(dir.ReadText("kiv.ini"), "[kiv]\nTask=Kiv\n");
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(profile->WriteString("kiv", "Task", "Job"));
+}
+
+TEST_F(IniProfileTest, SeveralKeysAreWrittenInOneReplace) {
+    dir.WriteText("kiv.ini", "; mine\n[kiv]\nTask=Kiv\n");
+    auto disk = MakePosixFiles();
+    FaultyFiles counted(*disk);
+    auto both = MakeIniProfile(path, counted);
+    ASSERT_TRUE(both->WriteStrings("kiv", {{"Task", "Job"}, {"Display", "Standard"}, {"task", "Kiv"}}));
+    EXPECT_EQ(counted.Calls(FileOp::Replace), 1);
+    EXPECT_EQ(dir.ReadText("kiv.ini"), "; mine\n[kiv]\nTask=Kiv\nDisplay=Standard\n");
+    // A failure writes none of them.
+    counted.FailOn(FileOp::Replace);
+    EXPECT_FALSE(both->WriteStrings("kiv", {{"Task", "Job"}, {"Search", "Yes"}}));
+    EXPECT_EQ(dir.ReadText("kiv.ini"), "; mine\n[kiv]\nTask=Kiv\nDisplay=Standard\n");
 }
 
 TEST_F(IniProfileTest, ShortWritesAreCarriedOnUntilEverythingIsWritten) {

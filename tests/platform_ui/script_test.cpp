@@ -61,6 +61,10 @@ TEST(ScriptParser, NamesTheLineAndTheFaultOfAWrongStep) {
         {"click 4294967297", "expected a control id that fits in an int, found \"4294967297\""},
         {"click 1@2147483648", "expected a control number after @ that fits in an int, found \"2147483648\""},
         {"command -2147483649", "expected a command number that fits in an int, found \"-2147483649\""},
+        {"files", "files: no fault named"},
+        {"files fail jump", "files: unknown file operation \"jump\""},
+        {"files fail write \"kiv.d8a\"", "files: only open and create take a file's name, in quotes"},
+        {"files full", "files: unknown fault \"full\""},
         {"setdate allow", "setdate takes refuse, not \"allow\""},
         {"setdate refuse nope", "the refusal must be missing|denied|automatic|failed, not \"nope\""},
     };
@@ -75,6 +79,17 @@ TEST(ScriptParser, NamesTheLineAndTheFaultOfAWrongStep) {
 
 // Every control character is written as an escape, and a transcribed text read back in a
 // script is the text itself.
+// A `files` step keeps its fault as a line for the fault seam, a quoted name in quotes.
+TEST(ScriptParser, ReadsFileFaultSteps) {
+    auto parsed = ParseScript("files fail open \"kiv.sav\" on 2\nfiles full 0   # no room\nfiles clear\n");
+    ASSERT_FALSE(parsed.errorLine) << parsed.error;
+    ASSERT_EQ(parsed.steps.size(), 3u);
+    for (const auto& step : parsed.steps) EXPECT_EQ(step.kind, StepKind::Files);
+    EXPECT_EQ(parsed.steps[0].text, "fail open \"kiv.sav\" on 2");
+    EXPECT_EQ(parsed.steps[1].text, "full 0");
+    EXPECT_EQ(parsed.steps[2].text, "clear");
+}
+
 TEST(ScriptParser, QuotesControlCharactersSoThatTheyReadBack) {
     const std::string text = std::string("\bHelp! \"a\\b\"\r\n\t") + '\x01' + '\x1b' + '\x7f' + "\xc3\xa9";
     const std::string quoted = script::QuoteText(text);

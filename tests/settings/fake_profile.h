@@ -43,6 +43,17 @@ public:
         return true;
     }
 
+    // All or nothing, as the INI profile writes them: a failing key among them writes none.
+    bool WriteStrings(const std::string& section,
+                      const std::vector<std::pair<std::string, std::string>>& keys) override {
+        ++batches;
+        for (const auto& [key, value] : keys) {
+            if (failingKeys.count(Lower(key))) return false;
+        }
+        for (const auto& [key, value] : keys) WriteString(section, key, value);
+        return true;
+    }
+
     void Set(const std::string& section, const std::string& key, const std::string& value) {
         values[Name(section, key)] = value;
     }
@@ -55,6 +66,7 @@ public:
 
     std::vector<std::string> reads;
     std::vector<std::pair<std::string, std::string>> writes;  // key, value
+    int batches = 0;  // calls of WriteStrings
 
 private:
     static std::string Lower(std::string text) {

@@ -346,6 +346,14 @@ TEST_F(OptionsTest, EveryFailingKeyShowsItsMessageInWriteOrder) {
     EXPECT_EQ(texts, expected);
 }
 
+// A save is one write of every key, all or none; only a failed one is tried key by key.
+TEST_F(OptionsTest, SaveWritesEveryKeyAtOnce) {
+    EXPECT_EQ(SaveOptions(kiv, 7), 1);
+    EXPECT_EQ(profile.batches, 1);
+    EXPECT_EQ(WrittenKeys(), kWriteOrder);
+    EXPECT_TRUE(ui.messageBoxes.empty());
+}
+
 TEST_F(OptionsTest, FailuresWithoutAWindowShowNothing) {
     for (const std::string& key : kWriteOrder) profile.FailWritesOf(key);
     EXPECT_EQ(SaveOptions(kiv, kNoWindow), 0);

@@ -419,6 +419,10 @@ TEST_F(EventFileTest, ScanSeesWhatTheOneByOneReadsSee) {
         {"empty file", true, Bytes{}, EventFileKind::Events, 1},
         {"partial header", true, Bytes(20, 0x37), EventFileKind::Events, 0},
         {"missing file", false, Bytes{}, EventFileKind::Saved, 1},
+        // More than one block: the records across the blocks' borders, and a damaged tail
+        // in the last block.
+        {"several blocks", true, RandomFile(10, 2 * EventScan::kBlockRecords + 5, 17), EventFileKind::Events, 1},
+        {"blocks exactly full", true, RandomFile(11, 2 * EventScan::kBlockRecords - 1, 0), EventFileKind::Events, 0},
     };
     struct Step {
         int result;
@@ -472,6 +476,34 @@ TEST_F(EventFileTest, ScanSeesWhatTheOneByOneReadsSee) {
             EXPECT_EQ(Current(), expected);
         }
     }
+}
+
+// A long file is read a block at a time, each block once, and stays open only while the
+// scan lives: its memory is one block, whatever the file's size.
+TEST_F(EventFileTest, ScanReadsALongFileInBlocks) {
+    const std::int32_t records = 5 * EventScan::kBlockRecords / 2;
+    WriteFile("kiv.d8a", RandomFile(12, records, 0));
+    int opens = files.Calls(FileOp::Open);
+    int reads = files.Calls(FileOp::Read);
+    int before = OpenDescriptors();
+    std::int32_t seen = 0;
+    {
+        EventScan scan(kiv, EventFileKind::Events);
+        EXPECT_EQ(OpenDescriptors(), before + 1);
+        for (std::int32_t n; scan.Next(n);) ++seen;
+        EXPECT_EQ(OpenDescriptors(), before + 1);  // kept for Read until the scan goes
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(seen, records);
+    EXPECT_EQ(files.Calls(FileOp::Open) - opens, 1);
+    EXPECT_EQ(files.Calls(FileOp::Read) - reads, 3);  // header and records in 2.5 blocks
+    // A scan left part way closes its file all the same.
+    {
+        EventScan scan(kiv, EventFileKind::Events);
+        std::int32_t n;
+        ASSERT_TRUE(scan.Next(n));
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST_F(EventFileTest, ScanReadsTheFileOnce) {

@@ -138,6 +138,64 @@ TEST_F(EventListTest, MatchesTheInsertionWalkOnRandomKeysAndModes) {
     }
 }
 
+// The walk with the list's cursor: it stays on its entry, and a new first entry takes it.
+struct ReferenceCursor {
+    ReferenceList list;
+    std::size_t cursor = 0;
+
+    void Add(std::int32_t record, std::int64_t key) {
+        bool newFirst = list.entries.empty() || key < list.entries.front().key;
+        std::size_t before = list.entries.size();
+        list.Add(true, record, key);
+        std::size_t at = 0;
+        for (auto e = list.entries.begin(); e->record != record; ++e) ++at;
+        if (newFirst) cursor = 0;
+        else if (cursor < before && at <= cursor) ++cursor;
+    }
+    std::int32_t Next() {
+        if (cursor >= list.entries.size()) return -1;
+        return std::next(list.entries.begin(), static_cast<long>(cursor++))->record;
+    }
+};
+
+// Long lists by date, each against the walk: keys from few (long runs of ties) to all
+// different, and lists read part way and then added to.
+TEST_F(EventListTest, LongListsMatchTheInsertionWalk) {
+    struct Row {
+        const char* name;
+        std::uint32_t distinctKeys;
+        int readAfter;  // two entries are read after this many adds; 0 never
+    } rows[] = {
+        {"one key", 1, 0},
+        {"a few keys", 3, 0},
+        {"many ties", 50, 0},
+        {"all keys different", 1000000, 0},
+        {"read part way", 20, 1200},
+        {"read after the first", 20, 1},
+    };
+    kiv.settings.Options.SortByDate = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::mt19937 random(row.distinctKeys * 7 + static_cast<std::uint32_t>(row.readAfter));
+        ReferenceCursor reference;
+        ResetEventList(kiv);
+        std::vector<std::int32_t> read, expected;
+        for (std::int32_t n = 1; n <= 3000; ++n) {
+            // Negative keys too: dates before 1970.
+            std::int64_t key = static_cast<std::int64_t>(random() % row.distinctKeys) * 86400 - 40 * 86400;
+            reference.Add(n, key);
+            ASSERT_EQ(AddToEventList(kiv, n, key), 1);
+            for (int k = 0; n == row.readAfter && k < 2; ++k) {
+                read.push_back(NextListedEvent(kiv));
+                expected.push_back(reference.Next());
+            }
+        }
+        for (std::int32_t n; (n = NextListedEvent(kiv)) != -1;) read.push_back(n);
+        for (std::int32_t n; (n = reference.Next()) != -1;) expected.push_back(n);
+        EXPECT_EQ(read, expected);
+    }
+}
+
 TEST_F(EventListTest, UnsortedEntriesAreWalkedAsTheRuleSays) {
     kiv.settings.Options.SortByDate = 0;
     AddToEventList(kiv, 1, 500);

@@ -43,6 +43,7 @@ public:
         return Step(), inner_.Replace(from, to);
     }
     bool Exists(const std::string& name) override { return inner_.Exists(name); }
+    std::unique_ptr<FolderLock> LockFolder() override { return inner_.LockFolder(); }
 
 private:
     void Step() {

@@ -149,6 +149,8 @@ TEST(Clients, AnEditDoesNotOverwriteAClientChangedMeanwhile) {
     TimeLogRun run("command 50\ndialog DLG_COMPANYJOB\ntype 801 \"Initech\"\nclick 1\n" + kNotSaved +
                    "answer ok\nclose\n");
     AcmeLoggedOn(run);
+    // Every data file is there, so the start takes no lock: the first lock is the edit's.
+    run.Write("kiv.cot", Bytes(10, 0));
     Bytes changed = ClientFileBytes({Client(1, "Acme Corporation"), Client(2, "Globex")});
     struct ChangingFiles : FaultyFiles {
         ChangingFiles(Files& inner, TempDir& dir, Bytes bytes) : FaultyFiles(inner), dir(dir), bytes(std::move(bytes)) {}

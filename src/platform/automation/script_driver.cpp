@@ -1,5 +1,7 @@
 #include "platform/automation/script_driver.h"
 
+#include "platform/faulty_files.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +75,10 @@ bool ScriptDriver::ApplySetting(const Step& step) {
     switch (step.kind) {
     case StepKind::ListCapacity: listCapacity_ = static_cast<int>(step.number); return true;
     case StepKind::TimersRefuse: timersToRefuse_ = static_cast<int>(step.number); return true;
+    case StepKind::Files:
+        if (!run_.fileFaults) Fail(step, "the program's record files have no fault seam");
+        run_.fileFaults->Apply(step.text);
+        return true;
     default: return false;
     }
 }

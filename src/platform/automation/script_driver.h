@@ -23,6 +23,10 @@
 #include "platform/ui/menu_model.h"
 #include "platform/ui/ui.h"
 
+namespace kiv {
+class FaultyFiles;
+}
+
 namespace kiv::script {
 
 // A message box that waits for the user's answer (0 until answered).
@@ -139,6 +143,9 @@ struct ScriptRun {
     // How a stopped run ends: the process exits with the code (the program), or
     // ScriptStopped is thrown (in-process tests).
     bool exitOnStop = false;
+    // The fault seam in front of the program's record files, which `files` steps set;
+    // null when the program's files have none.
+    FaultyFiles* fileFaults = nullptr;
 };
 
 // Ends the process at once with the code: how a run the script stopped ends on every

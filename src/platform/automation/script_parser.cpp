@@ -1,5 +1,7 @@
 #include "platform/automation/script_parser.h"
 
+#include "platform/faulty_files.h"
+
 #include "platform/clock.h"
 
 #include <cctype>
@@ -110,6 +112,16 @@ public:
         return tokens_[pos_++].value;
     }
     bool NextIsText() const { return !AtEnd() && tokens_[pos_].quoted; }
+    // The rest of the step as one line, a quoted word back in its quotes.
+    std::string Rest() {
+        std::string line;
+        for (; pos_ < tokens_.size(); ++pos_) {
+            const Token& token = tokens_[pos_];
+            if (!line.empty()) line += ' ';
+            line += token.quoted ? "\"" + token.value + "\"" : token.value;
+        }
+        return line;
+    }
     std::string Peek() const { return AtEnd() || tokens_[pos_].quoted ? "" : tokens_[pos_].value; }
     long Number(const char* what) { return ParseNumber(Word(what), what); }
     ControlName Control() {
@@ -304,6 +316,11 @@ void ReadStep(StepReader& in, Step& step) {
         step.text = in.Text("the new time");
         LocalTime time;
         if (!ParseClockText(step.text, time)) throw BadStep("the time must be \"YYYY-MM-DD HH:MM\"");
+    } else if (verb == "files") {
+        step.kind = StepKind::Files;
+        step.text = in.Rest();
+        std::string error;
+        if (!FaultyFiles::IsFaultLine(step.text, &error)) throw BadStep("files: " + error);
     } else if (verb == "setdate") {
         ReadSetDate(in, step);
     } else if (verb == "desktop") {

@@ -30,6 +30,7 @@ enum class StepKind {
     TimersRefuse, // timers refuse N
     TimeChange,   // timechange "YYYY-MM-DD HH:MM"
     Desktop,      // desktop SECTION KEY "VALUE"
+    Files,        // files FAULT (the fault seam's line, in text)
     SetDateRefuse, // setdate refuse REFUSAL ["DETAIL"]
 };
 

@@ -15,15 +15,22 @@ namespace {
 
 std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
 
+// False when the script cannot be read to its end: missing, unreadable, a folder (which
+// opens, and then fails its first read).
 bool ReadScriptText(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file) return false;
+        in = &file;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    try {
+        text.assign(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
+    return !in->bad();
 }
 
 class FixedDesktopProfile : public Profile {

@@ -72,6 +72,7 @@ std::unique_ptr<Ui> MakeQtUi(const UiSetup& setup) {
     if (!Environment("KIV_SCRIPT").empty()) {
         qt::QtScriptOptions script;
         if (!ReadScriptOptions(script)) return nullptr;
+        script.fileFaults = setup.fileFaults;
         options.script = std::move(script);
     }
     return std::make_unique<qt::QtUi>(std::move(options));

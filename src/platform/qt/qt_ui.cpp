@@ -71,7 +71,7 @@ QtUi::QtUi(QtUiOptions options)
         QtScriptOptions& script = *options_.script;
         driver_ = std::make_unique<script::ScriptDriver>(
             script::ScriptRun{std::move(script.steps), script.scriptLines, std::move(script.transcript), options_.clock,
-                              script.exitOnStop},
+                              script.exitOnStop, script.fileFaults},
             static_cast<script::ScriptHooks&>(*this), *this);
         options_.script.reset();
         captureObjects_ = std::make_unique<script::GdiObjects>();

@@ -61,6 +61,7 @@ struct QtScriptOptions {
     // How a stopped run ends: the process exits with the code (the program), or
     // script::ScriptStopped is thrown (in-process tests).
     bool exitOnStop = true;
+    FaultyFiles* fileFaults = nullptr;  // what `files` steps set; null: none
 };
 
 struct QtUiOptions {

@@ -34,6 +34,7 @@ struct ScriptUiOptions {
     // How a stopped run ends: the process exits with the code (the program), or
     // ScriptStopped is thrown (in-process tests, script_session.h).
     bool exitOnStop = false;
+    FaultyFiles* fileFaults = nullptr;  // what `files` steps set; null: none
 };
 
 class ScriptUi : public Ui, private ScriptHooks {

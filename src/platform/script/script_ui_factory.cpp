@@ -32,6 +32,7 @@ std::unique_ptr<Ui> MakeScriptUiFromEnvironment(const UiSetup& setup) {
     options.resources = setup.resources;
     options.desktopProfilePath = Environment("KIV_DESKTOP");
     options.exitOnStop = true;
+    options.fileFaults = setup.fileFaults;
     return std::make_unique<script::ScriptUi>(std::move(options), std::move(loaded->transcript));
 }
 

@@ -21,7 +21,7 @@ constexpr int kScreenHeight = 480;
 ScriptUi::ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript)
     : options_(std::move(options)),
       driver_({std::move(options_.steps), options_.scriptLines, std::move(transcript), options_.clock,
-               options_.exitOnStop},
+               options_.exitOnStop, options_.fileFaults},
               *this, *this) {}
 
 ScriptUi::~ScriptUi() = default;

@@ -1,0 +1,19 @@
+#include "common/folder_lock.h"
+
+#include "app/program.h"
+#include "platform/ui/ui.h"
+
+namespace kiv {
+
+std::unique_ptr<FolderLock> LockDataFolder(Program& kiv, WindowHandle owner, const std::string& notDoneText) {
+    std::unique_ptr<FolderLock> lock = kiv.files().LockFolder();
+    if (!lock) ReportFolderBusy(kiv, owner, notDoneText);
+    return lock;
+}
+
+void ReportFolderBusy(Program& kiv, WindowHandle owner, const std::string& notDoneText) {
+    kiv.ui().MessageBox(owner, std::string(kFolderBusyText) + "\r\n" + notDoneText, kFolderLockCaption,
+                        MbIcon::Exclamation, MbButtons::Ok);
+}
+
+}  // namespace kiv

@@ -1,0 +1,14 @@
+// Files that a killed copy of Kiv can leave in the data folder, and their removal.
+#pragma once
+
+namespace kiv {
+
+class Files;
+
+// Removes "kiv.tmp", which a whole-file rewrite leaves when it is killed before its
+// rename. Only under the data folder's lock, which every writer of "kiv.tmp" holds: a
+// file found then is no other copy's work in progress. When another copy holds the lock,
+// the file stays for a later start.
+void RemoveLeftoverTempFile(Files& files);
+
+}  // namespace kiv
