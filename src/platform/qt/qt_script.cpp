@@ -29,9 +29,24 @@ namespace {
 
 std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
 
+// The window system gives the focus to what a press lands on before the widget sees the
+// press; an event sent by hand gets no such help, so the hand gives it the same way: to
+// the first widget from the one hit up to its window that takes the focus by a click.
+void FocusAsPressed(QWidget* widget, QPoint at) {
+    for (QWidget* w = widget; w; at = w->mapToParent(at), w = w->parentWidget()) {
+        if (w->isEnabled() && w->rect().contains(at) && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow()) return;
+    }
+}
+
 // A click of the left button at a point of the widget, as the window system delivers it.
 void ClickAt(QWidget* widget, QPoint at) {
     QPointer<QWidget> guard(widget);
+    FocusAsPressed(widget, at);
+    if (!guard) return;
     QPointF global = widget->mapToGlobal(QPointF(at));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);

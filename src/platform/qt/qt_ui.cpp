@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QPainter>
+#include <QWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -255,16 +256,46 @@ void QtUi::UpdateWindow(WindowHandle handle) {
     if (!window || window->show != ShowState::Normal || window->invalid.isEmpty()) return;
     QWidget* client = window->main ? static_cast<QWidget*>(window->main->Client())
                     : window->dialogWidget ? window->dialogWidget->Client() : nullptr;
-    if (client && client->isVisible()) client->repaint(window->invalid);
-    // A small window Qt has not put on the screen yet (offscreen it shows later) is painted
-    // for the record, so that a script sees what it says when the program shows it.
-    window = Find(handle);
-    if (Scripted() && window && window->main && handle != main_ && !window->invalid.isEmpty()) {
-        Rect area = ClientOf(*window);
-        QImage scratch(std::max(1, area.Width()), std::max(1, area.Height()), QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&scratch);
-        PaintWindow(*window, painter, window->invalid);
+    QWindow* native = client ? client->window()->windowHandle() : nullptr;
+    if (client && client->isVisible() && native && native->isExposed()) client->repaint(window->invalid);
+    else if (window->main) PaintAhead(*window);
+}
+
+// The old desktop paints a window that is shown at once when the program asks, and once.
+// Qt paints only what the desktop has exposed, which comes later: the window is painted
+// now into a picture the exposure shows.
+void QtUi::PaintAhead(Window& window) {
+    Rect area = ClientOf(window);
+    qreal ratio = window.main->devicePixelRatioF();
+    QImage ahead(QSize(std::max(1, area.Width()), std::max(1, area.Height())) * ratio, QImage::Format_RGB32);
+    ahead.setDevicePixelRatio(ratio);
+    ahead.fill(ToQColor(GetSysColor(window.background)));
+    if (!window.paintedAhead.isNull()) {
+        QPainter keep(&ahead);
+        keep.drawImage(0, 0, window.paintedAhead);
     }
+    {
+        QPainter painter(&ahead);
+        PaintWindow(window, painter, window.invalid);
+    }
+    if (Window* still = Find(window.handle)) still->paintedAhead = std::move(ahead);
+}
+
+// What was painted ahead is shown, and only what is still invalid is painted. Once the
+// desktop shows the window, its own surface keeps what is painted.
+void QtUi::PaintClient(Window& window, QPainter& painter, const QRegion& region) {
+    if (window.paintedAhead.isNull()) {
+        PaintWindow(window, painter, region);
+        return;
+    }
+    painter.save();
+    painter.setClipRegion(region);
+    painter.drawImage(0, 0, window.paintedAhead);
+    painter.restore();
+    QWindow* native = window.main ? window.main->windowHandle() : nullptr;
+    if (native && native->isExposed()) window.paintedAhead = QImage();
+    QRegion still = region & window.invalid;
+    if (!still.isEmpty()) PaintWindow(window, painter, still);
 }
 
 void QtUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool erase) {
@@ -571,7 +602,7 @@ void QtUi::LogShownTexts(WindowHandle handle, std::vector<std::string> texts) {
 }
 
 void QtUi::Bridge::PaintClient(QPainter& painter, const QRegion& region) {
-    if (Window* window = ui_.Find(handle_)) ui_.PaintWindow(*window, painter, region);
+    if (Window* window = ui_.Find(handle_)) ui_.PaintClient(*window, painter, region);
 }
 
 void QtUi::Bridge::CloseRequested() {

@@ -237,6 +237,9 @@ private:
         MenuHandle menu = kNoMenu;
         Rect outer;
         QRegion invalid;  // what the program asked to repaint and has not been painted
+        // What UpdateWindow painted before the desktop exposed the window, shown by the
+        // exposure in place of a second paint.
+        QImage paintedAhead;
         QRegion noErase;  // of it, what is to be painted without erasing first
         // A dialog.
         DialogWidget* dialogWidget = nullptr;
@@ -282,6 +285,8 @@ private:
     Rect ClientOf(const Window& window) const;
     void SendSize(Window& window);
     void WindowStateChanged(Window& window);
+    void PaintAhead(Window& window);
+    void PaintClient(Window& window, QPainter& painter, const QRegion& region);
     void CloseRequested(Window& window);
     void ApplyWindowFlags(Window& window);
     QWidget* OwnerWidget(WindowHandle owner);
