@@ -24,6 +24,10 @@ constexpr long kLastShownYear = 9999;
 
 // Where a cell writes its day number, in pixels from its top left.
 constexpr Point kDayTextAt{6, 5};
+// The width of a cell's bevel.
+constexpr int kCellBevel = 2;
+// How far a pressed cell moves its icon, down and right.
+constexpr int kPressedShift = 1;
 
 ShownMonth ReadShownMonth(const Program& kiv) {
     return {ReadNumber(kiv.events.CalendarMonthText), ReadNumber(kiv.events.CalendarYearText)};
@@ -57,15 +61,22 @@ void DrawDayCell(Program& kiv, const DrawItem& item, const std::string& text, Po
     dc.FillRect(item.rect, ui.GetStockBrush(StockBrush::LightGray));
     dc.SetBkColor(ui.GetSysColor(SysColour::ButtonFace));
     dc.SetTextColor(colour);
-    if (!text.empty()) dc.TextOut(at.x, at.y, text);
+    Rect textRect{at.x, at.y, at.x, at.y};
+    if (!text.empty()) {
+        dc.TextOut(at.x, at.y, text);
+        Size extent = dc.GetTextExtent(text);
+        textRect = {at.x, at.y, at.x + extent.cx, at.y + extent.cy};
+    }
     if (!icon.empty()) {
-        int shift = pressed ? 1 : 0;
-        int x = (item.rect.Width() - ui.GetSystemMetrics(SystemMetric::CxIcon)) / 2 - 3 + shift;
-        int y = (item.rect.Height() - ui.GetSystemMetrics(SystemMetric::CyIcon)) / 2 + 15 + shift;
-        dc.DrawIcon(x, y, icon);
+        Size iconSize{ui.GetSystemMetrics(SystemMetric::CxIcon), ui.GetSystemMetrics(SystemMetric::CyIcon)};
+        Rect place = DayCellIconPlace({item.rect.Width(), item.rect.Height()}, textRect, iconSize);
+        if (pressed) place = {place.left + kPressedShift, place.top + kPressedShift, place.right + kPressedShift,
+                              place.bottom + kPressedShift};
+        if (place.Width() == iconSize.cx && place.Height() == iconSize.cy) dc.DrawIcon(place.left, place.top, icon);
+        else dc.DrawIconScaled(place, icon);
     }
     DrawButtonBevel(kiv, dc, item.rect.left, item.rect.top, item.rect.right, item.rect.bottom,
-                    BevelOutline | (pressed ? BevelPressed : 0u), 2);
+                    BevelOutline | (pressed ? BevelPressed : 0u), kCellBevel);
 }
 
 void OnMonthDrawItem(Program& kiv, MonthCalendarState& state, WindowHandle dialog, const DrawItem& item) {
@@ -196,6 +207,36 @@ void MarkEvent(MonthGrid& grid, const EventRecord& event, int month, int year) {
         }
         return;
     }
+}
+
+Rect DayCellIconPlace(Size cell, const Rect& dayText, Size icon) {
+    // The room inside the bevel, less the pressed shift at the right and the bottom.
+    Rect inside{kCellBevel, kCellBevel, cell.cx - kCellBevel - kPressedShift, cell.cy - kCellBevel - kPressedShift};
+    auto clearOfText = [&](const Rect& r) {
+        return r.right <= dayText.left || r.left >= dayText.right || r.bottom <= dayText.top || r.top >= dayText.bottom;
+    };
+    int x = (cell.cx - icon.cx) / 2 - 3;
+    int y = (cell.cy - icon.cy) / 2 + 15;
+    Rect wanted{x, y, x + icon.cx, y + icon.cy};
+    if (wanted.left >= inside.left && wanted.top >= inside.top && wanted.right <= inside.right &&
+        wanted.bottom <= inside.bottom && clearOfText(wanted))
+        return wanted;
+    // Below the number, as large as the room allows and no larger than the icon, keeping its
+    // proportions; centred in that room.
+    Rect room{inside.left, std::max(inside.top, dayText.bottom), inside.right, inside.bottom};
+    if (room.Width() <= 0 || room.Height() <= 0 || icon.cx <= 0 || icon.cy <= 0) return {room.left, room.top, room.left, room.top};
+    int width = icon.cx, height = icon.cy;
+    if (width > room.Width()) {
+        height = height * room.Width() / width;
+        width = room.Width();
+    }
+    if (height > room.Height()) {
+        width = width * room.Height() / height;
+        height = room.Height();
+    }
+    int left = room.left + (room.Width() - width) / 2;
+    int top = room.top + (room.Height() - height) / 2;
+    return {left, top, left + width, top + height};
 }
 
 std::string_view DayCellIcon(const DayCell& cell) {

@@ -60,6 +60,12 @@ std::string_view DayCellIcon(const DayCell& cell);
 // The day number as the cell writes it: "5", "[5]" for today, "" outside the month.
 std::string DayCellText(const DayCell& cell);
 
+// Where a cell of the given size draws an icon of the given size, its day number lying in
+// dayText (cell coordinates), as it is drawn unpressed (pressed, one pixel down and right):
+// centred a little left and well below the middle when the icon fits there inside the
+// cell's bevel clear of the number; otherwise scaled down to the room below the number.
+Rect DayCellIconPlace(Size cell, const Rect& dayText, Size icon);
+
 // The month shown after "Next Month" (step +1) or "Last Month" (step -1).
 struct ShownMonth {
     long month;

@@ -9,7 +9,7 @@ constexpr int kDayCells = 42;
 constexpr int kCellsPerRow = 7;
 constexpr int kCellWidth = 24;
 constexpr int kCellHeight = 23;
-constexpr int kGridLeft = 2;
+constexpr int kGridLeft = 4;
 constexpr int kGridTop = 21;
 
 // The 42 day cells, six rows of seven from Sunday on; each cell's id is its number.
@@ -27,22 +27,23 @@ void AddDayCells(std::vector<ControlTemplate>& controls) {
 DialogTemplate MonthDialog() {
     using enum ControlKind;
     DialogTemplate month{
-        "DLG_MONTH", "September 9999", 30, 10, 172, 187, kModalDialog, "", 0,
+        "DLG_MONTH", "September 9999", 30, 10, 176, 187, kModalDialog, "", 0,
         {
             // The heading spans the whole dialog: in the desktop's proportional font its
-            // runs of blanks take nearly all of it.
+            // runs of blanks take nearly all of it, and the dialog is wide enough that its
+            // last day keeps clear of the frame.
             {158, LeftText, "  Sun      Mon     Tue      Wed     Thur     Fri       Sat", 0, 3,
-             172, 8, CF_NONE},
+             176, 8, CF_NONE},
             // A rule of 84 hyphens: longer than the dialog is wide in any proportional
             // font, so it stays on its line and is cut at the edge.
             {159, LeftText, std::string_view("-----------------------------------------"
                                              "-------------------------------------------"),
-             2, 11, 168, 8, CF_NOWORDWRAP},
+             4, 11, 168, 8, CF_NOWORDWRAP},
         }};
     AddDayCells(month.controls);
-    month.controls.push_back({2, DefPushButton, "Quit", 61, 166, 50, 14, kFirstButtonFlags});
-    month.controls.push_back({42, PushButton, "Last Month", 8, 166, 50, 14, kButtonFlags});
-    month.controls.push_back({43, PushButton, "Next Month", 114, 166, 50, 14, kButtonFlags});
+    month.controls.push_back({2, DefPushButton, "Quit", 63, 166, 50, 14, kFirstButtonFlags});
+    month.controls.push_back({42, PushButton, "Last Month", 10, 166, 50, 14, kButtonFlags});
+    month.controls.push_back({43, PushButton, "Next Month", 116, 166, 50, 14, kButtonFlags});
     return month;
 }
 

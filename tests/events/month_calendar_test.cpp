@@ -86,6 +86,38 @@ TEST(MonthMarks, EachDayShowsTheIconOfItsHighestPriorityEventTheFirstOfEqualOnes
     }
 }
 
+struct IconPlaceRow {
+    const char* name;
+    Size cell;
+    Rect dayText;
+    Rect place;
+};
+
+// The number sits at (6,5); the bevel is 2 wide and a pressed cell moves the icon one pixel
+// down and right, so the icon must stay inside (2,2)-(W-3,H-3) and clear of the number.
+TEST(MonthIconPlace, KeepsTheUsualPlaceWhereItFitsAndOtherwiseScalesTheIconIntoTheRoomBelowTheNumber) {
+    const IconPlaceRow rows[] = {
+        {"a tall cell keeps the full icon at its usual place", {60, 80}, {6, 5, 20, 21}, {11, 39, 43, 71}},
+        {"the script desktop's cell: scaled to the room below the number", {42, 46}, {6, 5, 20, 21}, {9, 21, 31, 43}},
+        {"the desktop's cell with a lower font", {42, 39}, {6, 5, 22, 18}, {11, 18, 29, 36}},
+        {"a cell too narrow for the full icon is limited by its width", {24, 80}, {6, 5, 14, 13}, {2, 35, 21, 54}},
+        {"a cell the number fills has no room left", {20, 20}, {6, 5, 20, 21}, {2, 21, 2, 21}},
+    };
+    for (const IconPlaceRow& row : rows) {
+        Rect place = DayCellIconPlace(row.cell, row.dayText, {32, 32});
+        EXPECT_EQ(place, row.place) << row.name;
+        if (place.Width() == 0) continue;
+        EXPECT_GE(place.left, 2) << row.name;
+        EXPECT_GE(place.top, 2) << row.name;
+        EXPECT_LE(place.right + 1, row.cell.cx - 2) << row.name;
+        EXPECT_LE(place.bottom + 1, row.cell.cy - 2) << row.name;
+        bool overlaps = place.left < row.dayText.right && place.right > row.dayText.left &&
+                        place.top < row.dayText.bottom && place.bottom > row.dayText.top;
+        EXPECT_FALSE(overlaps) << row.name;
+        EXPECT_EQ(place.Width(), place.Height()) << row.name << ": a square icon stays square";
+    }
+}
+
 TEST(MonthSteps, NextAndLastMonthCrossTheYearAndApplyToMonthsOutOfRange) {
     struct Row {
         ShownMonth from;

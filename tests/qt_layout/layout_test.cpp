@@ -1,7 +1,7 @@
 // Every dialog template rendered as the desktop shows it, with the fonts of a fresh Debian
 // desktop: each control lies inside its dialog, no two controls overlap unless a group box
-// frames the other, and each control's text fits its width. A template that fails is
-// fixed in the resources, not here.
+// frames the other, and each control's text fits its width and keeps off the dialog's
+// right edge. A template that fails is fixed in the resources, not here.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -52,8 +52,11 @@ int LabelRoom(QAbstractButton* button) {
     return button->style()->subElementRect(element, &option, button).width();
 }
 
+// The room a text keeps from the dialog's right edge, so that it does not touch the frame.
+constexpr int kFrameGap = 2;
+
 // Why the control's text does not fit, or empty.
-std::string TextFault(const Placed& control) {
+std::string TextFault(const Placed& control, int dialogWidth) {
     QWidget* widget = control.widget;
     QFontMetrics metrics(widget->font());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -73,6 +76,13 @@ std::string TextFault(const Placed& control) {
         if (control.tmpl->flags & CF_NOWORDWRAP) return {};
         QString shown = label->text();
         if (label->buddy()) shown = qt::WithoutAccessMarks(shown);
+        // A left-aligned line that runs into the dialog's frame reads as cut off.
+        bool leftAligned = control.tmpl->kind == ControlKind::LeftText;
+        int end = label->x() + metrics.horizontalAdvance(shown);
+        if (!shown.contains(u'\n') && leftAligned && metrics.horizontalAdvance(shown) <= label->width() &&
+            end > dialogWidth - kFrameGap)
+            return "it ends at " + std::to_string(end) + " px, within " + std::to_string(kFrameGap) +
+                   " px of the dialog's edge at " + std::to_string(dialogWidth);
         if (!shown.contains(u'\n') && metrics.horizontalAdvance(shown) <= label->width()) {
             if (metrics.height() > label->height())
                 return "needs " + std::to_string(metrics.height()) + " px of height, has " + std::to_string(label->height());
@@ -148,7 +158,7 @@ TEST_P(DialogLayout, ControlsFitTheDialogEachOtherAndTheirTexts) {
         SCOPED_TRACE(Describe(control));
         EXPECT_TRUE(inside.contains(control.widget->geometry()))
             << Describe(control.widget->geometry()) << " leaves the dialog " << Describe(inside);
-        std::string fault = TextFault(control);
+        std::string fault = TextFault(control, inside.width());
         EXPECT_TRUE(fault.empty()) << "its text does not fit: " << fault;
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {

@@ -197,7 +197,8 @@ TEST(DialogTemplates, EventDialogSharesId210BetweenFrameAndButton) {
 
 TEST(DialogTemplates, CalendarHasFortyTwoDayCellsAndQuitSharesId2) {
     const DialogTemplate& dialog = Dialog("DLG_MONTH");
-    EXPECT_EQ(dialog.cx, 172);
+    // Wide enough for the weekday heading in the desktop's font, the grid centred in it.
+    EXPECT_EQ(dialog.cx, 176);
     EXPECT_EQ(dialog.cy, 187);
     EXPECT_EQ(dialog.caption, "September 9999");
     int cells = 0;
@@ -206,7 +207,7 @@ TEST(DialogTemplates, CalendarHasFortyTwoDayCellsAndQuitSharesId2) {
         SCOPED_TRACE("cell " + std::to_string(control.id));
         ASSERT_GE(control.id, 0);
         ASSERT_LT(control.id, 42);
-        EXPECT_EQ(control.x, 2 + 24 * (control.id % 7));
+        EXPECT_EQ(control.x, 4 + 24 * (control.id % 7));
         EXPECT_EQ(control.y, 21 + 23 * (control.id / 7));
         EXPECT_EQ(control.cx, 24);
         EXPECT_EQ(control.cy, 23);

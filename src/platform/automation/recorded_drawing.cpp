@@ -10,6 +10,9 @@
 namespace kiv::script {
 namespace {
 
+// The size of an icon resource.
+constexpr int kIconSize = 32;
+
 std::string Hex(Colour c) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.red, c.green, c.blue);
@@ -95,7 +98,6 @@ Rect DrawOp::Bounds() const {
     case Kind::Line:
         return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right) + 1,
                 std::max(rect.top, rect.bottom) + 1};
-    case Kind::Icon: return {rect.left, rect.top, rect.left + 32, rect.top + 32};
     default: return rect;
     }
 }
@@ -108,8 +110,12 @@ std::string DescribeOp(const DrawOp& op) {
         return "rect " + Corners(op.rect) + " pen " + (op.nullPen ? "none" : Hex(op.pen)) + " brush " +
                (op.hollowBrush ? "none" : Hex(op.brush));
     case DrawOp::Kind::Fill: return "fill " + Corners(op.rect) + " " + Hex(op.brush);
-    case DrawOp::Kind::Icon:
-        return "icon (" + std::to_string(op.rect.left) + "," + std::to_string(op.rect.top) + ") " + op.text;
+    case DrawOp::Kind::Icon: {
+        std::string at = "(" + std::to_string(op.rect.left) + "," + std::to_string(op.rect.top) + ")";
+        // An icon at its own size is written by its top left alone.
+        bool ownSize = op.rect.Width() == kIconSize && op.rect.Height() == kIconSize;
+        return "icon " + (ownSize ? at : Corners(op.rect)) + " " + op.text;
+    }
     case DrawOp::Kind::Text: break;
     }
     std::string shown = (op.format & DT_NOPREFIX) ? op.text : WithoutPrefixes(op.text);
@@ -246,7 +252,16 @@ template <typename Base>
 bool RecordingDcOf<Base>::DrawIcon(int x, int y, std::string_view iconName) {
     if (iconExists && !iconExists(iconName)) return false;
     DrawOp op = Styled(DrawOp::Kind::Icon);
-    op.rect = {x, y, x + 32, y + 32};
+    op.rect = {x, y, x + kIconSize, y + kIconSize};
+    op.text = std::string(iconName);
+    ops_.push_back(op);
+    return true;
+}
+template <typename Base>
+bool RecordingDcOf<Base>::DrawIconScaled(const Rect& place, std::string_view iconName) {
+    if (iconExists && !iconExists(iconName)) return false;
+    DrawOp op = Styled(DrawOp::Kind::Icon);
+    op.rect = place;
     op.text = std::string(iconName);
     ops_.push_back(op);
     return true;

@@ -109,6 +109,7 @@ public:
     void TextOut(int x, int y, std::string_view text) override;
     int DrawText(std::string_view text, const Rect& rect, unsigned format) override;
     bool DrawIcon(int x, int y, std::string_view iconName) override;
+    bool DrawIconScaled(const Rect& place, std::string_view iconName) override;
 
     // Width and height of the page or window, for GetDeviceCaps.
     void SetExtent(int width, int height) {

@@ -287,6 +287,15 @@ bool QtDcOf<Base>::DrawIcon(int x, int y, std::string_view iconName) {
     if (QPainter* painter = Painter()) painter->drawImage(QPoint(x, y), *icon);
     return true;
 }
+template <typename Base>
+bool QtDcOf<Base>::DrawIconScaled(const Rect& place, std::string_view iconName) {
+    const QImage* icon = icons_ ? icons_(iconName) : nullptr;
+    if (!icon) return false;
+    if (place.Width() <= 0 || place.Height() <= 0) return true;
+    QImage scaled = icon->scaled(place.Width(), place.Height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (QPainter* painter = Painter()) painter->drawImage(QPoint(place.left, place.top), scaled);
+    return true;
+}
 
 template class QtDcOf<DeviceContext>;
 template class QtDcOf<PrinterContext>;

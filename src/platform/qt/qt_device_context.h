@@ -46,6 +46,7 @@ public:
     void TextOut(int x, int y, std::string_view text) override;
     int DrawText(std::string_view text, const Rect& rect, unsigned format) override;
     bool DrawIcon(int x, int y, std::string_view iconName) override;
+    bool DrawIconScaled(const Rect& place, std::string_view iconName) override;
 
 protected:
     // The painter to draw with now; a printer context begins its page here.

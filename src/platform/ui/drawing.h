@@ -121,6 +121,9 @@ public:
     // Draws the icon resource (32 x 32) with its top left at (x, y); false when there is no
     // such icon.
     virtual bool DrawIcon(int x, int y, std::string_view iconName) = 0;
+    // Draws the icon resource scaled smoothly to fill the rectangle; false when there is no
+    // such icon.
+    virtual bool DrawIconScaled(const Rect& place, std::string_view iconName) = 0;
 };
 
 }  // namespace kiv
