@@ -22,12 +22,12 @@ int main(int argc, char** argv) {
     long count = 0;
     long seed = 0;
     if (argc != 4 || !ParseNumber(argv[1], 0, 1000000, count) || !ParseNumber(argv[2], 0, 4294967295L, seed)) {
-        std::fprintf(stderr, "usage: generate_events_tool COUNT SEED OUTFILE\n"
-                             "  COUNT 0..1000000 records, SEED 0..4294967295\n");
+        std::fprintf(stderr,
+                     "usage: generate_events_tool COUNT SEED OUTFILE\n"
+                     "  COUNT 0..1000000 records, SEED 0..4294967295\n");
         return 2;
     }
-    if (!kiv::bench::WriteGeneratedEventFile(argv[3], static_cast<std::int32_t>(count),
-                                             static_cast<std::uint32_t>(seed))) {
+    if (!kiv::bench::WriteGeneratedEventFile(argv[3], static_cast<std::int32_t>(count), static_cast<std::uint32_t>(seed))) {
         std::fprintf(stderr, "generate_events_tool: cannot write %s\n", argv[3]);
         return 1;
     }

@@ -75,8 +75,7 @@ int RunProcess(const std::vector<std::string>& argv, const std::vector<std::stri
 }
 
 // Runs Kiv on the backend with the desktop profile and script, as often as the state asks.
-void RunKiv(benchmark::State& state, const std::string& backend, const std::string& desktop,
-            const std::string& script) {
+void RunKiv(benchmark::State& state, const std::string& backend, const std::string& desktop, const std::string& script) {
     PrintFolder& folder = Folder();
     const std::vector<std::string> argv{ProgramPath().string()};
     const std::vector<std::string> environment{
@@ -109,9 +108,7 @@ BENCHMARK(BM_PrintAllEventsToPdfDesktopProcess)->Unit(benchmark::kMillisecond)->
 void BM_StartupOnlyDesktopProcess(benchmark::State& state) { RunKiv(state, "qt", "pdf.ini", "startup.kiv"); }
 BENCHMARK(BM_StartupOnlyDesktopProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PrintAllEventsToPdfScriptProcess(benchmark::State& state) {
-    RunKiv(state, "script", "pdf.ini", "print.kiv");
-}
+void BM_PrintAllEventsToPdfScriptProcess(benchmark::State& state) { RunKiv(state, "script", "pdf.ini", "print.kiv"); }
 BENCHMARK(BM_PrintAllEventsToPdfScriptProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PrintAllEventsToCaptureScriptProcess(benchmark::State& state) {

@@ -19,8 +19,7 @@
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool ParseNumber(const char* text, long low, long high, long& value) {
     char* end = nullptr;
@@ -61,15 +60,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: remind_file_tool COUNT SEED OUTFILE [YYYY-MM-DD]\n");
         return 2;
     }
-    std::vector<std::uint8_t> bytes =
-        kiv::bench::GenerateEventFile(static_cast<std::int32_t>(count), static_cast<std::uint32_t>(seed));
+    std::vector<std::uint8_t> bytes = kiv::bench::GenerateEventFile(static_cast<std::int32_t>(count),
+                                                                    static_cast<std::uint32_t>(seed));
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
     kiv::StoreState store;
     const kiv::Date today{static_cast<std::int16_t>(year), static_cast<std::int8_t>(month),
                           static_cast<std::int8_t>(day)};
     long found = 0;
-    for (std::size_t at = kiv::kEventRecordSize; at + kiv::kEventRecordSize <= bytes.size();
-         at += kiv::kEventRecordSize) {
+    for (std::size_t at = kiv::kEventRecordSize; at + kiv::kEventRecordSize <= bytes.size(); at += kiv::kEventRecordSize) {
         kiv::EventRecord record;
         kiv::DecodeEvent(bytes.data() + at, record);
         if (record.inUse == 0) continue;

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
         for (int which = 0; which < 2; ++which) {
             double ms = RunOnce(commands[static_cast<std::size_t>(which)]);
             if (ms < 0) {
-                std::fprintf(stderr, "time_pair_tool: failed: %s\n", Shown(commands[static_cast<std::size_t>(which)]).c_str());
+                std::fprintf(stderr, "time_pair_tool: failed: %s\n",
+                             Shown(commands[static_cast<std::size_t>(which)]).c_str());
                 return 1;
             }
             if (round >= 0) times[which].push_back(ms);

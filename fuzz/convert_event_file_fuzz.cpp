@@ -34,8 +34,8 @@ void CheckRecord(const std::uint8_t* old, std::size_t oldSize, const std::uint8_
             "the notice field is zero after its text");
     Require(std::memcmp(converted + kInUseOffset, old + kInUseOffset, kRecordNumberOffset - kInUseOffset) == 0,
             "the fields up to the record number are copied unchanged");
-    const std::int32_t number = static_cast<std::int32_t>(
-        converted[53] | (converted[54] << 8) | (converted[55] << 16) | (static_cast<std::uint32_t>(converted[56]) << 24));
+    const std::int32_t number = static_cast<std::int32_t>(converted[53] | (converted[54] << 8) | (converted[55] << 16) |
+                                                          (static_cast<std::uint32_t>(converted[56]) << 24));
     Require(number == static_cast<std::int16_t>(Le16(old + kRecordNumberOffset)),
             "the record number widens keeping its sign");
     if (oldSize == 55) {

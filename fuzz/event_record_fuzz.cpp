@@ -23,7 +23,8 @@ EventBytes TakeRecord(const std::uint8_t*& data, std::size_t& size) {
 }
 
 bool SameFrom(const EventBytes& a, const EventBytes& b, std::size_t from) {
-    return std::equal(a.begin() + static_cast<std::ptrdiff_t>(from), a.end(), b.begin() + static_cast<std::ptrdiff_t>(from));
+    return std::equal(a.begin() + static_cast<std::ptrdiff_t>(from), a.end(),
+                      b.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
 void CheckDecode(const EventBytes& bytes) {

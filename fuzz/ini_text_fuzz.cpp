@@ -37,8 +37,7 @@ int LibraryNumber(const std::string& text) {
     return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
 }
 
-void CheckReads(const std::string& text, const std::string& section, const std::string& key,
-                const std::string& fallback) {
+void CheckReads(const std::string& text, const std::string& section, const std::string& key, const std::string& fallback) {
     const std::optional<std::string> value = IniValue(text, section, key);
     if (value) {
         Require(TrimBlanks(*value).size() == value->size(), "a value comes without blanks around it");
@@ -86,7 +85,9 @@ void CheckWrite(const std::string& text, const std::string& section, const std::
     if (!IniCanHold(section, key, value)) return;
     const std::string written = IniWithValue(text, section, key, value);
     Require(IniValue(written, section, key) == std::string(TrimBlanks(value)), "a written value reads back");
-    auto isWrittenKey = [&](const std::string& s, const std::string& k) { return SameName(section, s) && SameName(key, k); };
+    auto isWrittenKey = [&](const std::string& s, const std::string& k) {
+        return SameName(section, s) && SameName(key, k);
+    };
     if (!isWrittenKey(otherSection, otherKey))
         Require(Unchanged(text, written, otherSection, otherKey), "a write changes no other key");
     for (const KeyName& name : KeyLines(text, 64)) {

@@ -57,8 +57,7 @@ void CheckCrlf(const std::string& text) {
     const ParseResult lf = ParseScript(text);
     const ParseResult cr = ParseScript(crlf);
     Require(cr.lines == lf.lines && cr.errorLine == lf.errorLine, "CRLF lines read as LF lines");
-    Require(cr.steps.size() == lf.steps.size() &&
-                std::equal(cr.steps.begin(), cr.steps.end(), lf.steps.begin(), SameStep),
+    Require(cr.steps.size() == lf.steps.size() && std::equal(cr.steps.begin(), cr.steps.end(), lf.steps.begin(), SameStep),
             "CRLF lines give the same steps");
 }
 

@@ -51,7 +51,8 @@ void CheckAppend(const Bytes* file, std::vector<TimeLogRecord> model, bool creat
     added.month = 12;
     added.action = ActionLogOff;
     const bool appends = file != nullptr || create;
-    Require(AppendTimeLog(files, kLogName, added, create) == appends, "an append succeeds exactly on a log there or made");
+    Require(AppendTimeLog(files, kLogName, added, create) == appends,
+            "an append succeeds exactly on a log there or made");
     if (appends) model.push_back(added);
     const Bytes* after = files.Find(kLogName);
     Require(appends ? after && after->size() == model.size() * kTimeLogRecordSize : after == nullptr,

@@ -75,8 +75,7 @@ int RunVerb(kiv::Program& program, const kiv::CommandLine& line, const std::stri
 // The desktop program, started in this process's place with the start-up words (the
 // options are done: the working directory is the data folder already). Returns only when
 // it could not be started.
-int HandOverToDesktopProgram(const std::string& programName, const kiv::CommandLine& commandLine,
-                             const char* argv0) {
+int HandOverToDesktopProgram(const std::string& programName, const kiv::CommandLine& commandLine, const char* argv0) {
     std::vector<std::string> arguments{argv0 ? argv0 : "kiv", "--"};
     arguments.insert(arguments.end(), commandLine.startupWords.empty() ? 0 : 1, commandLine.startupWords);
     std::string error;
@@ -110,7 +109,8 @@ int main(int argc, char** argv) {
 
 #ifdef KIV_DESKTOP_PROGRAM_DIR
     // Verbs never open a window: they run here, on no desktop toolkit.
-    if (!verb && kiv::DesktopBackendChosen()) return HandOverToDesktopProgram(programName, commandLine, argc > 0 ? argv[0] : nullptr);
+    if (!verb && kiv::DesktopBackendChosen())
+        return HandOverToDesktopProgram(programName, commandLine, argc > 0 ? argv[0] : nullptr);
 #endif
 
     // A KIV_CLOCK that is not a time has been reported already: Kiv does not start.
@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
     setup.argc = argc;
     setup.argv = argv;
     std::string error;
-    std::unique_ptr<kiv::Ui> ui =
-        verb ? kiv::MakeHeadlessUi(setup) : kiv::MakeUiFromEnvironment(setup, DesktopFactory(), &error);
+    std::unique_ptr<kiv::Ui> ui = verb ? kiv::MakeHeadlessUi(setup)
+                                       : kiv::MakeUiFromEnvironment(setup, DesktopFactory(), &error);
     if (!ui) {
         std::fprintf(stderr, "kiv: %s\n", error.c_str());
         return 2;
@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<kiv::SystemDate> systemDate = kiv::MakeSystemDate(*clock);
 
     auto program = std::make_unique<kiv::Program>();
-    program->platform =
-        kiv::Platform{files, privateProfile.get(), desktopProfile.get(), clock.get(), ui.get(), systemDate.get()};
+    program->platform = kiv::Platform{files,    privateProfile.get(), desktopProfile.get(), clock.get(),
+                                      ui.get(), systemDate.get()};
     program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr), KIV_FILES_DIR,
                                                           [](const std::string& file) {
                                                               std::error_code error;

@@ -27,10 +27,10 @@ private:
 };
 
 constexpr std::array<std::string_view, 12> kSubjects = {
-    "Ann", "Dentist", "Car insurance", "Rent", "Team meeting", "Mother", "Tax return",
+    "Ann",      "Dentist",    "Car insurance",   "Rent",          "Team meeting", "Mother", "Tax return",
     "Passport", "Water bill", "Soccer practice", "Server backup", "Oil change"};
-constexpr std::array<std::string_view, 8> kActions = {
-    "birthday", "appointment", "due", "renewal", "call", "check", "payment", "reminder"};
+constexpr std::array<std::string_view, 8> kActions = {"birthday", "appointment", "due",     "renewal",
+                                                      "call",     "check",       "payment", "reminder"};
 
 std::string MakeNotice(Numbers& numbers) {
     std::string notice(kSubjects[static_cast<std::size_t>(numbers.Between(0, kSubjects.size() - 1))]);
@@ -45,19 +45,19 @@ void FillDate(Numbers& numbers, EventRecord& record) {
     int month = numbers.Between(1, 12);
     int day = numbers.Between(1, 28);
     int year = numbers.Between(2020, 2030);
-    if (kind <= 45) {          // yearly: month and day
+    if (kind <= 45) {  // yearly: month and day
         record.month = static_cast<std::int8_t>(month);
         record.day = static_cast<std::int8_t>(day);
-    } else if (kind <= 75) {   // one-off: all three
+    } else if (kind <= 75) {  // one-off: all three
         record.month = static_cast<std::int8_t>(month);
         record.day = static_cast<std::int8_t>(day);
         record.year = static_cast<std::int16_t>(year);
-    } else if (kind <= 92) {   // monthly: day only
+    } else if (kind <= 92) {  // monthly: day only
         record.day = static_cast<std::int8_t>(day);
-    } else if (kind <= 95) {   // daily: nothing given
-    } else if (kind <= 98) {   // every day of a month
+    } else if (kind <= 95) {  // daily: nothing given
+    } else if (kind <= 98) {  // every day of a month
         record.month = static_cast<std::int8_t>(month);
-    } else {                   // every day of a year
+    } else {  // every day of a year
         record.year = static_cast<std::int16_t>(year);
     }
 }

@@ -23,7 +23,9 @@ public:
     using Bytes = std::vector<std::uint8_t>;
 
     void Put(const std::string& name, Bytes bytes) { files_[name] = std::move(bytes); }
-    void Put(const std::string& name, const std::uint8_t* data, std::size_t size) { Put(name, Bytes(data, data + size)); }
+    void Put(const std::string& name, const std::uint8_t* data, std::size_t size) {
+        Put(name, Bytes(data, data + size));
+    }
     const Bytes* Find(const std::string& name) const {
         auto found = files_.find(name);
         return found == files_.end() ? nullptr : &found->second;
@@ -43,7 +45,7 @@ public:
     std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override {
         Handle* handle = Find(file);
         if (!handle) return -1;
-        std::int64_t base = from == SeekFrom::Start ? 0
+        std::int64_t base = from == SeekFrom::Start   ? 0
                           : from == SeekFrom::Current ? handle->position
                                                       : static_cast<std::int64_t>(Content(*handle).size());
         if (offset > INT64_MAX - base) return -1;

@@ -77,7 +77,7 @@ struct MainWindowLayout {
     Rect ComputerLine;
     Rect WorkLine;
     Rect StatusLine;
-    int WindowWidth = 0;   // the outer size
+    int WindowWidth = 0;  // the outer size
     int WindowHeight = 0;
 };
 

@@ -127,8 +127,11 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments, std::span<c
 
 std::string UsageText(std::string_view program) {
     std::string name(program);
-    return "Usage: " + name + " [OPTION]... [N]\n"
-           "  or:  " + name + " [--data-dir[=DIR]] VERB [ARGUMENT]...\n"
+    return "Usage: " + name +
+           " [OPTION]... [N]\n"
+           "  or:  " +
+           name +
+           " [--data-dir[=DIR]] VERB [ARGUMENT]...\n"
            "Check today's dates, events and ticklers; then quit, stay as an icon or stay\n"
            "open as a small window with the month and the clock, as the options say.\n"
            "\n"
@@ -143,8 +146,9 @@ std::string UsageText(std::string_view program) {
            "\n"
            "  N                       show the window for this run even when the options\n"
            "                            say to check the date and quit\n"
+           "\n" +
+           VerbUsageText(program) +
            "\n"
-           + VerbUsageText(program) + "\n"
            "The options live in $XDG_CONFIG_HOME/kiv/kiv.ini (~/.config/kiv/kiv.ini);\n"
            "KIV_INI names another file. KIV_UI=script runs Kiv without a display.\n"
            "\n"
@@ -155,7 +159,8 @@ std::string UsageText(std::string_view program) {
 }
 
 std::string VersionText() {
-    return "kiv (Kiv) " KIV_VERSION "\n"
+    return "kiv (Kiv) " KIV_VERSION
+           "\n"
            "Kiv is a personal date reminder for the Linux desktop.\n";
 }
 

@@ -33,12 +33,12 @@ enum class DataFolderChoice {
 struct CommandLine {
     CommandAction action = CommandAction::Start;
     DataFolderChoice dataFolder = DataFolderChoice::WorkingDirectory;
-    std::string dataDir;                  // DIR of --data-dir=DIR, as given
-    bool autostartOn = false;             // --autostart on (else off), for CommandAction::Autostart
-    std::string verb;                     // CommandAction::Verb: the verb's name
+    std::string dataDir;                     // DIR of --data-dir=DIR, as given
+    bool autostartOn = false;                // --autostart on (else off), for CommandAction::Autostart
+    std::string verb;                        // CommandAction::Verb: the verb's name
     std::vector<std::string> verbArguments;  // every argument after the verb, unparsed
-    std::string startupWords;             // the words for the start-up, joined by single spaces
-    std::string error;                    // CommandAction::Error: what was wrong, one line
+    std::string startupWords;                // the words for the start-up, joined by single spaces
+    std::string error;                       // CommandAction::Error: what was wrong, one line
 };
 
 // The verbs Kiv knows; the first word that names one ends the options and is the verb.

@@ -127,8 +127,8 @@ std::string DatePattern(const EventRecord& e) {
 std::string EventJsonFields(const EventRecord& e) {
     return "\"notice\":" + JsonString(e.notice) + ",\"month\":" + std::to_string(e.month) +
            ",\"day\":" + std::to_string(e.day) + ",\"year\":" + std::to_string(e.year < 1 ? 0 : e.year) +
-           ",\"earlyDays\":" + std::to_string(e.earlyDays) + ",\"category\":" +
-           JsonString(EventCategoryLabel(e.category)) + ",\"priority\":" + std::to_string(e.priority);
+           ",\"earlyDays\":" + std::to_string(e.earlyDays) +
+           ",\"category\":" + JsonString(EventCategoryLabel(e.category)) + ",\"priority\":" + std::to_string(e.priority);
 }
 
 std::string Line(std::string_view ansi) { return AnsiToUtf8(ansi) + "\n"; }
@@ -197,8 +197,7 @@ int Due(VerbContext& c, std::span<const std::string> arguments) {
         if (json)
             items.push_back("{\"kind\":\"event\",\"record\":" + std::to_string(n) + ",\"date\":\"" + date +
                             "\",\"state\":\"" + (due ? "due" : "pending") + "\"," + EventJsonFields(e) + "}");
-        else
-            c.out += date + (due ? "  due      " : "  pending  ") + Line(e.notice);
+        else c.out += date + (due ? "  due      " : "  pending  ") + Line(e.notice);
     }
     FreeEventList(c.kiv);
     if (!scan.complete) return c.Fail("due", "too many events to list");
@@ -210,8 +209,7 @@ int Due(VerbContext& c, std::span<const std::string> arguments) {
         if (json)
             items.push_back("{\"kind\":\"tickler\",\"weekday\":" + std::to_string(t.weekday) +
                             ",\"text\":" + JsonString(t.text) + "}");
-        else
-            c.out += "tickler  " + Line(t.text);
+        else c.out += "tickler  " + Line(t.text);
     }
     if (json) {
         c.out += "[";
@@ -335,8 +333,8 @@ bool StoreNew(Program& kiv, const EventRecord& event) {
 }
 
 int Add(VerbContext& c, std::span<const std::string> arguments) {
-    constexpr std::array<std::string_view, 7> values = {"notice", "month", "day", "year", "early", "category",
-                                                        "priority"};
+    constexpr std::array<std::string_view, 7> values = {"notice", "month",    "day",     "year",
+                                                        "early",  "category", "priority"};
     VerbArguments args = ReadArguments(arguments, values, {});
     if (!args.error.empty() || !args.words.empty())
         return c.Refuse("add", args.error.empty() ? "unexpected '" + args.words.front() + "'" : args.error);
@@ -359,7 +357,8 @@ const KivIcalFunctions* Calendars(VerbContext& c, std::string_view verb) {
     auto entry = reinterpret_cast<KivIcalEntry>(LoadModuleEntry(kIcalModuleFile, kIcalModuleEntry, &why));
     const KivIcalFunctions* functions = entry ? entry() : nullptr;
     if (!functions || functions->version != kKivIcalVersion) {
-        c.Fail(verb, "iCalendar is not available: " + (entry ? kIcalModuleFile + std::string(" is of another Kiv") : why));
+        c.Fail(verb,
+               "iCalendar is not available: " + (entry ? kIcalModuleFile + std::string(" is of another Kiv") : why));
         return nullptr;
     }
     return functions;
@@ -515,8 +514,8 @@ int Import(VerbContext& c, std::span<const std::string> arguments, Files& caller
 
 std::span<const std::string_view> VerbNames() { return kVerbs; }
 
-int RunVerb(Program& kiv, std::string_view verb, std::span<const std::string> arguments, const std::string& callerFolder,
-            std::string& out, std::string& err) {
+int RunVerb(Program& kiv, std::string_view verb, std::span<const std::string> arguments,
+            const std::string& callerFolder, std::string& out, std::string& err) {
     LoadOptions(kiv);
     ReadLocaleFormats(kiv);
     VerbContext c{kiv, out, err};

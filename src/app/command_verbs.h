@@ -31,8 +31,8 @@ inline constexpr int kVerbRefused = 2;
 // messages to err. Calendar files named on the command line are taken relative to
 // callerFolder, the folder the command was given in. The options and regional formats are
 // read first.
-int RunVerb(Program& kiv, std::string_view verb, std::span<const std::string> arguments, const std::string& callerFolder,
-            std::string& out, std::string& err);
+int RunVerb(Program& kiv, std::string_view verb, std::span<const std::string> arguments,
+            const std::string& callerFolder, std::string& out, std::string& err);
 
 // The usage lines of the verbs, for --help.
 std::string VerbUsageText(std::string_view program);

@@ -46,15 +46,11 @@ void OnPrintTodaysEvents(Program& kiv, WindowHandle window) {
 // Today's check again, without the offer to print.
 void OnCheckDate(Program& kiv, WindowHandle window) {
     bool list = kiv.settings.Options.MultiEvent != 0;
-    if (list)
-        ShowDueEventList(kiv, window);
-    else
-        CheckTodaysEvents(kiv, window);
+    if (list) ShowDueEventList(kiv, window);
+    else CheckTodaysEvents(kiv, window);
     kiv.app.OperationMode = ModeToday;
-    if (list)
-        TodaysTicklersList(kiv, window);
-    else
-        TodaysTicklersOneByOne(kiv, window);
+    if (list) TodaysTicklersList(kiv, window);
+    else TodaysTicklersOneByOne(kiv, window);
     kiv.app.OperationMode = ModeNone;
 }
 
@@ -172,10 +168,8 @@ LResult OnCommand(Program& kiv, WindowHandle window, Msg, WParam command, LParam
 }
 
 void SwitchOption(Program& kiv, WindowHandle window, std::int16_t& option) {
-    if (option == 0)
-        option = 1;
-    else if (option == 1)
-        option = 0;
+    if (option == 0) option = 1;
+    else if (option == 1) option = 0;
     if (SaveOptions(kiv, window) == 1) UpdateMenuState(kiv, window, kiv.settings.Options.Task);
 }
 

@@ -61,8 +61,7 @@ void MakeMissingCompanionFiles(Files& files) {
 // "kiv.d8a" is there but does not open: a folder, a FIFO or a device under its name, or a
 // file Kiv may not read. It is left alone, and Kiv quits.
 void ReportUnusableEventFile(Program& kiv, WindowHandle owner) {
-    kiv.ui().MessageBox(owner, "Data File Located, But It Could NOT Be Opened", kCaption, MbIcon::Stop,
-                        MbButtons::Ok);
+    kiv.ui().MessageBox(owner, "Data File Located, But It Could NOT Be Opened", kCaption, MbIcon::Stop, MbButtons::Ok);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ MainWindowLayout LayOutMainWindow(const LayoutInputs& in) {
 
     int allowance = 8 + 2 * (out.LineCount - 1);
     out.WindowWidth = 2 * out.PanelWidth + 2 * in.borderWidth + 8;
-    out.WindowHeight = out.PanelHeight + out.LineCount * out.LineHeight + in.menuHeight + in.captionHeight +
-                       allowance + 2 * in.borderHeight;
+    out.WindowHeight = out.PanelHeight + out.LineCount * out.LineHeight + in.menuHeight + in.captionHeight + allowance +
+                       2 * in.borderHeight;
     return out;
 }
 

@@ -74,10 +74,8 @@ const char* MenuHelpText(int command) {
 
 LResult OnMenuSelect(Program& kiv, WindowHandle window, Msg message, WParam item, LParam lParam) {
     const char* text = IsCommandItem(lParam) ? MenuHelpText(item) : nullptr;
-    if (text)
-        ShowMenuHelp(kiv, window, text);
-    else
-        kiv.ui().DefWindowProc(window, message, item, lParam);
+    if (text) ShowMenuHelp(kiv, window, text);
+    else kiv.ui().DefWindowProc(window, message, item, lParam);
     return 0;
 }
 

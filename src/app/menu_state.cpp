@@ -16,7 +16,7 @@ void UpdateEventsMenu(Program& kiv, MenuHandle menu) {
         std::int16_t option;
     };
     const Mark marks[] = {
-        {CmdSortByDate, o.SortByDate},     {CmdListByDate, o.Search},        {CmdAskForMonth, o.AskForMonth},
+        {CmdSortByDate, o.SortByDate},     {CmdListByDate, o.Search},       {CmdAskForMonth, o.AskForMonth},
         {CmdMultipleEvents, o.MultiEvent}, {CmdAskForPrint, o.AskForPrint}, {CmdSaveEventEntryOrder, o.SaveEventOrder},
     };
     for (const Mark& mark : marks) kiv.ui().CheckMenuItem(menu, mark.command, mark.option != 0);

@@ -17,8 +17,7 @@ namespace {
 constexpr unsigned kCentred = DT_CENTER | DT_SINGLELINE;
 constexpr unsigned kLeft = DT_SINGLELINE;
 
-constexpr const char* kWeekdayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                          "Thursday", "Friday", "Saturday"};
+constexpr const char* kWeekdayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // The month's name is read from the clock at the moment of painting.
 std::string MonthNameNow(Program& kiv) {
@@ -74,8 +73,7 @@ void PaintComputerLine(Program& kiv, DeviceContext& dc) {
                     kCentred | DT_NOCLIP, RaisedInterior(r));
     std::string state = kiv.timelog.ComputerState == 1 ? "Logged On" : "Logged Off";
     if (kiv.settings.Options.AutoComputerLogoff != 0) state += " (Auto)";
-    DrawTextInPanel(kiv, dc, state, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred,
-                    RaisedInterior(r));
+    DrawTextInPanel(kiv, dc, state, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred, RaisedInterior(r));
 }
 
 void PaintWorkLine(Program& kiv, DeviceContext& dc) {
@@ -87,8 +85,7 @@ void PaintWorkLine(Program& kiv, DeviceContext& dc) {
                     kCentred | DT_NOCLIP, RaisedInterior(r));
     std::string client = LoggedOnClientName(kiv);
     if (kiv.settings.Options.AutoClientLogoff != 0) client += " (Auto)";
-    DrawTextInPanel(kiv, dc, client, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred,
-                    RaisedInterior(r));
+    DrawTextInPanel(kiv, dc, client, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred, RaisedInterior(r));
 }
 
 void PaintMonthPanel(Program& kiv, DeviceContext& dc, const std::string& monthName) {
@@ -151,8 +148,8 @@ void PaintTodayPanel(Program& kiv, DeviceContext& dc, const std::string& monthNa
 
     b.bottom -= h + 2;
     b = OffsetRect(b, 0, 2 * h);
-    DrawPanelText(kiv, dc, Printf("%d days", DaysLeftInYear(shown.day, shown.month, info.leap != 0)), -1, b,
-                  kCentred, true);
+    DrawPanelText(kiv, dc, Printf("%d days", DaysLeftInYear(shown.day, shown.month, info.leap != 0)), -1, b, kCentred,
+                  true);
     b = OffsetRect(b, 0, h);
     DrawPanelText(kiv, dc, Printf("until %d", shown.year + 1), -1, b, kCentred, true);
 }
@@ -271,7 +268,8 @@ std::array<std::string, 6> MonthWeekRows(int firstWeekday, int monthLength) {
     for (int cell = 0; cell < 42; ++cell) {
         int day = cell - firstWeekday + 1;
         std::string text = "   ";
-        if (day >= 1 && day <= monthLength) text = day < 10 ? " " + std::to_string(day) + " " : std::to_string(day) + " ";
+        if (day >= 1 && day <= monthLength)
+            text = day < 10 ? " " + std::to_string(day) + " " : std::to_string(day) + " ";
         rows[static_cast<std::size_t>(cell / 7)] += text;
     }
     return rows;

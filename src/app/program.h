@@ -23,9 +23,9 @@ class Ui;
 class SystemDate;
 
 struct Platform {
-    Files* files = nullptr;           // record files, relative to the working directory
-    Profile* privateProfile = nullptr; // kiv.ini
-    Profile* desktopProfile = nullptr; // [intl] and [windows] of the desktop
+    Files* files = nullptr;             // record files, relative to the working directory
+    Profile* privateProfile = nullptr;  // kiv.ini
+    Profile* desktopProfile = nullptr;  // [intl] and [windows] of the desktop
     Clock* clock = nullptr;
     Ui* ui = nullptr;
     SystemDate* systemDate = nullptr;  // sets the date; none: the date cannot be set

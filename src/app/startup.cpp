@@ -71,7 +71,7 @@ bool TodaysEventsFound(Program& kiv, WindowHandle window) {
 bool TodaysTicklersFound(Program& kiv, WindowHandle window) {
     kiv.app.OperationMode = ModeToday;
     bool found = kiv.settings.Options.MultiEvent != 0 ? TodaysTicklersList(kiv, window) != 0
-                                                       : TodaysTicklersOneByOne(kiv, window) != 0;
+                                                      : TodaysTicklersOneByOne(kiv, window) != 0;
     kiv.app.OperationMode = ModeNone;
     return found;
 }
@@ -129,8 +129,8 @@ int WinMain(Program& kiv, std::uint32_t instance, std::uint32_t previousInstance
     LoadLastClient(kiv);
     if (reset) kiv.settings.Options.Display = Standard;
 
-    WindowHandle window =
-        ui.CreateWindow(kMainClassName, kMainWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 50, 50, 350, 220);
+    WindowHandle window = ui.CreateWindow(kMainClassName, kMainWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 50,
+                                          50, 350, 220);
     if (window == kNoWindow) return 0;
     kiv.app.MainWindow = window;
 

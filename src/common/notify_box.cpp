@@ -14,15 +14,13 @@ namespace kiv {
 namespace {
 
 // The text as the box sees it: it ends at its first zero byte, if it holds one.
-std::string_view VisibleText(const std::string& text) {
-    return std::string_view(text.c_str());
-}
+std::string_view VisibleText(const std::string& text) { return std::string_view(text.c_str()); }
 
 // One wrapped line and where the next one starts.
 struct WrapStep {
     std::string_view line;
     std::size_t next = 0;
-    bool last = false;      // the line ends the text
+    bool last = false;  // the line ends the text
     bool unwrappable = false;
 };
 

@@ -97,7 +97,8 @@ void OnDueLineChosen(Program& kiv, DueListState& state, WindowHandle dialog) {
     }
     ui.SetCursor(CursorKind::Arrow);
     if (result == ChangeResult::ChangedElsewhere) RefreshDueList(kiv, state, dialog);
-    else if (result == ChangeResult::Stored && ui.ListGetCount(dialog, kDueListBox) == 0) CloseDueList(kiv, state, dialog);
+    else if (result == ChangeResult::Stored && ui.ListGetCount(dialog, kDueListBox) == 0)
+        CloseDueList(kiv, state, dialog);
 }
 
 bool OnDueListCommand(Program& kiv, DueListState& state, WindowHandle dialog, WParam id, LParam lParam) {
@@ -108,8 +109,7 @@ bool OnDueListCommand(Program& kiv, DueListState& state, WindowHandle dialog, WP
 
 }  // namespace
 
-bool MULTILISTPROC(Program& kiv, DueListState& state, WindowHandle dialog, Msg message, WParam wParam,
-                   LParam lParam) {
+bool MULTILISTPROC(Program& kiv, DueListState& state, WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
     switch (message) {
     case WM_INITDIALOG: return OnDueListInit(kiv, state, dialog);
     case WM_COMMAND: return OnDueListCommand(kiv, state, dialog, wParam, lParam);

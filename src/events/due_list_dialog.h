@@ -21,7 +21,6 @@ struct DueListState {
 };
 
 // The dialog procedure of DLG_MULTIDATES.
-bool MULTILISTPROC(Program& kiv, DueListState& state, WindowHandle dialog, Msg message, WParam wParam,
-                   LParam lParam);
+bool MULTILISTPROC(Program& kiv, DueListState& state, WindowHandle dialog, Msg message, WParam wParam, LParam lParam);
 
 }  // namespace kiv

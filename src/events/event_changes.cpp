@@ -21,9 +21,7 @@ enum class DeleteStep { Deleted, NotCopied, NotDeleted, ChangedElsewhere };
 
 // The copy in the old-event file before a "Delete && Save". True when the deletion may go
 // on: the copy was stored, or there is no old-event file to store it in.
-bool CopyToSavedFile(Program& kiv) {
-    return AppendSavedEvent(kiv) || !kiv.files().Exists(kSavedEventFileName);
-}
+bool CopyToSavedFile(Program& kiv) { return AppendSavedEvent(kiv) || !kiv.files().Exists(kSavedEventFileName); }
 
 // The deletion under the lock the caller holds.
 DeleteStep DeleteLocked(Program& kiv, std::int32_t n, const EventRecord& shown) {

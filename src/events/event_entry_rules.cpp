@@ -25,7 +25,11 @@ constexpr std::array<CategoryChoice, 10> kCategoryChoices{{
 }};
 
 constexpr std::array<PriorityChoice, 5> kPriorityChoices{{
-    {500, 5}, {501, 4}, {503, 3}, {504, 2}, {505, 1},
+    {500, 5},
+    {501, 4},
+    {503, 3},
+    {504, 2},
+    {505, 1},
 }};
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace kiv {
 namespace {
 
 constexpr std::array<std::string_view, 12> kMonthNames{
-    "January ", "February ", "March ", "April ", "May ", "June ",
-    "July ", "August ", "September ", "October ", "November ", "December ",
+    "January ", "February ", "March ",     "April ",   "May ",      "June ",
+    "July ",    "August ",   "September ", "October ", "November ", "December ",
 };
 
 // Where the parts of a date go in a line; a part whose column is kNoColumn is not shown.

@@ -10,9 +10,9 @@
 namespace kiv {
 
 // Values of DeleteChoice: the user's answer in DLG_SHOWDATE.
-inline constexpr std::int16_t DeleteChoiceKeep = 0;       // "Don't Delete"
-inline constexpr std::int16_t DeleteChoiceDelete = 1;     // "Delete Only"
-inline constexpr std::int16_t DeleteChoiceSave = 2;       // "Delete && Save"
+inline constexpr std::int16_t DeleteChoiceKeep = 0;    // "Don't Delete"
+inline constexpr std::int16_t DeleteChoiceDelete = 1;  // "Delete Only"
+inline constexpr std::int16_t DeleteChoiceSave = 2;    // "Delete && Save"
 
 // Values of SearchScope: which events the event list shows.
 inline constexpr std::int16_t ScopeNone = 0;

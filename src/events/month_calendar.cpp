@@ -70,8 +70,9 @@ void DrawDayCell(Program& kiv, const DrawItem& item, const std::string& text, Po
     if (!icon.empty()) {
         Size iconSize{ui.GetSystemMetrics(SystemMetric::CxIcon), ui.GetSystemMetrics(SystemMetric::CyIcon)};
         Rect place = DayCellIconPlace({item.rect.Width(), item.rect.Height()}, textRect, iconSize);
-        if (pressed) place = {place.left + kPressedShift, place.top + kPressedShift, place.right + kPressedShift,
-                              place.bottom + kPressedShift};
+        if (pressed)
+            place = {place.left + kPressedShift, place.top + kPressedShift, place.right + kPressedShift,
+                     place.bottom + kPressedShift};
         if (place.Width() == iconSize.cx && place.Height() == iconSize.cy) dc.DrawIcon(place.left, place.top, icon);
         else dc.DrawIconScaled(place, icon);
     }
@@ -224,7 +225,8 @@ Rect DayCellIconPlace(Size cell, const Rect& dayText, Size icon) {
     // Below the number, as large as the room allows and no larger than the icon, keeping its
     // proportions; centred in that room.
     Rect room{inside.left, std::max(inside.top, dayText.bottom), inside.right, inside.bottom};
-    if (room.Width() <= 0 || room.Height() <= 0 || icon.cx <= 0 || icon.cy <= 0) return {room.left, room.top, room.left, room.top};
+    if (room.Width() <= 0 || room.Height() <= 0 || icon.cx <= 0 || icon.cy <= 0)
+        return {room.left, room.top, room.left, room.top};
     int width = icon.cx, height = icon.cy;
     if (width > room.Width()) {
         height = height * room.Width() / width;

@@ -27,7 +27,8 @@ bool OnPriorityInit(Program& kiv, WindowHandle dialog) {
 // The category's icon stands above its label.
 bool OnPriorityPaint(Program& kiv, WindowHandle dialog) {
     std::unique_ptr<DeviceContext> dc = kiv.ui().BeginPaint(dialog);
-    if (dc) dc->DrawIcon(kPriorityIconX, kPriorityIconY, EventCategoryIcon(PriorityRowOf(kiv.events.PendingCategory).code));
+    if (dc)
+        dc->DrawIcon(kPriorityIconX, kPriorityIconY, EventCategoryIcon(PriorityRowOf(kiv.events.PendingCategory).code));
     return true;
 }
 

@@ -23,7 +23,6 @@ constexpr std::array<ScopeButton, 4> kScopeButtons{{
     {kScopeYearButton, ScopeYear},
 }};
 
-
 // ---- DLG_SEARCH -------------------------------------------------------------------------
 
 void MarkScope(Program& kiv, WindowHandle dialog, std::int16_t scope) {
@@ -100,8 +99,9 @@ bool OnValueInit(Program& kiv, WindowHandle dialog) {
 
 void OnValueOk(Program& kiv, WindowHandle dialog) {
     AskedPart asked = AskedPartOf(kiv);
-    kiv.events.SearchKey =
-        asked.field == 0 ? std::string() : kiv.ui().GetDlgItemText(dialog, asked.field, static_cast<std::size_t>(asked.chars));
+    kiv.events.SearchKey = asked.field == 0
+                             ? std::string()
+                             : kiv.ui().GetDlgItemText(dialog, asked.field, static_cast<std::size_t>(asked.chars));
     kiv.ui().EndDialog(dialog, 1);
 }
 

@@ -44,8 +44,7 @@ struct SearchScopeState {
 };
 
 // The dialog procedures.
-bool SEARCHPROC(Program& kiv, SearchScopeState& state, WindowHandle dialog, Msg message, WParam wParam,
-                LParam lParam);
+bool SEARCHPROC(Program& kiv, SearchScopeState& state, WindowHandle dialog, Msg message, WParam wParam, LParam lParam);
 bool GETSEARCHPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wParam, LParam lParam);
 
 }  // namespace kiv

@@ -52,7 +52,8 @@ bool OnShowCommand(Program& kiv, WindowHandle dialog, WParam id, LParam lParam, 
     switch (id) {
     case kShowDeleteOnly: EndWithChoice(kiv, dialog, viewing ? DeleteChoiceKeep : DeleteChoiceDelete); break;
     case kShowDeleteAndSave:
-        if (!FromGroupBox(kiv, dialog, lParam)) EndWithChoice(kiv, dialog, viewing ? DeleteChoiceKeep : DeleteChoiceSave);
+        if (!FromGroupBox(kiv, dialog, lParam))
+            EndWithChoice(kiv, dialog, viewing ? DeleteChoiceKeep : DeleteChoiceSave);
         break;
     case kShowDontDelete: EndWithChoice(kiv, dialog, DeleteChoiceKeep); break;
     default: break;  // Escape included: only the three buttons answer
@@ -62,8 +63,7 @@ bool OnShowCommand(Program& kiv, WindowHandle dialog, WParam id, LParam lParam, 
 
 }  // namespace
 
-bool SHOWPROC(Program& kiv, ShowDialogState& state, WindowHandle dialog, Msg message, WParam wParam,
-              LParam lParam) {
+bool SHOWPROC(Program& kiv, ShowDialogState& state, WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
     switch (message) {
     case WM_INITDIALOG: return OnShowInit(kiv, dialog, state.viewing);
     case WM_COMMAND: return OnShowCommand(kiv, dialog, wParam, lParam, state.viewing);

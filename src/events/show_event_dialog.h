@@ -28,7 +28,6 @@ struct ShowDialogState {
 };
 
 // The dialog procedure of DLG_SHOWDATE.
-bool SHOWPROC(Program& kiv, ShowDialogState& state, WindowHandle dialog, Msg message, WParam wParam,
-              LParam lParam);
+bool SHOWPROC(Program& kiv, ShowDialogState& state, WindowHandle dialog, Msg message, WParam wParam, LParam lParam);
 
 }  // namespace kiv

@@ -20,8 +20,8 @@ int ShowDueEventList(Program& kiv, WindowHandle owner);
 // What the scan for due and pending events found. The record numbers are in the
 // EventList, in the order they are to be shown.
 struct DueScan {
-    bool found = false;     // an event was due or pending
-    bool complete = true;   // false when the EventList ran out of room (the user was told)
+    bool found = false;    // an event was due or pending
+    bool complete = true;  // false when the EventList ran out of room (the user was told)
 };
 // Fills the EventList with every record of the event file that is due or pending today,
 // with the hourglass shown meanwhile.

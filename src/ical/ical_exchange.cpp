@@ -347,8 +347,9 @@ void ApplyRule(const icalrecurrencetype& r, const icaltimetype& start, Reading& 
     auto keepFirstDate = [&](const std::string& why) {
         in.changes.push_back(why + "; only its first date " + DateText(start) + " was kept");
     };
-    if (!plain) return keepFirstDate("a rule Kiv has no form for (" + TakeString(icalrecurrencetype_as_string_r(
-                                         const_cast<icalrecurrencetype*>(&r))) + ")");
+    if (!plain)
+        return keepFirstDate("a rule Kiv has no form for (" +
+                             TakeString(icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype*>(&r))) + ")");
     switch (r.freq) {
     case ICAL_YEARLY_RECURRENCE:
         if (months <= 1 && monthDays <= 1 && (months == 0 || r.by_month[0] == start.month) &&
@@ -389,8 +390,7 @@ void ApplyRule(const icalrecurrencetype& r, const icaltimetype& start, Reading& 
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     keepFirstDate("a rule Kiv has no form for (" +
                   TakeString(icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype*>(&r))) + ")");
@@ -438,8 +438,7 @@ void ReadAlarms(icalcomponent* c, Reading& in) {
         if (!trigger) continue;
         icaltriggertype t = icalproperty_get_trigger(trigger);
         icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
-        if (!icaltime_is_null_time(t.time) ||
-            (related && icalparameter_get_related(related) == ICAL_RELATED_END)) {
+        if (!icaltime_is_null_time(t.time) || (related && icalparameter_get_related(related) == ICAL_RELATED_END)) {
             in.changes.push_back("an alarm at a fixed time or after the end was left out");
             continue;
         }
@@ -541,9 +540,11 @@ std::optional<Reading> ReadEvent(icalcomponent* c, std::string& skipReason) {
     }
     if (icalproperty* rrule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
         ApplyRule(icalproperty_get_rrule(rrule), start, in);
-        if (icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) in.changes.push_back("its second rule was left out");
+        if (icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY))
+            in.changes.push_back("its second rule was left out");
     }
-    if (icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY) || icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY))
+    if (icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY) ||
+        icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY))
         in.changes.push_back("its added or removed dates (RDATE, EXDATE) were left out");
     ReadAlarms(c, in);
     if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_PRIORITY_PROPERTY))

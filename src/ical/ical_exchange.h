@@ -37,7 +37,7 @@ struct IcalImport {
     int imported = 0;                 // taken whole
     int changed = 0;                  // taken in the nearest form Kiv has
     int skipped = 0;
-    bool readable = true;             // false when the text is no calendar at all
+    bool readable = true;  // false when the text is no calendar at all
 };
 
 // existing: the events already in the file, so that events found there are not added again.

@@ -75,9 +75,15 @@ std::string AutostartEntryText(const std::string& program, const std::vector<std
            "Name=Kiv\n"
            "GenericName=Date Reminder\n"
            "Comment=Check today's dates and reminders\n"
-           "Exec=" + exec + "\n"
-           "TryExec=" + tryExec + "\n"
-           "Icon=" + kDesktopId + "\n"
+           "Exec=" +
+           exec +
+           "\n"
+           "TryExec=" +
+           tryExec +
+           "\n"
+           "Icon=" +
+           kDesktopId +
+           "\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
 }

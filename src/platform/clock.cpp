@@ -20,8 +20,7 @@ int DaysInMonth(int year, int month) {
 }
 
 bool IsValidDate(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DaysInMonth(year, month);
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
@@ -51,8 +50,8 @@ void CivilFromDays(std::int64_t days, LocalTime& out) {
 }
 
 std::int64_t ToSeconds(const LocalTime& time) {
-    return DaysFromCivil(time.year, time.month, time.day) * kSecondsPerDay + time.hour * 3600LL +
-           time.minute * 60LL + time.second;
+    return DaysFromCivil(time.year, time.month, time.day) * kSecondsPerDay + time.hour * 3600LL + time.minute * 60LL +
+           time.second;
 }
 
 LocalTime FromSeconds(std::int64_t seconds) {
@@ -133,9 +132,8 @@ std::unique_ptr<Clock> MakeRealClock() { return std::make_unique<RealClock>(); }
 bool ParseClockText(const std::string& text, LocalTime& out) {
     if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':') return false;
     LocalTime time;
-    if (!ReadDigits(text, 0, 4, time.year) || !ReadDigits(text, 5, 2, time.month) ||
-        !ReadDigits(text, 8, 2, time.day) || !ReadDigits(text, 11, 2, time.hour) ||
-        !ReadDigits(text, 14, 2, time.minute)) {
+    if (!ReadDigits(text, 0, 4, time.year) || !ReadDigits(text, 5, 2, time.month) || !ReadDigits(text, 8, 2, time.day) ||
+        !ReadDigits(text, 11, 2, time.hour) || !ReadDigits(text, 14, 2, time.minute)) {
         return false;
     }
     if (!IsValidDate(time.year, time.month, time.day) || time.hour > 23 || time.minute > 59) return false;

@@ -34,9 +34,9 @@ namespace {
 
 // One piece of a strftime format: a conversion, or one literal character.
 struct Piece {
-    char conversion = 0;   // 0 for a literal
-    bool unpadded = false; // the "-" flag
-    std::string literal;   // one UTF-8 character
+    char conversion = 0;    // 0 for a literal
+    bool unpadded = false;  // the "-" flag
+    std::string literal;    // one UTF-8 character
 };
 
 std::string_view Expansion(char conversion) {
@@ -99,9 +99,14 @@ enum class DatePart { Day, Month, Year, None };
 
 DatePart DatePartOf(char conversion) {
     switch (conversion) {
-    case 'd': case 'e': return DatePart::Day;
-    case 'm': case 'b': case 'B': case 'h': return DatePart::Month;
-    case 'y': case 'Y': return DatePart::Year;
+    case 'd':
+    case 'e': return DatePart::Day;
+    case 'm':
+    case 'b':
+    case 'B':
+    case 'h': return DatePart::Month;
+    case 'y':
+    case 'Y': return DatePart::Year;
     default: return DatePart::None;
     }
 }
@@ -144,19 +149,21 @@ void SetDate(const std::vector<Piece>& pieces, DesktopIntl& intl) {
         ++seen[static_cast<int>(part)];
     }
     if (fields.size() != 3 || seen[0] != 1 || seen[1] != 1 || seen[2] != 1) return;  // keep C's
-    std::optional<std::string> found =
-        FirstSeparator(pieces, [](char c) { return DatePartOf(c) != DatePart::None; });
+    std::optional<std::string> found = FirstSeparator(pieces, [](char c) { return DatePartOf(c) != DatePart::None; });
     std::optional<char> separator = found ? ProfileCharacter(*found) : std::nullopt;
     intl.sDate = std::string(1, separator.value_or('/'));
     bool monthFirst = DatePartOf(fields[0].conversion) == DatePart::Month;
-    intl.sShortDate = FieldText(fields[0], monthFirst) + intl.sDate + FieldText(fields[1], monthFirst) +
-                      intl.sDate + FieldText(fields[2], monthFirst);
+    intl.sShortDate = FieldText(fields[0], monthFirst) + intl.sDate + FieldText(fields[1], monthFirst) + intl.sDate +
+                      FieldText(fields[2], monthFirst);
 }
 
 void SetTime(const std::vector<Piece>& pieces, DesktopIntl& intl) {
     intl.iTime = "0";
     for (const Piece& piece : pieces) {
-        if (piece.conversion == 'H' || piece.conversion == 'k') { intl.iTime = "1"; break; }
+        if (piece.conversion == 'H' || piece.conversion == 'k') {
+            intl.iTime = "1";
+            break;
+        }
         if (piece.conversion == 'I' || piece.conversion == 'l') break;
     }
     std::optional<std::string> found = FirstSeparator(pieces, IsTimeField);
@@ -183,8 +190,8 @@ bool IsUtf8Codeset(const char* codeset) {
 class ReadOnlyTextProfile : public Profile {
 public:
     explicit ReadOnlyTextProfile(std::string text) : text_(std::move(text)) {}
-    std::string GetString(const std::string& section, const std::string& key,
-                          const std::string& defaultValue, std::size_t bufferSize) override {
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t bufferSize) override {
         return IniGetString(text_, section, key, defaultValue, bufferSize);
     }
     int GetInt(const std::string& section, const std::string& key, int defaultValue) override {
@@ -201,8 +208,8 @@ private:
 class ReadOnlyProfile : public Profile {
 public:
     explicit ReadOnlyProfile(std::unique_ptr<Profile> inner) : inner_(std::move(inner)) {}
-    std::string GetString(const std::string& section, const std::string& key,
-                          const std::string& defaultValue, std::size_t bufferSize) override {
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t bufferSize) override {
         return inner_->GetString(section, key, defaultValue, bufferSize);
     }
     int GetInt(const std::string& section, const std::string& key, int defaultValue) override {

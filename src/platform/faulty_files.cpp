@@ -11,21 +11,15 @@ namespace kiv {
 
 void FaultyFiles::FailOn(FileOp op, int nthCall) { Add(op, Effect::Fail, "", nthCall, 0); }
 
-void FaultyFiles::FailOpen(const std::string& name, int nthCall) {
-    Add(FileOp::Open, Effect::Fail, name, nthCall, 0);
-}
+void FaultyFiles::FailOpen(const std::string& name, int nthCall) { Add(FileOp::Open, Effect::Fail, name, nthCall, 0); }
 
 void FaultyFiles::FailCreate(const std::string& name, int nthCall) {
     Add(FileOp::Create, Effect::Fail, name, nthCall, 0);
 }
 
-void FaultyFiles::ShortRead(std::size_t bytes, int nthCall) {
-    Add(FileOp::Read, Effect::Short, "", nthCall, bytes);
-}
+void FaultyFiles::ShortRead(std::size_t bytes, int nthCall) { Add(FileOp::Read, Effect::Short, "", nthCall, bytes); }
 
-void FaultyFiles::ShortWrite(std::size_t bytes, int nthCall) {
-    Add(FileOp::Write, Effect::Short, "", nthCall, bytes);
-}
+void FaultyFiles::ShortWrite(std::size_t bytes, int nthCall) { Add(FileOp::Write, Effect::Short, "", nthCall, bytes); }
 
 void FaultyFiles::DiskFull(std::size_t roomBytes) {
     diskLimited_ = true;
@@ -45,10 +39,9 @@ struct NamedOp {
 };
 
 constexpr NamedOp kOps[] = {
-    {"open", FileOp::Open},       {"create", FileOp::Create}, {"seek", FileOp::Seek},
-    {"read", FileOp::Read},       {"write", FileOp::Write},   {"flush", FileOp::Flush},
-    {"close", FileOp::Close},     {"remove", FileOp::Remove}, {"rename", FileOp::Rename},
-    {"replace", FileOp::Replace}, {"exists", FileOp::Exists}, {"lock", FileOp::LockFolder},
+    {"open", FileOp::Open},     {"create", FileOp::Create},   {"seek", FileOp::Seek},     {"read", FileOp::Read},
+    {"write", FileOp::Write},   {"flush", FileOp::Flush},     {"close", FileOp::Close},   {"remove", FileOp::Remove},
+    {"rename", FileOp::Rename}, {"replace", FileOp::Replace}, {"exists", FileOp::Exists}, {"lock", FileOp::LockFolder},
 };
 
 // The words of a fault line: blank-separated, a double-quoted one kept whole (quotes off).
@@ -172,8 +165,7 @@ bool FaultyFiles::Apply(const std::string& line, std::string* error) {
     return true;
 }
 
-void FaultyFiles::Add(FileOp op, Effect effect, const std::string& name, int nthCall,
-                      std::size_t bytes) {
+void FaultyFiles::Add(FileOp op, Effect effect, const std::string& name, int nthCall, std::size_t bytes) {
     faults_.push_back(Fault{op, effect, name, std::max(nthCall, 0), bytes});
 }
 

@@ -88,10 +88,10 @@ private:
     struct Fault {
         FileOp op;
         Effect effect;
-        std::string name;      // only calls on this file name; "" for any
-        int nthCall;           // 0: every call
-        std::size_t bytes = 0; // the limit of a short read or write
-        int seen = 0;          // matching calls since the fault was set
+        std::string name;       // only calls on this file name; "" for any
+        int nthCall;            // 0: every call
+        std::size_t bytes = 0;  // the limit of a short read or write
+        int seen = 0;           // matching calls since the fault was set
     };
 
     static std::size_t Index(FileOp op) { return static_cast<std::size_t>(op); }

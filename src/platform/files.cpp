@@ -27,9 +27,7 @@ auto RetryOnSignal(Call call) {
     return result;
 }
 
-int OpenFlags(OpenMode mode) {
-    return (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-}
+int OpenFlags(OpenMode mode) { return (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC; }
 
 int Whence(SeekFrom from) {
     switch (from) {
@@ -194,8 +192,7 @@ private:
         return handle;
     }
 
-    void Step() { next_ = next_ == std::numeric_limits<FileHandle>::max() ? 1 : next_ + 1;
-    }
+    void Step() { next_ = next_ == std::numeric_limits<FileHandle>::max() ? 1 : next_ + 1; }
 
     int Descriptor(FileHandle file) const {
         auto found = open_.find(file);
@@ -211,9 +208,7 @@ private:
 
 std::unique_ptr<FolderLock> Files::LockFolder() { return std::make_unique<FolderLock>(); }
 
-std::unique_ptr<Files> MakePosixFiles(std::string folder) {
-    return std::make_unique<PosixFiles>(std::move(folder));
-}
+std::unique_ptr<Files> MakePosixFiles(std::string folder) { return std::make_unique<PosixFiles>(std::move(folder)); }
 
 std::unique_ptr<FolderLock> LockFileAt(const std::string& path) { return LockFile(path); }
 

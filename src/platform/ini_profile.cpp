@@ -81,7 +81,8 @@ long TemporaryOwner(std::string_view entry, std::string_view profileName) {
     if (entry.size() <= profileName.size() + 1 + kSuffix.size()) return -1;
     if (entry.substr(0, profileName.size()) != profileName || entry[profileName.size()] != '.') return -1;
     if (entry.substr(entry.size() - kSuffix.size()) != kSuffix) return -1;
-    std::string_view digits = entry.substr(profileName.size() + 1, entry.size() - profileName.size() - 1 - kSuffix.size());
+    std::string_view digits = entry.substr(profileName.size() + 1,
+                                           entry.size() - profileName.size() - 1 - kSuffix.size());
     if (digits.empty() || digits.size() > 9) return -1;
     long pid = 0;
     for (char c : digits) {
@@ -102,7 +103,8 @@ void RemoveLeftoverTemporaries(Files& files, const std::string& target) {
     std::vector<std::string> leftovers;
     while (const dirent* entry = readdir(listing)) {
         long owner = TemporaryOwner(entry->d_name, profileName);
-        if (owner > 0 && owner != static_cast<long>(getpid()) && !ProcessRuns(owner)) leftovers.push_back(entry->d_name);
+        if (owner > 0 && owner != static_cast<long>(getpid()) && !ProcessRuns(owner))
+            leftovers.push_back(entry->d_name);
     }
     closedir(listing);
     for (const std::string& name : leftovers) files.Remove(folder + "/" + name);
@@ -118,8 +120,8 @@ public:
     IniProfile(std::string path, std::unique_ptr<Files> owned, Files& files)
         : path_(std::move(path)), owned_(std::move(owned)), files_(files) {}
 
-    std::string GetString(const std::string& section, const std::string& key,
-                          const std::string& defaultValue, std::size_t bufferSize) override {
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t bufferSize) override {
         return IniGetString(Text(), section, key, defaultValue, bufferSize);
     }
 
@@ -127,13 +129,11 @@ public:
         return IniGetInt(Text(), section, key, defaultValue);
     }
 
-    bool WriteString(const std::string& section, const std::string& key,
-                     const std::string& value) override {
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
         return WriteStrings(section, {{key, value}});
     }
 
-    bool WriteStrings(const std::string& section,
-                      const std::vector<std::pair<std::string, std::string>>& keys) override {
+    bool WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys) override {
         for (const auto& [key, value] : keys) {
             if (!IniCanHold(section, key, value)) return false;
         }

@@ -11,9 +11,9 @@ namespace {
 enum class LineKind { Blank, Comment, Section, Key, Other };
 
 struct Line {
-    std::size_t begin = 0;   // first byte
-    std::size_t end = 0;     // end of the content, before any "\r\n" or "\n"
-    std::size_t next = 0;    // first byte of the next line
+    std::size_t begin = 0;  // first byte
+    std::size_t end = 0;    // end of the content, before any "\r\n" or "\n"
+    std::size_t next = 0;   // first byte of the next line
     LineKind kind = LineKind::Other;
     std::string_view name;   // the section's or key's name, blanks dropped
     std::string_view value;  // a key's value, blanks dropped
@@ -86,8 +86,7 @@ std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, std::stri
     return std::nullopt;
 }
 
-std::optional<std::size_t> FindKey(const std::vector<Line>& lines, SectionSpan span,
-                                   std::string_view key) {
+std::optional<std::size_t> FindKey(const std::vector<Line>& lines, SectionSpan span, std::string_view key) {
     for (std::size_t i = span.header + 1; i < span.stop; ++i) {
         if (lines[i].kind == LineKind::Key && SameName(lines[i].name, key)) return i;
     }
@@ -102,8 +101,7 @@ std::string_view LineEnding(std::string_view text) {
 // Inserts whole lines at pos, ending the line before them first when it has no ending. A
 // last line that stops at a lone "\r" is read without it, so only "\n" completes its
 // ending: a whole eol after it would leave "\r" in that line's value.
-std::string InsertLines(std::string_view text, std::size_t pos, std::string_view eol,
-                        const std::string& lines) {
+std::string InsertLines(std::string_view text, std::size_t pos, std::string_view eol, const std::string& lines) {
     std::string out(text.substr(0, pos));
     if (!out.empty() && out.back() == '\r') out += '\n';
     else if (!out.empty() && out.back() != '\n') out += eol;
@@ -112,8 +110,8 @@ std::string InsertLines(std::string_view text, std::size_t pos, std::string_view
     return out;
 }
 
-std::string AppendSection(std::string_view text, const std::vector<Line>& lines,
-                          std::string_view eol, std::string_view section, const std::string& keyLine) {
+std::string AppendSection(std::string_view text, const std::vector<Line>& lines, std::string_view eol,
+                          std::string_view section, const std::string& keyLine) {
     std::string added;
     if (!lines.empty() && lines.back().kind != LineKind::Blank) added += eol;
     added += "[" + std::string(section) + "]" + std::string(eol) + keyLine;
@@ -122,8 +120,7 @@ std::string AppendSection(std::string_view text, const std::vector<Line>& lines,
 
 }  // namespace
 
-std::optional<std::string> IniValue(std::string_view text, std::string_view section,
-                                    std::string_view key) {
+std::optional<std::string> IniValue(std::string_view text, std::string_view section, std::string_view key) {
     std::vector<Line> lines = SplitLines(text);
     std::optional<SectionSpan> span = FindSection(lines, Trim(section));
     if (!span) return std::nullopt;
@@ -132,8 +129,7 @@ std::optional<std::string> IniValue(std::string_view text, std::string_view sect
     return std::string(lines[*found].value);
 }
 
-std::string IniWithValue(std::string_view text, std::string_view section, std::string_view key,
-                         std::string_view value) {
+std::string IniWithValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
     section = Trim(section);
     key = Trim(key);
     // The value is written as given, trailing blanks included ("SU SA " for the weekend):
@@ -141,7 +137,8 @@ std::string IniWithValue(std::string_view text, std::string_view section, std::s
     std::vector<Line> lines = SplitLines(text);
     std::string_view eol = LineEnding(text);
     std::optional<SectionSpan> span = FindSection(lines, section);
-    if (!span) return AppendSection(text, lines, eol, section, std::string(key) + "=" + std::string(value) + std::string(eol));
+    if (!span)
+        return AppendSection(text, lines, eol, section, std::string(key) + "=" + std::string(value) + std::string(eol));
 
     if (std::optional<std::size_t> found = FindKey(lines, *span, key)) {
         const Line& line = lines[*found];
@@ -156,12 +153,13 @@ std::string IniWithValue(std::string_view text, std::string_view section, std::s
     for (std::size_t i = span->header + 1; i < span->stop; ++i) {
         if (lines[i].kind == LineKind::Key) after = i;
     }
-    return InsertLines(text, lines[after].next, eol,
-                       std::string(key) + "=" + std::string(value) + std::string(eol));
+    return InsertLines(text, lines[after].next, eol, std::string(key) + "=" + std::string(value) + std::string(eol));
 }
 
 bool IniCanHold(std::string_view section, std::string_view key, std::string_view value) {
-    auto breaksLine = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; };
+    auto breaksLine = [](std::string_view s) {
+        return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    };
     section = Trim(section);
     key = Trim(key);
     if (section.empty() || key.empty()) return false;

@@ -15,15 +15,13 @@ namespace kiv {
 // nullopt when the key is missing. Names match without regard to case; when a section or
 // a key appears twice, the first one counts. Lines without "=" are ignored, and so are
 // keys before the first section. CRLF and LF lines are both read.
-std::optional<std::string> IniValue(std::string_view text, std::string_view section,
-                                    std::string_view key);
+std::optional<std::string> IniValue(std::string_view text, std::string_view section, std::string_view key);
 
 // The text with key set to value; every other line is kept byte for byte. An existing
 // key line is rewritten in place (keeping the file's spelling of the key); a new key goes
 // after the last key line of its section; a missing section is appended at the end, after
 // one blank line. New lines end as the text's first line does (LF for an empty text).
-std::string IniWithValue(std::string_view text, std::string_view section, std::string_view key,
-                         std::string_view value);
+std::string IniWithValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
 
 // False when the names or the value cannot be written without changing the file's
 // structure: an empty section or key name, a line break or a zero byte anywhere, "]" in

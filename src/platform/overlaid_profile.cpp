@@ -13,7 +13,8 @@ std::string Lower(std::string text) {
 
 class OverlaidProfile : public Profile {
 public:
-    OverlaidProfile(std::unique_ptr<Profile> base, const ProfileOverlay& values) : base_(std::move(base)), values_(values) {}
+    OverlaidProfile(std::unique_ptr<Profile> base, const ProfileOverlay& values)
+        : base_(std::move(base)), values_(values) {}
 
     std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
                           std::size_t bufferSize) override {

@@ -9,8 +9,7 @@
 
 namespace kiv {
 
-bool Profile::WriteStrings(const std::string& section,
-                           const std::vector<std::pair<std::string, std::string>>& keys) {
+bool Profile::WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys) {
     bool written = true;
     for (const auto& [key, value] : keys) written = WriteString(section, key, value) && written;
     return written;

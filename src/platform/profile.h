@@ -17,18 +17,16 @@ public:
     virtual ~Profile() = default;
     // The key's value with surrounding blanks dropped, or the default when missing;
     // cut to bufferSize - 1 characters, as a caller's buffer of that size would hold.
-    virtual std::string GetString(const std::string& section, const std::string& key,
-                                  const std::string& defaultValue, std::size_t bufferSize) = 0;
+    virtual std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                  std::size_t bufferSize) = 0;
     // The key's value read as a decimal number, as atol reads it (so an empty or
     // non-numeric value gives 0), or the default when the key is missing.
     virtual int GetInt(const std::string& section, const std::string& key, int defaultValue) = 0;
     // Writes the key, creating the file and section when missing. False when it failed.
-    virtual bool WriteString(const std::string& section, const std::string& key,
-                             const std::string& value) = 0;
+    virtual bool WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
     // Writes every key of the list into the section at once: the file gains all of them
     // or, when this fails, none. This default writes them one by one.
-    virtual bool WriteStrings(const std::string& section,
-                              const std::vector<std::pair<std::string, std::string>>& keys);
+    virtual bool WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys);
 };
 
 // The private profile kiv.ini: KIV_INI when set, else $XDG_CONFIG_HOME/kiv/kiv.ini.

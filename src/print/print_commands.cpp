@@ -135,9 +135,9 @@ bool AddPendingLines(Program& kiv, WindowHandle owner, SheetProgress& sheet) {
 }
 
 bool AddPendingSection(Program& kiv, WindowHandle owner, const Date& today, SheetProgress& sheet) {
-    if (!AddLines(kiv, owner,
-                  {kBlankPrintLine, kBlankPrintLine, kBlankPrintLine, CentredTitleLine("Pending Events"),
-                   kBlankPrintLine}))
+    if (!AddLines(
+            kiv, owner,
+            {kBlankPrintLine, kBlankPrintLine, kBlankPrintLine, CentredTitleLine("Pending Events"), kBlankPrintLine}))
         return false;
     bool added = ListPendingEvents(kiv, today) && AddPendingLines(kiv, owner, sheet);
     FreeEventList(kiv);
@@ -149,8 +149,8 @@ bool AddTicklerSection(Program& kiv, WindowHandle owner, const Date& today, Shee
     // The weekday of the day the sheet is made for, taken before its title is made.
     const int weekday = WeekdayOfDate(kiv, today.year, today.month, today.day);
     std::string title = "Tickler Events For " + WeekdayName(static_cast<std::uint16_t>(weekday));
-    if (!AddLines(kiv, owner, {kBlankPrintLine, kBlankPrintLine, kBlankPrintLine, CentredTitleLine(title),
-                               kBlankPrintLine}))
+    if (!AddLines(kiv, owner,
+                  {kBlankPrintLine, kBlankPrintLine, kBlankPrintLine, CentredTitleLine(title), kBlankPrintLine}))
         return false;
     std::vector<TicklerRecord> ticklers;
     ReadAllTicklers(kiv, ticklers);
@@ -180,8 +180,7 @@ void PrintTodaysEvents(Program& kiv, WindowHandle mainWindow) {
     SheetProgress sheet;
     // A line that found no room (the user was told) ends the sheet: nothing is printed.
     bool complete = AddTodaysSection(kiv, mainWindow, today, sheet) &&
-                    AddPendingSection(kiv, mainWindow, today, sheet) &&
-                    AddTicklerSection(kiv, mainWindow, today, sheet);
+                    AddPendingSection(kiv, mainWindow, today, sheet) && AddTicklerSection(kiv, mainWindow, today, sheet);
     CloseNotifyBox(kiv);
     ui.SetCursor(CursorKind::Arrow);
     if (complete && sheet.found) PrintJob(kiv, kiv.app.InstanceHandle, mainWindow, PrintKindToday);

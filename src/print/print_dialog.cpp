@@ -29,8 +29,7 @@ bool OnPrintingCommand(Program& kiv, WindowHandle dialog) {
 
 }  // namespace
 
-bool PRINTDLGPROC(Program& kiv, const std::string& documentName, WindowHandle dialog, Msg message, WParam,
-                  LParam) {
+bool PRINTDLGPROC(Program& kiv, const std::string& documentName, WindowHandle dialog, Msg message, WParam, LParam) {
     switch (message) {
     case WM_INITDIALOG: return OnPrintingInit(kiv, documentName, dialog);
     case WM_COMMAND: return OnPrintingCommand(kiv, dialog);

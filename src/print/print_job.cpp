@@ -55,8 +55,8 @@ std::string ShownPath(const std::string& path) {
 }
 
 void TellSavedReport(Program& kiv, WindowHandle owner, const std::string& path) {
-    kiv.ui().MessageBox(owner, "No Printer Was Found\r\nThe Report Was Saved As\r\n" + ShownPath(path),
-                        kDateKivCaption, MbIcon::Information, MbButtons::Ok);
+    kiv.ui().MessageBox(owner, "No Printer Was Found\r\nThe Report Was Saved As\r\n" + ShownPath(path), kDateKivCaption,
+                        MbIcon::Information, MbButtons::Ok);
 }
 
 int LineHeightOf(PrinterContext& printer) {
@@ -278,8 +278,8 @@ void PrintJob(Program& kiv, std::uint32_t, WindowHandle owner, PrintKind kind) {
         printer.reset();
         kiv.print.PrintFailed = true;
         DropUnfinishedReport(kiv, saved, anyPage);
-        kiv.ui().MessageBox(owner, "The Printer's Page Is Too Small To Print On", kDateKivCaption,
-                            MbIcon::Exclamation, MbButtons::Ok);
+        kiv.ui().MessageBox(owner, "The Printer's Page Is Too Small To Print On", kDateKivCaption, MbIcon::Exclamation,
+                            MbButtons::Ok);
         FinishJob(kiv, owner);
         return;
     }

@@ -33,9 +33,9 @@ PrintKindInfo PrintKindOf(PrintKind kind) {
 }
 
 std::string PrintColumnHeading(std::int16_t dateOrder, char dateSeparator, bool withEarlyColumn) {
-    std::string heading = dateOrder == 3   ? "         Dy/Mh/Yr  Early   Event"
-                          : dateOrder == 6 ? "         Yr/Mh/Dy  Early   Event"
-                                           : "         Mh/Dy/Yr  Early   Event";
+    std::string heading = dateOrder == 3 ? "         Dy/Mh/Yr  Early   Event"
+                        : dateOrder == 6 ? "         Yr/Mh/Dy  Early   Event"
+                                         : "         Mh/Dy/Yr  Early   Event";
     if (!withEarlyColumn) heading.replace(19, 5, 5, ' ');
     heading[kFirstSeparatorColumn] = dateSeparator;
     heading[kSecondSeparatorColumn] = dateSeparator;

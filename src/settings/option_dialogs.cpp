@@ -22,7 +22,8 @@ void MarkDisplayButton(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     for (int button : kOptionsDisplayButtons) ui.CheckDlgButton(dialog, button, false);
     const std::int16_t display = kiv.settings.Options.Display;
-    if (display >= CheckThenQuit && display <= Standard) ui.CheckDlgButton(dialog, kOptionsDisplayButtons[display], true);
+    if (display >= CheckThenQuit && display <= Standard)
+        ui.CheckDlgButton(dialog, kOptionsDisplayButtons[display], true);
 }
 
 bool OnOptionsInit(Program& kiv, WindowHandle dialog) {
@@ -101,10 +102,8 @@ void OnWeekendSave(Program& kiv, WindowHandle dialog, int) {
 }
 
 constexpr CommandRow kWeekendCommands[] = {
-    {101, OnDayClicked}, {102, OnDayClicked}, {103, OnDayClicked}, {104, OnDayClicked},
-    {105, OnDayClicked}, {106, OnDayClicked}, {107, OnDayClicked},
-    {kSave, OnWeekendSave},
-    {kCancel, OnEndWithCancel},
+    {101, OnDayClicked}, {102, OnDayClicked}, {103, OnDayClicked},    {104, OnDayClicked},        {105, OnDayClicked},
+    {106, OnDayClicked}, {107, OnDayClicked}, {kSave, OnWeekendSave}, {kCancel, OnEndWithCancel},
 };
 
 }  // namespace

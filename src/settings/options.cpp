@@ -40,9 +40,7 @@ std::int16_t DisplayFromValue(const std::string& value) {
 std::int16_t NoticeFromValue(const std::string& value) { return value == "NoNotice" ? 0 : 1; }
 std::int16_t YesFromValue(const std::string& value) { return value == "Yes" ? 1 : 0; }
 std::int16_t TaskFromValue(const std::string& value) { return value == "Job" ? TaskJob : TaskEvents; }
-std::int16_t LogFromValue(const std::string& value) {
-    return (value == "YouBetcha" || value == "Yes") ? 1 : 0;
-}
+std::int16_t LogFromValue(const std::string& value) { return (value == "YouBetcha" || value == "Yes") ? 1 : 0; }
 
 const char* DisplayValue(std::int16_t display) {
     if (display == CheckThenQuit) return "CheckThenQuit";

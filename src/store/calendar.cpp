@@ -35,8 +35,17 @@ int FirstWeekdayOfMonth(Store store, int month, int year, YearType& info) {
 
 int MonthLength(int month, const YearType& info) {
     switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-    case 4: case 6: case 9: case 11: return 30;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12: return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
     case 2: return info.leap == 1 ? 29 : 28;
     default: return 5;
     }

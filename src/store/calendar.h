@@ -42,9 +42,7 @@ inline constexpr std::size_t kYearIndexSize = kLastCalendarYear - kFirstCalendar
 using YearTypeTableArray = std::array<YearType, 14>;
 using YearIndexArray = std::array<std::uint8_t, kYearIndexSize>;
 
-constexpr bool IsGregorianLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+constexpr bool IsGregorianLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // Weekday of 1 January of a Gregorian year (year 1 or later).
 constexpr int GregorianNewYearWeekday(int year) {
@@ -67,8 +65,7 @@ constexpr YearIndexArray MakeYearIndex() {
     YearIndexArray index{};
     for (std::size_t i = 0; i < kYearIndexSize; ++i) {
         int year = kFirstCalendarYear + static_cast<int>(i);
-        index[i] = static_cast<std::uint8_t>(GregorianNewYearWeekday(year) +
-                                             (IsGregorianLeapYear(year) ? 7 : 0));
+        index[i] = static_cast<std::uint8_t>(GregorianNewYearWeekday(year) + (IsGregorianLeapYear(year) ? 7 : 0));
     }
     return index;
 }
@@ -92,7 +89,10 @@ int MonthLength(int month, const YearType& info);
 constexpr int PlainMonthLength(int month) {
     switch (month) {
     case 2: return 28;
-    case 4: case 6: case 9: case 11: return 30;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
     default: return 31;
     }
 }
@@ -107,8 +107,7 @@ int DayNumber(int day, int month, int flag);
 // the 32-bit key itself.
 constexpr std::int64_t DateKey(const Date& date, const TimeOfDay& time) {
     return (static_cast<std::int64_t>(date.year) - 1970) * 31536000 +
-           (static_cast<std::int64_t>(date.month) - 1) * 2592000 +
-           (static_cast<std::int64_t>(date.day) - 1) * 86400 +
+           (static_cast<std::int64_t>(date.month) - 1) * 2592000 + (static_cast<std::int64_t>(date.day) - 1) * 86400 +
            static_cast<std::int64_t>(time.hour) * 3600 + static_cast<std::int64_t>(time.minute) * 60;
 }
 

@@ -173,7 +173,8 @@ int EventFileFormat(Files& files, const char* name) {
     bool negative = i < notice.size() && notice[i] == '-';
     if (i < notice.size() && (notice[i] == '-' || notice[i] == '+')) ++i;
     long number = 0;
-    for (; i < notice.size() && notice[i] >= '0' && notice[i] <= '9'; ++i) number = std::min(number * 10 + (notice[i] - '0'), 1000000L);
+    for (; i < notice.size() && notice[i] >= '0' && notice[i] <= '9'; ++i)
+        number = std::min(number * 10 + (notice[i] - '0'), 1000000L);
     return static_cast<int>(negative ? -number : number);
 }
 

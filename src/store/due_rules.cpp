@@ -42,7 +42,8 @@ ResolvedDate Resolve(int m, int d, int y, const Date& today) {
 }
 
 std::uint32_t Packed(const Date& date) {
-    return static_cast<std::uint16_t>(date.year) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(date.month)) << 16 |
+    return static_cast<std::uint16_t>(date.year) |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(date.month)) << 16 |
            static_cast<std::uint32_t>(static_cast<std::uint8_t>(date.day)) << 24;
 }
 

@@ -20,9 +20,7 @@ bool SeekTo(Files& files, FileHandle file, std::int64_t offset) {
     return offset >= 0 && files.Seek(file, offset, SeekFrom::Start) == offset;
 }
 
-bool IsFreeRecord(const std::uint8_t* bytes) {
-    return bytes[kInUseOffset] == 0 && bytes[kInUseOffset + 1] == 0;
-}
+bool IsFreeRecord(const std::uint8_t* bytes) { return bytes[kInUseOffset] == 0 && bytes[kInUseOffset + 1] == 0; }
 
 // Reads up to one record's bytes at record n; the count read, or -1.
 std::int64_t ReadRecordBytes(Files& files, EventFileKind which, std::int32_t n, EventBytes& bytes) {
@@ -78,9 +76,7 @@ std::int32_t FindFreeRecord(Files& files, FileHandle file) {
 // Where an appended record goes: after the last whole record, and never over the header.
 // A partial record at the end is a damaged tail that no read ever returns; writing after
 // it would shift every record that follows out of place.
-std::int64_t AppendOffset(std::int64_t size) {
-    return std::max(kRecordSize, size - size % kRecordSize);
-}
+std::int64_t AppendOffset(std::int64_t size) { return std::max(kRecordSize, size - size % kRecordSize); }
 
 bool AppendRecord(Store store, EventFileKind which) {
     Files& files = store.files();

@@ -95,8 +95,8 @@ private:
     std::vector<std::uint8_t> block_;  // the bytes of the file from blockStart_ on
     std::int64_t blockStart_ = 0;
     std::size_t blockBytes_;
-    int file_ = -1;                    // open unless the file fit in the first block
-    bool lastBlock_ = false;           // the file ends with block_
+    int file_ = -1;           // open unless the file fit in the first block
+    bool lastBlock_ = false;  // the file ends with block_
     std::int32_t next_;
     bool opened_ = true;
     bool ended_ = false;

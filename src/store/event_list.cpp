@@ -165,9 +165,7 @@ int AddPrintLine(Store store, WindowHandle owner, const std::string& text) {
     return 1;
 }
 
-void FreePrintLines(Store store) {
-    std::deque<std::string>().swap(store.state().PrintLines.lines);
-}
+void FreePrintLines(Store store) { std::deque<std::string>().swap(store.state().PrintLines.lines); }
 
 bool TakeFirstPrintLine(Store store, std::string& text) {
     std::deque<std::string>& lines = store.state().PrintLines.lines;

@@ -39,9 +39,7 @@ void ClearEvent(EventRecord& record) {
     record.priority = 0;
 }
 
-void EncodeEvent(const EventRecord& record, EventBytes& bytes) {
-    Encode(record, kNoticeMaxLength, bytes);
-}
+void EncodeEvent(const EventRecord& record, EventBytes& bytes) { Encode(record, kNoticeMaxLength, bytes); }
 
 EventBytes EncodeEvent(const EventRecord& record) {
     EventBytes bytes;

@@ -30,11 +30,11 @@ using EventBytes = std::array<std::uint8_t, kEventRecordSize>;
 struct EventRecord {
     // Windows-1252 text, without the terminating zero of the field.
     std::string notice;
-    std::int16_t inUse = 0;    // any non-zero value: the record holds an event
-    std::int8_t month = 0;     // 1..12; 0 every month
-    std::int8_t day = 0;       // 1..31; 0 every day
-    std::int16_t year = 0;     // four digits; below 1 every year; -1 in a cleared record
-    std::int8_t earlyDays = 0; // days of early notice, 0..14
+    std::int16_t inUse = 0;                  // any non-zero value: the record holds an event
+    std::int8_t month = 0;                   // 1..12; 0 every month
+    std::int8_t day = 0;                     // 1..31; 0 every day
+    std::int16_t year = 0;                   // four digits; below 1 every year; -1 in a cleared record
+    std::int8_t earlyDays = 0;               // days of early notice, 0..14
     std::array<std::uint8_t, 3> reserved{};  // carried unchanged, never interpreted
     std::int32_t recordNumber = 0;
     std::uint16_t category = 0;  // EventCategory

@@ -71,7 +71,8 @@ void EditTicklerCommand(Program& kiv, WindowHandle mainWindow) {
     if (TicklerDialog(kiv, mainWindow) != 1 || WeekdayDialog(kiv, mainWindow) != 1 ||
         TicklerTextDialog(kiv, mainWindow) != 1)
         return;
-    if (!WriteTickler(kiv, kiv.app.SelectedRecord, &asRead)) ReportNotDone(kiv, mainWindow, "Your Tickler Was NOT Saved");
+    if (!WriteTickler(kiv, kiv.app.SelectedRecord, &asRead))
+        ReportNotDone(kiv, mainWindow, "Your Tickler Was NOT Saved");
 }
 
 void DeleteTicklerCommand(Program& kiv, WindowHandle mainWindow) {

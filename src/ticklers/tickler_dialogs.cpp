@@ -22,7 +22,13 @@ struct WeekdayButton {
     std::uint16_t weekday;
 };
 constexpr std::array<WeekdayButton, 7> kWeekdayButtons = {{
-    {903, 1}, {904, 2}, {905, 3}, {906, 4}, {907, 5}, {908, 6}, {910, 0},
+    {903, 1},
+    {904, 2},
+    {905, 3},
+    {906, 4},
+    {907, 5},
+    {908, 6},
+    {910, 0},
 }};
 
 int RunTicklerDialog(Program& kiv, std::string_view templateName, WindowHandle owner,
@@ -260,13 +266,17 @@ bool LISTTICKLERSPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wPa
     }
 }
 
-int WeekdayDialog(Program& kiv, WindowHandle owner) { return RunTicklerDialog(kiv, "DLG_ONEWEEKDAY", owner, WEEKDAYPROC); }
+int WeekdayDialog(Program& kiv, WindowHandle owner) {
+    return RunTicklerDialog(kiv, "DLG_ONEWEEKDAY", owner, WEEKDAYPROC);
+}
 
 int TicklerTextDialog(Program& kiv, WindowHandle owner) {
     return RunTicklerDialog(kiv, "DLG_TICKLEREDIT", owner, TICKLEREDITPROC);
 }
 
-int TicklerDialog(Program& kiv, WindowHandle owner) { return RunTicklerDialog(kiv, "DLG_ONETICKLER", owner, ONETICKLERPROC); }
+int TicklerDialog(Program& kiv, WindowHandle owner) {
+    return RunTicklerDialog(kiv, "DLG_ONETICKLER", owner, ONETICKLERPROC);
+}
 
 int TicklerListDialog(Program& kiv, WindowHandle owner) {
     return RunTicklerDialog(kiv, "DLG_LISTTICKLER", owner, LISTTICKLERSPROC);

@@ -10,8 +10,8 @@ namespace kiv {
 struct Program;
 
 // Control ids.
-inline constexpr int kTicklerOk = 1;        // "OK", "Save", the one-tickler and list action button
-inline constexpr int kTicklerCancel = 2;    // "Cancel" or "Continue"
+inline constexpr int kTicklerOk = 1;      // "OK", "Save", the one-tickler and list action button
+inline constexpr int kTicklerCancel = 2;  // "Cancel" or "Continue"
 inline constexpr int kTicklerWeekdayText = 900;
 inline constexpr int kTicklerTextField = 901;
 inline constexpr int kTicklerTextShown = 911;

@@ -38,9 +38,7 @@ bool ReadWholeFile(Files& files, Bytes& bytes) {
     return whole;
 }
 
-std::int64_t WholeRecords(const Bytes& bytes) {
-    return static_cast<std::int64_t>(bytes.size()) / kRecordSize;
-}
+std::int64_t WholeRecords(const Bytes& bytes) { return static_cast<std::int64_t>(bytes.size()) / kRecordSize; }
 
 // True when record n exists whole in the file's bytes and, with asRead given, holds it.
 bool HoldsRecord(const Bytes& bytes, std::int32_t n, const TicklerRecord* asRead) {

@@ -58,9 +58,9 @@ int ReadTickler(Program& kiv, std::int32_t n);
 // opened (records then empty); a damaged partial last record is left out.
 bool ReadAllTicklers(Program& kiv, std::vector<TicklerRecord>& records);
 
-// Writes CurrentTickler over record n, which must exist whole. With asRead given, record n must still hold that record (as it was read before the user
-// changed it); when another copy of Kiv changed or moved it meanwhile nothing is written.
-// True only when the new file reached the disk whole.
+// Writes CurrentTickler over record n, which must exist whole. With asRead given, record n must still hold that record
+// (as it was read before the user changed it); when another copy of Kiv changed or moved it meanwhile nothing is
+// written. True only when the new file reached the disk whole.
 bool WriteTickler(Program& kiv, std::int32_t n, const TicklerRecord* asRead = nullptr);
 
 // Writes CurrentTickler after the last whole record (over a damaged partial tail), or as a

@@ -26,7 +26,9 @@ std::string PaddedWeekdayName(std::uint16_t weekday) {
     return name;
 }
 
-std::string FormatTicklerLine(const TicklerRecord& tickler) { return PaddedWeekdayName(tickler.weekday) + tickler.text; }
+std::string FormatTicklerLine(const TicklerRecord& tickler) {
+    return PaddedWeekdayName(tickler.weekday) + tickler.text;
+}
 
 int WeekdayOfDate(Program& kiv, int year, int month, int day) {
     YearType info;

@@ -25,7 +25,8 @@ bool FillClientLines(Program& kiv, WindowHandle dialog) {
     while (room && files.Read(file, bytes.data(), bytes.size()) == static_cast<std::int64_t>(bytes.size())) {
         ClientRecord client = DecodeClient(bytes.data());
         if (client.inUse == 0) continue;
-        int line = ui.ListAddString(dialog, kClientListBox, ClientListLine(client.number, client.name, client.description));
+        int line = ui.ListAddString(dialog, kClientListBox,
+                                    ClientListLine(client.number, client.name, client.description));
         if (line == LB_ERRSPACE) {
             ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
             room = false;
@@ -92,8 +93,9 @@ struct TypeButton {
     int id;
     std::int16_t type;
 };
-constexpr TypeButton kTypeButtons[] = {
-    {kTypePerson, ClientPerson}, {kTypeCompany, ClientCompany}, {kTypeProject, ClientProject}};
+constexpr TypeButton kTypeButtons[] = {{kTypePerson, ClientPerson},
+                                       {kTypeCompany, ClientCompany},
+                                       {kTypeProject, ClientProject}};
 
 bool OnTypeInit(Program& kiv, WindowHandle dialog) {
     for (const TypeButton& button : kTypeButtons) kiv.ui().CheckDlgButton(dialog, button.id, false);
@@ -195,7 +197,8 @@ bool OnClientCommand(Program& kiv, WindowHandle dialog, WParam id) {
     Ui& ui = kiv.ui();
     ClientRecord& client = kiv.timelog.CurrentClient;
     if (id == IDOK) {
-        for (const ClientField& field : kClientFields) client.*field.text = ui.GetDlgItemText(dialog, field.edit, field.limit);
+        for (const ClientField& field : kClientFields)
+            client.*field.text = ui.GetDlgItemText(dialog, field.edit, field.limit);
         ui.EndDialog(dialog, 1);
     } else if (id == IDCANCEL) {
         client.type = ClientNone;

@@ -31,8 +31,6 @@ void RefreshWorkLine(Program& kiv, WindowHandle mainWindow) {
 
 void TellTimeNotLogged(Program& kiv, WindowHandle owner) { TellFailure(kiv, owner, "Your Time Was NOT Logged"); }
 void TellClientNotSaved(Program& kiv, WindowHandle owner) { TellFailure(kiv, owner, "Your Client Was NOT Saved"); }
-void TellClientNotDeleted(Program& kiv, WindowHandle owner) {
-    TellFailure(kiv, owner, "Your Client Was NOT Deleted");
-}
+void TellClientNotDeleted(Program& kiv, WindowHandle owner) { TellFailure(kiv, owner, "Your Client Was NOT Deleted"); }
 
 }  // namespace kiv

@@ -45,8 +45,8 @@ std::string LogTimePart(int timeFormat, const std::string& separator, int hour, 
     int shown = morning ? hour : hour - 12;
     if (morning && shown == 0) shown = 12;
     if (!morning && shown < 1) shown = 12;
-    return (shown < 10 ? " " : "") + std::to_string(shown) + separator + TwoDigits(minute) +
-           (morning ? " AM" : " PM") + "  ";
+    return (shown < 10 ? " " : "") + std::to_string(shown) + separator + TwoDigits(minute) + (morning ? " AM" : " PM") +
+           "  ";
 }
 
 std::string LogSpanPart(const HoursMinutes& span) {

@@ -26,7 +26,7 @@ struct TimeLogRecord {
     std::int16_t year = 0;
     std::int8_t day = 0;
     std::int8_t month = 0;
-    std::int16_t action = 0;    // a LogAction
+    std::int16_t action = 0;  // a LogAction
 
     bool operator==(const TimeLogRecord&) const = default;
 };

@@ -26,10 +26,13 @@ protected:
         resources.findDialog = [missing](std::string_view name) -> const DialogTemplate* {
             return !missing.empty() && ResourceNameEquals(name, missing) ? nullptr : FindDialogTemplate(name);
         };
-        return AppRun::Run(script, [&] {
-            body();
-            return 0;
-        }, OwnerStart());
+        return AppRun::Run(
+            script,
+            [&] {
+                body();
+                return 0;
+            },
+            OwnerStart());
     }
     // The transcript's lines that open or close a dialog.
     std::vector<std::string> DialogLines() const {
@@ -43,8 +46,7 @@ protected:
 TEST_F(AboutDialogsTest, TheAboutBoxShowsKivsLinesWithoutACaption) {
     MakeSharedDialogProc(kiv);
     int result = -1;
-    EXPECT_EQ(Run("dialog DLG_ABOUT\nexpect caption \"\"\nclick 1\n", [&] { result = AboutDialog(kiv, kNoWindow); }),
-              0)
+    EXPECT_EQ(Run("dialog DLG_ABOUT\nexpect caption \"\"\nclick 1\n", [&] { result = AboutDialog(kiv, kNoWindow); }), 0)
         << session->Transcript();
     EXPECT_EQ(result, 1);
     const std::vector<std::string>& lines = session->TranscriptLines();
@@ -94,7 +96,9 @@ TEST_F(AboutDialogsTest, TheSecondHowPageFollowsTheFirstHoweverItWasClosed) {
 
 TEST_F(AboutDialogsTest, TheSecondHowPageIsShownWhenTheFirstCannotBe) {
     MakeSharedDialogProc(kiv);
-    EXPECT_EQ(Run("dialog DLG_HOW2\nkey enter\n", [&] { HowToResetDialogs(kiv, kNoWindow); }, "dlg_how"), 0)
+    EXPECT_EQ(Run(
+                  "dialog DLG_HOW2\nkey enter\n", [&] { HowToResetDialogs(kiv, kNoWindow); }, "dlg_how"),
+              0)
         << session->Transcript();
     EXPECT_THAT(DialogLines(), ElementsAre("dialog DLG_HOW2 \"How\"", "dialog DLG_HOW2 closed 1"));
 }
@@ -102,7 +106,10 @@ TEST_F(AboutDialogsTest, TheSecondHowPageIsShownWhenTheFirstCannotBe) {
 TEST_F(AboutDialogsTest, AMissingAboutTemplateShowsNothingAndConfirmsNothing) {
     MakeSharedDialogProc(kiv);
     int result = -1;
-    EXPECT_EQ(Run("", [&] { result = AboutDialog(kiv, kNoWindow); }, "dlg_about"), 0) << session->Transcript();
+    EXPECT_EQ(Run(
+                  "", [&] { result = AboutDialog(kiv, kNoWindow); }, "dlg_about"),
+              0)
+        << session->Transcript();
     EXPECT_EQ(result, 0);
     EXPECT_THAT(DialogLines(), ::testing::IsEmpty());
 }
@@ -115,10 +122,11 @@ TEST_F(AboutDialogsTest, NothingIsShownBeforeTheSharedProcedureIsMadeOrAfterItIs
             FreeSharedDialogProc(kiv);
         }
         int result = -1;
-        EXPECT_EQ(Run("", [&] {
-                      result = AboutDialog(kiv, kNoWindow);
-                      HowToResetDialogs(kiv, kNoWindow);
-                  }),
+        EXPECT_EQ(Run("",
+                      [&] {
+                          result = AboutDialog(kiv, kNoWindow);
+                          HowToResetDialogs(kiv, kNoWindow);
+                      }),
                   0)
             << session->Transcript();
         EXPECT_EQ(result, 0);

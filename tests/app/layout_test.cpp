@@ -59,13 +59,12 @@ TEST_P(StatusLinesTest, LinesTakeTheSlotsFromTheTopAndTheWindowGrows) {
     EXPECT_EQ(layout.WindowHeight, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, StatusLinesTest,
-    ::testing::Values(LineCase{"HelpLineOnly", false, false, kNone, kNone, kSlot1, 1, 198},
-                      LineCase{"ComputerLog", true, false, kSlot1, kNone, kSlot2, 2, 227},
-                      LineCase{"ClientOnly", false, true, kNone, kSlot1, kSlot2, 2, 227},
-                      LineCase{"ComputerLogAndClient", true, true, kSlot1, kSlot2, kSlot3, 3, 256}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, StatusLinesTest,
+                         ::testing::Values(LineCase{"HelpLineOnly", false, false, kNone, kNone, kSlot1, 1, 198},
+                                           LineCase{"ComputerLog", true, false, kSlot1, kNone, kSlot2, 2, 227},
+                                           LineCase{"ClientOnly", false, true, kNone, kSlot1, kSlot2, 2, 227},
+                                           LineCase{"ComputerLogAndClient", true, true, kSlot1, kSlot2, kSlot3, 3, 256}),
+                         [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kiv

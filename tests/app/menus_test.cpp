@@ -16,9 +16,9 @@ struct Switch {
 };
 
 constexpr Switch kSwitches[] = {
-    {16, "\"List By Date\"", "Search"},         {60, "\"Sort By Date\"", "SortByDate"},
-    {20, "\"Ask For Month\"", "AskForMonth"},   {31, "\"Ask for Print\"", "AskForPrint"},
-    {21, "\"Multiple Events\"", "MultiEvent"},  {32, "\"Save Event Entry Order\"", "SaveEventOrder"},
+    {16, "\"List By Date\"", "Search"},        {60, "\"Sort By Date\"", "SortByDate"},
+    {20, "\"Ask For Month\"", "AskForMonth"},  {31, "\"Ask for Print\"", "AskForPrint"},
+    {21, "\"Multiple Events\"", "MultiEvent"}, {32, "\"Save Event Entry Order\"", "SaveEventOrder"},
 };
 
 // The menu line of the item in the transcript's last `menu` step.

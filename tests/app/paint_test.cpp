@@ -73,16 +73,18 @@ TEST_P(MonthGridTest, SixRowsOfSevenCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Months, MonthGridTest,
-    ::testing::Values(
-        MonthCase{"FirstOnSaturdayWith31Days", At(1993, 5, 20),
-                  {"                   1 ", " 2  3  4  5  6  7  8 ", " 9 10 11 12 13 14 15 ",
-                   "16 17 18 19 20 21 22 ", "23 24 25 26 27 28 29 ", "30 31                "}},
-        MonthCase{"CommonFebruaryFromSunday", At(2015, 2, 3),
-                  {" 1  2  3  4  5  6  7 ", " 8  9 10 11 12 13 14 ", "15 16 17 18 19 20 21 ",
-                   "22 23 24 25 26 27 28 ", "                     ", "                     "}},
-        MonthCase{"LeapFebruary", At(1992, 2, 29),
-                  {"                   1 ", " 2  3  4  5  6  7  8 ", " 9 10 11 12 13 14 15 ",
-                   "16 17 18 19 20 21 22 ", "23 24 25 26 27 28 29 ", "                     "}}),
+    ::testing::Values(MonthCase{"FirstOnSaturdayWith31Days",
+                                At(1993, 5, 20),
+                                {"                   1 ", " 2  3  4  5  6  7  8 ", " 9 10 11 12 13 14 15 ",
+                                 "16 17 18 19 20 21 22 ", "23 24 25 26 27 28 29 ", "30 31                "}},
+                      MonthCase{"CommonFebruaryFromSunday",
+                                At(2015, 2, 3),
+                                {" 1  2  3  4  5  6  7 ", " 8  9 10 11 12 13 14 ", "15 16 17 18 19 20 21 ",
+                                 "22 23 24 25 26 27 28 ", "                     ", "                     "}},
+                      MonthCase{"LeapFebruary",
+                                At(1992, 2, 29),
+                                {"                   1 ", " 2  3  4  5  6  7  8 ", " 9 10 11 12 13 14 15 ",
+                                 "16 17 18 19 20 21 22 ", "23 24 25 26 27 28 29 ", "                     "}}),
     [](const ::testing::TestParamInfo<MonthCase>& info) { return std::string(info.param.name); });
 
 // The days from today to the next 1 January, today counted; "%d days" also for 1.
@@ -93,9 +95,9 @@ TEST(MainWindowPaintTest, DaysLeftInTheYear) {
         const char* until;
     };
     const Case cases[] = {
-        {At(1993, 12, 31), "1 days", "until 1994"}, {At(1992, 1, 1), "366 days", "until 1993"},
-        {At(1993, 1, 1), "365 days", "until 1994"}, {At(1992, 3, 1), "306 days", "until 1993"},
-        {At(1993, 3, 1), "306 days", "until 1994"}, {At(1992, 12, 31), "1 days", "until 1993"},
+        {At(1993, 12, 31), "1 days", "until 1994"},  {At(1992, 1, 1), "366 days", "until 1993"},
+        {At(1993, 1, 1), "365 days", "until 1994"},  {At(1992, 3, 1), "306 days", "until 1993"},
+        {At(1993, 3, 1), "306 days", "until 1994"},  {At(1992, 12, 31), "1 days", "until 1993"},
         {At(1992, 2, 29), "307 days", "until 1993"},
     };
     for (const Case& c : cases) {
@@ -128,9 +130,9 @@ TEST(MainWindowPaintTest, TheClockInTwelveAndTwentyFourHours) {
     const std::string none;
     const Case cases[] = {
         {0, 5, &none, " 12:05 AM "},           {11, 59, &none, " 11:59 AM "},
-        {12, 0, &none, " 12:00 PM "},           {13, 7, &none, " 1:07 PM "},
-        {23, 59, &none, " 11:59 PM "},          {13, 7, &kTwelveHoursDot, " 1.07 PM "},
-        {9, 5, &kTwentyFourHours, " 0905 "},    {0, 0, &kTwentyFourHours, " 0000 "},
+        {12, 0, &none, " 12:00 PM "},          {13, 7, &none, " 1:07 PM "},
+        {23, 59, &none, " 11:59 PM "},         {13, 7, &kTwelveHoursDot, " 1.07 PM "},
+        {9, 5, &kTwentyFourHours, " 0905 "},   {0, 0, &kTwentyFourHours, " 0000 "},
         {23, 59, &kTwentyFourHours, " 2359 "},
     };
     for (const Case& c : cases) {

@@ -22,7 +22,7 @@ TEST(ShutdownTest, CloseEndsAtOnceWhileTheDateWasNotChanged) {
 }
 
 TEST(ShutdownTest, AfterADateChangeCloseAndTheSessionEndAskFirst) {
-    AppRun run("close\n" + kConfirm + "answer cancel\n" +  // keeps running
+    AppRun run("close\n" + kConfirm + "answer cancel\n" +           // keeps running
                    "endsession\n" + kConfirm + "answer cancel\n" +  // refuses the end of the session
                    "close\n" + kConfirm + "answer ok\n",
                At(1993, 9, 14));

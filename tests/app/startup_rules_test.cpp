@@ -14,9 +14,8 @@ TEST(ResetLetterTest, AnNBeforeAnyTildeResets) {
         bool resets;
     };
     const Case cases[] = {
-        {"N", true},     {"n", true},      {"/n", true},   {"-N", true},    {"now", true},
-        {"  x n", true}, {"a~n", false},   {"~N", false},  {"", false},     {"  ", false},
-        {"-x", false},   {"ab~~n", false}, {"abc", false}, {"n~", true},
+        {"N", true},   {"n", true}, {"/n", true},  {"-N", true},  {"now", true},    {"  x n", true}, {"a~n", false},
+        {"~N", false}, {"", false}, {"  ", false}, {"-x", false}, {"ab~~n", false}, {"abc", false},  {"n~", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("command line \"") + c.commandLine + "\"");

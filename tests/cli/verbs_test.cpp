@@ -31,7 +31,6 @@ std::string Quote(const std::string& text) {
     return out + "'";
 }
 
-
 class Verbs : public ::testing::Test {
 public:
     testing::TempDir dir;
@@ -85,17 +84,17 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Events of every open-date kind with early notices, each with its own text.
 std::vector<EventRecord> MixedEvents() {
-    return {Event("every day", 0, 0, 0),       Event("Xmas", 12, 25, 0, 5),     Event("rent", 0, 1, 0, 3),
-            Event("all of March", 3, 0, 0),    Event("leap day", 2, 29, 0, 2),  Event("the 31st", 0, 31, 0, 14),
+    return {Event("every day", 0, 0, 0),       Event("Xmas", 12, 25, 0, 5),      Event("rent", 0, 1, 0, 3),
+            Event("all of March", 3, 0, 0),    Event("leap day", 2, 29, 0, 2),   Event("the 31st", 0, 31, 0, 14),
             Event("once 2027", 1, 2, 2027, 4), Event("all of 2028", 0, 0, 2028), Event("15th of 2027", 0, 15, 2027, 7),
-            Event("May 2027", 5, 0, 2027),     Event("New Year", 1, 1, 0, 10),  Event("Feb 28", 2, 28, 0)};
+            Event("May 2027", 5, 0, 2027),     Event("New Year", 1, 1, 0, 10),   Event("Feb 28", 2, 28, 0)};
 }
 
 // The notices of the list form of today's check on that day, through the script backend.
 std::vector<std::string> TodaysCheckLines(Verbs& test, const std::string& day, bool anyDue) {
     test.dir.WriteText("script.kiv", anyDue ? "dialog DLG_MULTIDATES\nclick 1\n" : "");
     KivRun run = test.Kiv("", "KIV_UI=script KIV_SCRIPT=" + Quote(test.dir.File("script.kiv")) + " KIV_TRANSCRIPT=" +
-                               Quote(test.dir.File("transcript.txt")) + " KIV_CLOCK=" + Quote(day + " 08:00"));
+                                  Quote(test.dir.File("transcript.txt")) + " KIV_CLOCK=" + Quote(day + " 08:00"));
     EXPECT_EQ(run.code, 0) << day << "\n" << test.dir.ReadText("transcript.txt");
     std::vector<std::string> notices;
     for (const std::string& line : Lines(test.dir.ReadText("transcript.txt"))) {
@@ -112,9 +111,9 @@ TEST_F(Verbs, DueListsTheEventsOfTodaysCheckInItsOrderOnManyDays) {
     for (const char* sortByDate : {"No", "Yes"}) {
         WriteFiles(MixedEvents(), std::string("Display=CheckThenQuit\nMultiEvent=Yes\nNotice=NoNotice\nAskForPrint=No\n") +
                                       "SortByDate=" + sortByDate + "\n");
-        for (const char* day : {"2026-12-20", "2026-12-31", "2027-01-01", "2027-01-02", "2027-02-27", "2027-02-28",
-                                "2027-03-01", "2027-03-31", "2027-05-15", "2028-02-28", "2028-02-29", "2028-12-25",
-                                "2027-04-30"}) {
+        for (const char* day :
+             {"2026-12-20", "2026-12-31", "2027-01-01", "2027-01-02", "2027-02-27", "2027-02-28", "2027-03-01",
+              "2027-03-31", "2027-05-15", "2028-02-28", "2028-02-29", "2028-12-25", "2027-04-30"}) {
             KivRun due = Kiv(std::string("due --date ") + day);
             ASSERT_EQ(due.code, 0) << due.err;
             std::vector<std::string> notices;
@@ -138,9 +137,10 @@ TEST_F(Verbs, DueSaysWhetherEachEventIsDueOrPendingAndEndsWithTheDaysTicklers) {
     EXPECT_EQ(due.code, 0);
     EXPECT_EQ(due.out, "2026-12-25  pending  Xmas\n2026-12-20  due      rent\ntickler  Water the plants\n");
     KivRun json = Kiv("due --date 2026-12-21 --json");
-    EXPECT_EQ(json.out, "[{\"kind\":\"event\",\"record\":1,\"date\":\"2026-12-25\",\"state\":\"pending\","
-                        "\"notice\":\"Xmas\",\"month\":12,\"day\":25,\"year\":0,\"earlyDays\":6,\"category\":\"\","
-                        "\"priority\":0},\n {\"kind\":\"tickler\",\"weekday\":1,\"text\":\"Bins out\"}]\n");
+    EXPECT_EQ(json.out,
+              "[{\"kind\":\"event\",\"record\":1,\"date\":\"2026-12-25\",\"state\":\"pending\","
+              "\"notice\":\"Xmas\",\"month\":12,\"day\":25,\"year\":0,\"earlyDays\":6,\"category\":\"\","
+              "\"priority\":0},\n {\"kind\":\"tickler\",\"weekday\":1,\"text\":\"Bins out\"}]\n");
 }
 
 // ---- add and list ----------------------------------------------------------------------------
@@ -232,10 +232,11 @@ TEST_F(Verbs, TheExportIsReadByASecondParser) {
         GTEST_SKIP() << "python3-icalendar is not installed";
     WriteFiles(MixedEvents());
     ASSERT_EQ(Kiv("export events.ics").code, 0);
-    std::string check = "/usr/bin/python3 -c \"import sys, icalendar; c = icalendar.Calendar.from_ical(open(sys.argv[1], "
-                        "'rb').read()); e = c.walk('VEVENT'); assert len(e) == 12, len(e); "
-                        "assert all(x.get('UID') and x.get('DTSTAMP') for x in e)\" " +
-                        Quote(dir.File("events.ics"));
+    std::string check =
+        "/usr/bin/python3 -c \"import sys, icalendar; c = icalendar.Calendar.from_ical(open(sys.argv[1], "
+        "'rb').read()); e = c.walk('VEVENT'); assert len(e) == 12, len(e); "
+        "assert all(x.get('UID') and x.get('DTSTAMP') for x in e)\" " +
+        Quote(dir.File("events.ics"));
     EXPECT_EQ(std::system(check.c_str()), 0);
 }
 

@@ -81,9 +81,7 @@ TEST_P(ConvertVersionTest, ConvertsBothFilesAndRunsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ConvertVersionTest, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Version" + std::to_string(info.param);
-                         });
+                         [](const ::testing::TestParamInfo<int>& info) { return "Version" + std::to_string(info.param); });
 
 TEST_F(DataFilesTest, ConversionStopsAtThePartialLastRecord) {
     Bytes old = Concat({OldHeader(1), InUse("one", 1), InUse("two", 2)}, 1);
@@ -195,14 +193,14 @@ TEST_P(ConvertFaultTest, OldFileStaysAsItWas) {
     EXPECT_FALSE(FileExists("kiv.tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ConvertFaultTest,
-    ::testing::Values(ConvertFault{"OpenFails", [](FaultyFiles& f) { f.FailOpen("kiv.d8a"); }},
-                      ConvertFault{"CreateFails", [](FaultyFiles& f) { f.FailCreate("kiv.tmp"); }},
-                      ConvertFault{"DiskFull", [](FaultyFiles& f) { f.DiskFull(100); }},
-                      ConvertFault{"FlushFails", [](FaultyFiles& f) { f.FailOn(FileOp::Flush); }},
-                      ConvertFault{"ReplaceFails", [](FaultyFiles& f) { f.FailOn(FileOp::Replace); }}),
-    [](const ::testing::TestParamInfo<ConvertFault>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, ConvertFaultTest,
+                         ::testing::Values(ConvertFault{"OpenFails", [](FaultyFiles& f) { f.FailOpen("kiv.d8a"); }},
+                                           ConvertFault{"CreateFails", [](FaultyFiles& f) { f.FailCreate("kiv.tmp"); }},
+                                           ConvertFault{"DiskFull", [](FaultyFiles& f) { f.DiskFull(100); }},
+                                           ConvertFault{"FlushFails", [](FaultyFiles& f) { f.FailOn(FileOp::Flush); }},
+                                           ConvertFault{"ReplaceFails",
+                                                        [](FaultyFiles& f) { f.FailOn(FileOp::Replace); }}),
+                         [](const ::testing::TestParamInfo<ConvertFault>& info) { return std::string(info.param.name); });
 
 TEST_F(DataFilesTest, FailedConversionAtStartUpQuits) {
     const Bytes old = Concat({OldHeader(2), InUse("a", 1)}, 2);

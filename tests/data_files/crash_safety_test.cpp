@@ -48,8 +48,7 @@ int RunProgramDyingAt(const TempDir& dir, int dieBefore, Operation operation) {
 // until it runs to its end, and checks the event file after each: it is always complete,
 // the old one or the new one.
 template <typename Operation>
-void DieAtEveryStep(const TempDir& dir, const Bytes& before, const Bytes& after,
-                    Operation operation) {
+void DieAtEveryStep(const TempDir& dir, const Bytes& before, const Bytes& after, Operation operation) {
     int lastExit = kDied;
     for (int step = 1; lastExit == kDied && step < 100; ++step) {
         SCOPED_TRACE("dies before change " + std::to_string(step));
@@ -67,7 +66,8 @@ void DieAtEveryStep(const TempDir& dir, const Bytes& before, const Bytes& after,
 }
 
 TEST_F(DataFilesTest, CompressionNeverLosesTheEventsWhenTheProcessDies) {
-    const Bytes before = Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), InUse("c", 3), FreeRecord(4), InUse("e", 5)});
+    const Bytes before = Concat(
+        {HeaderRecord(), InUse("a", 1), FreeRecord(2), InUse("c", 3), FreeRecord(4), InUse("e", 5)});
     const Bytes after = Concat({HeaderRecord(), InUse("a", 1), InUse("c", 3), InUse("e", 5)});
     DieAtEveryStep(dir, before, after, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); });
 }
@@ -100,7 +100,8 @@ void WriteState(const TempDir& dir, const std::vector<std::string>& names, const
     for (const std::string& name : names) {
         std::filesystem::remove(dir.File(name));
         auto found = state.find(name);
-        if (found != state.end()) dir.WriteBytes(name, std::vector<unsigned char>(found->second.begin(), found->second.end()));
+        if (found != state.end())
+            dir.WriteBytes(name, std::vector<unsigned char>(found->second.begin(), found->second.end()));
     }
 }
 
@@ -267,8 +268,9 @@ TEST_F(DataFilesTest, SavingTheOptionsNeverBreaksTheProfileWhenTheProcessDies) {
             std::size_t at = text.find(key);
             ASSERT_NE(at, std::string::npos) << text;
             std::string value = text.substr(at + std::strlen(key), text.find('\n', at) - at - std::strlen(key));
-            std::set<std::string> allowed = std::string(key) == "Notice=" ? std::set<std::string>{"NoNotice", "HasNotice"}
-                                                                          : std::set<std::string>{"No", "Yes"};
+            std::set<std::string> allowed = std::string(key) == "Notice="
+                                              ? std::set<std::string>{"NoNotice", "HasNotice"}
+                                              : std::set<std::string>{"No", "Yes"};
             EXPECT_EQ(allowed.count(value), 1u) << key << value;
         }
         if (lastExit == kFinished) {

@@ -47,10 +47,12 @@ TEST_F(DataFilesTest, FirstStartCreatesEveryFileAndSavesTheFirstRunOptions) {
     EXPECT_EQ(ReadFile("kiv.cot"), Bytes(10, 0));
 
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Display", "Standard"},      {"Notice", "HasNotice"},         {"SortByDate", "No"},
-        {"Search", "Yes"},            {"MultiEvent", "No"},            {"Task", "Kiv"},
-        {"ComputerLog", "NoWhy"},     {"AutoComputerLogoff", "NoWhy"}, {"AutoClientLogoff", "NoWhy"},
-        {"AskForMonth", "Yes"},       {"AskForPrint", "No"},           {"SaveEventOrder", "No"},
+        {"Display", "Standard"},       {"Notice", "HasNotice"},
+        {"SortByDate", "No"},          {"Search", "Yes"},
+        {"MultiEvent", "No"},          {"Task", "Kiv"},
+        {"ComputerLog", "NoWhy"},      {"AutoComputerLogoff", "NoWhy"},
+        {"AutoClientLogoff", "NoWhy"}, {"AskForMonth", "Yes"},
+        {"AskForPrint", "No"},         {"SaveEventOrder", "No"},
         {"Weekend", "SU SA "},
     };
     for (const auto& [key, value] : expected) {
@@ -91,19 +93,17 @@ TEST_P(CreateFaultTest, QuitsWithoutAnEventFile) {
     EXPECT_EQ(ui.cursors.back(), CursorKind::Arrow);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, CreateFaultTest,
-    ::testing::Values(CreateFault{"CreateFails", [](FaultyFiles& f) { f.FailOn(FileOp::Create); }},
-                      CreateFault{"DiskFull", [](FaultyFiles& f) { f.DiskFull(20); }},
-                      CreateFault{"FlushFails", [](FaultyFiles& f) { f.FailOn(FileOp::Flush); }},
-                      CreateFault{"RenameFails", [](FaultyFiles& f) { f.FailOn(FileOp::Rename); }}),
-    [](const ::testing::TestParamInfo<CreateFault>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, CreateFaultTest,
+                         ::testing::Values(CreateFault{"CreateFails", [](FaultyFiles& f) { f.FailOn(FileOp::Create); }},
+                                           CreateFault{"DiskFull", [](FaultyFiles& f) { f.DiskFull(20); }},
+                                           CreateFault{"FlushFails", [](FaultyFiles& f) { f.FailOn(FileOp::Flush); }},
+                                           CreateFault{"RenameFails", [](FaultyFiles& f) { f.FailOn(FileOp::Rename); }}),
+                         [](const ::testing::TestParamInfo<CreateFault>& info) { return std::string(info.param.name); });
 
 TEST_F(DataFilesTest, FailedOptionSaveQuitsButKeepsTheNewEventFile) {
     profile.FailWritesOf("Search");
     EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
-    EXPECT_EQ(BoxTexts(),
-              (std::vector<std::string>{kCreateQuestion, "Problems Saving Search Data", kMustCreate}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCreateQuestion, "Problems Saving Search Data", kMustCreate}));
     // The keys after the failed one are still written.
     EXPECT_EQ(profile.Get("kiv", "Weekend"), "SU SA ");
     EXPECT_EQ(ReadFile("kiv.d8a"), EventHeader());
@@ -149,8 +149,8 @@ TEST_F(DataFilesTest, CurrentEventFileGivesItsRecordCount) {
     const Bytes four = Concat({HeaderRecord(), InUse("a", 1), FreeRecord(2), InUse("c", 3)});
     Bytes withTail = four;
     withTail.resize(four.size() + 10, 0x55);
-    for (const auto& [name, bytes, records] : {Case{"HeaderOnly", 61, 0}, Case{"ThreeRecords", four.size(), 3},
-                                              Case{"PartialTail", withTail.size(), 3}}) {
+    for (const auto& [name, bytes, records] :
+         {Case{"HeaderOnly", 61, 0}, Case{"ThreeRecords", four.size(), 3}, Case{"PartialTail", withTail.size(), 3}}) {
         SCOPED_TRACE(name);
         WriteFile("kiv.d8a", Bytes(withTail.begin(), withTail.begin() + static_cast<std::ptrdiff_t>(bytes)));
         EXPECT_EQ(PrepareDataFiles(kiv, 7), records);

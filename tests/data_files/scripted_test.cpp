@@ -54,8 +54,9 @@ TEST_F(ScriptedDataFiles, FirstStartBeepsAsksAndCreates) {
                   [&] { result = PrepareDataFiles(kiv, kNoWindow); }),
               0);
     EXPECT_EQ(result, 0);
-    EXPECT_THAT(Lines(), ElementsAre("beep", "message \"Date Kiv\" \"Data File NOT Located. Create It ?\" question okcancel",
-                                     "answer ok", "exit 0"));
+    EXPECT_THAT(Lines(),
+                ElementsAre("beep", "message \"Date Kiv\" \"Data File NOT Located. Create It ?\" question okcancel",
+                            "answer ok", "exit 0"));
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"kiv.cli", "kiv.cot", "kiv.d8a", "kiv.sav"}));
 }
 

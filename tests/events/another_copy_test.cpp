@@ -82,8 +82,9 @@ const EventRecord kRent = Numbered(Event("Rent", 0, 15, 0), 1);
 const EventRecord kPayRent = Numbered(Event("Pay rent", 7, 4, 1993, 3), 3);
 const EventRecord kBirthday = Numbered(Event("Birthday", 7, 20, 0, 5), 4);
 
-const std::string kChangedBox = "message \"Date Kiv\" \"This Event Was Changed By Another Copy Of Kiv\" icon exclamation\n"
-                                "answer ok\n";
+const std::string kChangedBox =
+    "message \"Date Kiv\" \"This Event Was Changed By Another Copy Of Kiv\" icon exclamation\n"
+    "answer ok\n";
 
 class AnotherCopy : public AppRunTest {
 protected:
@@ -139,11 +140,11 @@ TEST_F(AnotherCopy, LineChosenAfterAnotherCopyChangedItsRecordIsNotOpened) {
                          "dialog DLG_LISTDATE\nselect 302 2\n" + kChangedBox +
                          "dialog DLG_LISTDATE\n"
                          "expect 302 line 2 \"3     7  20      5   Birthday\"\n"
-                         "select 302 2\n" + Edit("Birthday party") +
-                         "dialog DLG_LISTDATE\nclick 2\n";
+                         "select 302 2\n" +
+                         Edit("Birthday party") + "dialog DLG_LISTDATE\nclick 2\n";
     EXPECT_EQ(Run(script, [&] { return EditEventCommand(kiv, kNoWindow), 0; }), 0) << Transcript();
-    EXPECT_EQ(Events(), (std::vector<EventRecord>{Edited(kRent, "Rent due", 1), kPayRent,
-                                                  Edited(kBirthday, "Birthday party", 3)}));
+    EXPECT_EQ(Events(),
+              (std::vector<EventRecord>{Edited(kRent, "Rent due", 1), kPayRent, Edited(kBirthday, "Birthday party", 3)}));
 }
 
 TEST_F(AnotherCopy, DeleteAndSaveAfterACompressionCopiesAndFreesNothing) {
@@ -163,9 +164,10 @@ TEST_F(AnotherCopy, DueListAndOneByOneCheckNeverDeleteAnotherEvent) {
     const EventRecord eve = Numbered(Event("Eve", 12, 26, 0, 2), 3);
     WriteEvents({FreeEvent(1), xmas, eve});
     folder.beforeLock[1] = [&] { WriteEvents({xmas, eve}); };
-    std::string list = "dialog DLG_MULTIDATES\nexpect 302 lines 2\nselect 302 1\ndialog DLG_SHOWDATE\n"
-                       "expect 204 \"Eve\"\nclick 220\n" +
-                       kChangedBox + "dialog DLG_MULTIDATES\nexpect 302 lines 2\nclick 1\n";
+    std::string list =
+        "dialog DLG_MULTIDATES\nexpect 302 lines 2\nselect 302 1\ndialog DLG_SHOWDATE\n"
+        "expect 204 \"Eve\"\nclick 220\n" +
+        kChangedBox + "dialog DLG_MULTIDATES\nexpect 302 lines 2\nclick 1\n";
     EXPECT_EQ(Run(list, [&] { return ShowDueEventList(kiv, kNoWindow); }), 1) << Transcript();
     EXPECT_EQ(Events(), (std::vector<EventRecord>{xmas, eve}));
 
@@ -190,8 +192,7 @@ TEST_F(AnotherCopy, EveryChangeRefusedForTheLockSaysSo) {
         std::string steps;
         const char* notDone;
     } cases[] = {
-        {"add", [&] { AddEvents(kiv, kNoWindow); }, "dialog DLG_EDITDATE\ntype 110 \"1\"\n" + Edit("New"),
-         kNotSavedText},
+        {"add", [&] { AddEvents(kiv, kNoWindow); }, "dialog DLG_EDITDATE\ntype 110 \"1\"\n" + Edit("New"), kNotSavedText},
         {"edit", [&] { EditEventCommand(kiv, kNoWindow); }, "dialog DLG_LISTDATE\nselect 302 0\n" + Edit("Rent due"),
          kNotSavedText},
         {"delete", [&] { DeleteEventCommand(kiv, kNoWindow); },

@@ -54,34 +54,33 @@ TEST_P(TypedEventCheck, ReportsTheFirstProblemOrStoresTheEvent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedEventCheck,
-    ::testing::Values(
-        TypedCase{"February28", Typed("2", "28", "1993"), nullptr, 2, 28, 1993},
-        TypedCase{"February29Refused", Typed("2", "29", "1996"), "Illegal Date Format Entered"},
-        TypedCase{"EveryMonth31st", Typed("0", "31", ""), nullptr, 0, 31, 0},
-        TypedCase{"April31Refused", Typed("4", "31", ""), "Illegal Date Format Entered"},
-        TypedCase{"FebruaryEveryDay", Typed("2", "0", ""), nullptr, 2, 0, 0},
-        TypedCase{"EmptyYearIsEveryYear", Typed("7", "4", ""), nullptr, 7, 4, 0},
-        TypedCase{"Year95Is1995", Typed("7", "4", "95"), nullptr, 7, 4, 1995},
-        TypedCase{"Year90AsTyped", Typed("7", "4", "90"), nullptr, 7, 4, 90},
-        TypedCase{"Year100AsTyped", Typed("7", "4", "100"), nullptr, 7, 4, 100},
-        TypedCase{"NegativeYear", Typed("7", "4", "-1"), "Illegal Year Was Entered"},
-        TypedCase{"LettersReadAsZero", Typed("ab", "4", ""), nullptr, 0, 4, 0},
-        TypedCase{"DigitsBeforeLetters", Typed("1a", "4", ""), nullptr, 1, 4, 0},
-        TypedCase{"Month13", Typed("13", "1", ""), "Illegal Month Was Entered"},
-        TypedCase{"NegativeMonth", Typed("-1", "1", ""), "Illegal Month Was Entered"},
-        TypedCase{"Day32", Typed("1", "32", ""), "Illegal Day Was Entered"},
-        TypedCase{"Early15", Typed("1", "1", "", "15"), "Illegal Early Event (0-14) Entered"},
-        TypedCase{"EarlyNegative", Typed("1", "1", "", "-1"), "Illegal Early Event (0-14) Entered"},
-        TypedCase{"EarlyEmptyIsZero", Typed("1", "1", "", ""), nullptr, 1, 1, 0, 0},
-        TypedCase{"Early14", Typed("1", "1", "", "14"), nullptr, 1, 1, 0, 14},
-        TypedCase{"BlankNoticeAccepted", Typed("1", "1", "", "0", "   "), nullptr, 1, 1, 0, 0},
-        // The notice is checked first, then month, day, year, date, early notice.
-        TypedCase{"EmptyNoticeBeforeAnything", Typed("13", "32", "-1", "15", ""), "No Event Was Entered"},
-        TypedCase{"MonthBeforeDay", Typed("13", "32", "-1", "15"), "Illegal Month Was Entered"},
-        TypedCase{"DayBeforeYear", Typed("1", "32", "-1", "15"), "Illegal Day Was Entered"},
-        TypedCase{"YearBeforeDate", Typed("2", "30", "-1", "15"), "Illegal Year Was Entered"},
-        TypedCase{"DateBeforeEarly", Typed("2", "30", "", "15"), "Illegal Date Format Entered"},
-        TypedCase{"LeadingBlanksAndSign", Typed(" +3", " 9", " 93"), nullptr, 3, 9, 1993}),
+    ::testing::Values(TypedCase{"February28", Typed("2", "28", "1993"), nullptr, 2, 28, 1993},
+                      TypedCase{"February29Refused", Typed("2", "29", "1996"), "Illegal Date Format Entered"},
+                      TypedCase{"EveryMonth31st", Typed("0", "31", ""), nullptr, 0, 31, 0},
+                      TypedCase{"April31Refused", Typed("4", "31", ""), "Illegal Date Format Entered"},
+                      TypedCase{"FebruaryEveryDay", Typed("2", "0", ""), nullptr, 2, 0, 0},
+                      TypedCase{"EmptyYearIsEveryYear", Typed("7", "4", ""), nullptr, 7, 4, 0},
+                      TypedCase{"Year95Is1995", Typed("7", "4", "95"), nullptr, 7, 4, 1995},
+                      TypedCase{"Year90AsTyped", Typed("7", "4", "90"), nullptr, 7, 4, 90},
+                      TypedCase{"Year100AsTyped", Typed("7", "4", "100"), nullptr, 7, 4, 100},
+                      TypedCase{"NegativeYear", Typed("7", "4", "-1"), "Illegal Year Was Entered"},
+                      TypedCase{"LettersReadAsZero", Typed("ab", "4", ""), nullptr, 0, 4, 0},
+                      TypedCase{"DigitsBeforeLetters", Typed("1a", "4", ""), nullptr, 1, 4, 0},
+                      TypedCase{"Month13", Typed("13", "1", ""), "Illegal Month Was Entered"},
+                      TypedCase{"NegativeMonth", Typed("-1", "1", ""), "Illegal Month Was Entered"},
+                      TypedCase{"Day32", Typed("1", "32", ""), "Illegal Day Was Entered"},
+                      TypedCase{"Early15", Typed("1", "1", "", "15"), "Illegal Early Event (0-14) Entered"},
+                      TypedCase{"EarlyNegative", Typed("1", "1", "", "-1"), "Illegal Early Event (0-14) Entered"},
+                      TypedCase{"EarlyEmptyIsZero", Typed("1", "1", "", ""), nullptr, 1, 1, 0, 0},
+                      TypedCase{"Early14", Typed("1", "1", "", "14"), nullptr, 1, 1, 0, 14},
+                      TypedCase{"BlankNoticeAccepted", Typed("1", "1", "", "0", "   "), nullptr, 1, 1, 0, 0},
+                      // The notice is checked first, then month, day, year, date, early notice.
+                      TypedCase{"EmptyNoticeBeforeAnything", Typed("13", "32", "-1", "15", ""), "No Event Was Entered"},
+                      TypedCase{"MonthBeforeDay", Typed("13", "32", "-1", "15"), "Illegal Month Was Entered"},
+                      TypedCase{"DayBeforeYear", Typed("1", "32", "-1", "15"), "Illegal Day Was Entered"},
+                      TypedCase{"YearBeforeDate", Typed("2", "30", "-1", "15"), "Illegal Year Was Entered"},
+                      TypedCase{"DateBeforeEarly", Typed("2", "30", "", "15"), "Illegal Date Format Entered"},
+                      TypedCase{"LeadingBlanksAndSign", Typed(" +3", " 9", " 93"), nullptr, 3, 9, 1993}),
     CaseName);
 
 TEST(EventEntryRules, ValidMonthDayKnowsTheMonthLengthsWithoutLeapDays) {
@@ -108,8 +107,12 @@ TEST(EventEntryRules, FieldsFollowTheDateOrder) {
         std::int16_t order;
         int month, day, year;
         const char* first;
-    } entry[] = {{1, 110, 114, 111, "Month"}, {3, 114, 110, 111, "Day"}, {6, 114, 111, 110, "Year"}, {2, 110, 114, 111, "Month"}},
-      search[] = {{1, 304, 305, 306, "Month"}, {3, 305, 304, 306, "Day"}, {6, 305, 306, 304, "Year"}, {5, 304, 305, 306, "Month"}};
+    } entry[] = {{1, 110, 114, 111, "Month"},
+                 {3, 114, 110, 111, "Day"},
+                 {6, 114, 111, 110, "Year"},
+                 {2, 110, 114, 111, "Month"}},
+      search[] = {
+          {1, 304, 305, 306, "Month"}, {3, 305, 304, 306, "Day"}, {6, 305, 306, 304, "Year"}, {5, 304, 305, 306, "Month"}};
     for (const Case& c : entry) {
         SCOPED_TRACE(c.order);
         DateFieldLayout layout = EditDateFieldLayout(c.order);

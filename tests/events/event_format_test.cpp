@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"MonthDayYear", kMdy, Event("Xmas", 12, 25, 1993), At({{3, "12"}, {6, "25"}, {9, "1993"}, {14, "Xmas"}})},
         LineCase{"DayMonthYear", kDmy, Event("Xmas", 12, 25, 1993), At({{3, "25"}, {6, "12"}, {9, "1993"}, {14, "Xmas"}})},
-        LineCase{"YearMonthDay", kYmd, Event("Xmas", 12, 25, 1993), At({{3, "1993"}, {8, "12"}, {11, "25"}, {14, "Xmas"}})},
+        LineCase{"YearMonthDay", kYmd, Event("Xmas", 12, 25, 1993),
+                 At({{3, "1993"}, {8, "12"}, {11, "25"}, {14, "Xmas"}})},
         LineCase{"OtherOrderAsMonthDayYear", 2, Event("Xmas", 12, 25, 1993),
                  At({{3, "12"}, {6, "25"}, {9, "1993"}, {14, "Xmas"}})},
         // A yearly event: blanks from column 7 to 13.
@@ -66,15 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
     Orders, EventLine,
     ::testing::Values(
         // Record 12, 4 July 1993, 3 days of notice, "Pay rent".
-        LineCase{"MonthDayYear", kMdy, Numbered(Event("Pay rent", 7, 4, 1993, 3), 12),
-                 "12    7  4  1993 3   Pay rent"},
-        LineCase{"YearMonthDay", kYmd, Numbered(Event("Pay rent", 7, 4, 1993, 3), 12),
-                 "12    1993 7  4  3   Pay rent"},
-        LineCase{"DayMonthYear", kDmy, Numbered(Event("Pay rent", 7, 4, 1993, 3), 12),
-                 "12    4  7  1993 3   Pay rent"},
+        LineCase{"MonthDayYear", kMdy, Numbered(Event("Pay rent", 7, 4, 1993, 3), 12), "12    7  4  1993 3   Pay rent"},
+        LineCase{"YearMonthDay", kYmd, Numbered(Event("Pay rent", 7, 4, 1993, 3), 12), "12    1993 7  4  3   Pay rent"},
+        LineCase{"DayMonthYear", kDmy, Numbered(Event("Pay rent", 7, 4, 1993, 3), 12), "12    4  7  1993 3   Pay rent"},
         // The 15th of every month, record 5, no early notice.
-        LineCase{"FifteenthOfEveryMonth", kMdy, Numbered(Event("Rent", 0, 15, 0), 5),
-                 "5        15      0   Rent"},
+        LineCase{"FifteenthOfEveryMonth", kMdy, Numbered(Event("Rent", 0, 15, 0), 5), "5        15      0   Rent"},
         LineCase{"TwoDigitYearAsStored", kMdy, Numbered(Event("Ninety", 1, 1, 90), 1), "1     1  1  90   0   Ninety"},
         LineCase{"FourDigitRecordNumber", kMdy, Numbered(Event("Last", 12, 31, 2001, 14), 9999),
                  "9999  12 31 2001 14  Last"},

@@ -41,9 +41,10 @@ protected:
 
 TEST_F(EventList, EditRewritesTheChosenLineInPlace) {
     WriteListed();
-    std::string script = "dialog DLG_LISTDATE\nexpect caption \"Edit Event\"\n"
-                         "expect 103 \"Rec      M   D   Y        E     Notice\"\n" +
-                         Lines({kRentLine, kPayRentLine, kBirthdayLine, kSummerLine}) + R"(select 302 1
+    std::string script =
+        "dialog DLG_LISTDATE\nexpect caption \"Edit Event\"\n"
+        "expect 103 \"Rec      M   D   Y        E     Notice\"\n" +
+        Lines({kRentLine, kPayRentLine, kBirthdayLine, kSummerLine}) + R"(select 302 1
 dialog DLG_EDITDATE
 expect 116 "3"
 expect 508 "Bill/Expenses"
@@ -88,7 +89,8 @@ click 1
 message "Date Kiv" "Your Event Was NOT Saved" icon exclamation
 answer ok
 dialog DLG_LISTDATE
-expect 302 line 1 ")" + std::string(kPayRentLine) + R"("
+expect 302 line 1 ")" + std::string(kPayRentLine) +
+                         R"("
 key escape
 )";
     EXPECT_EQ(Run(script, [&] { return Command(EditEventCommand); }), 0) << Transcript();
@@ -112,7 +114,8 @@ dialog DLG_PRIORITY
 click 1
 dialog DLG_LISTDATE
 expect 302 line 0 "5     12 31 1999 0   Summer"
-expect 302 line 1 ")" + std::string(kPayRentLine) + "\"\nclick 2\n";
+expect 302 line 1 ")" + std::string(kPayRentLine) +
+                         "\"\nclick 2\n";
     EXPECT_EQ(Run(script, [&] { return Command(EditEventCommand); }), 0) << Transcript();
 }
 
@@ -212,7 +215,7 @@ TEST_F(EventList, SearchScopesChooseTheListedEvents) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string script = "dialog DLG_SEARCH\nexpect 115 checked\nclick " + std::to_string(c.button) + "\nexpect " +
-                 std::to_string(c.button) + " checked\nexpect 115 unchecked\nclick 1\ndialog DLG_GETSEARCH\n";
+                             std::to_string(c.button) + " checked\nexpect 115 unchecked\nclick 1\ndialog DLG_GETSEARCH\n";
         int field = c.button == 110 ? 304 : c.button == 114 ? 305 : 306;
         script += "type " + std::to_string(field) + " \"" + c.value + "\"\nclick 1\ndialog DLG_LISTDATE\n";
         script += "expect 302 lines " + std::to_string(c.lines.size()) + "\n";
@@ -248,10 +251,10 @@ TEST_F(EventList, ValueDialogAsksThePartInItsPlaceForEachDateOrder) {
         int field;
         const char* today;
     } cases[] = {
-        {1, ScopeMonth, {"Month", "Day", "Year"}, 304, "12"}, {1, ScopeDay, {"Month", "Day", "Year"}, 305, "25"},
+        {1, ScopeMonth, {"Month", "Day", "Year"}, 304, "12"},  {1, ScopeDay, {"Month", "Day", "Year"}, 305, "25"},
         {1, ScopeYear, {"Month", "Day", "Year"}, 306, "1993"}, {3, ScopeMonth, {"Day", "Month", "Year"}, 305, "12"},
-        {3, ScopeDay, {"Day", "Month", "Year"}, 304, "25"},   {3, ScopeYear, {"Day", "Month", "Year"}, 306, "1993"},
-        {6, ScopeMonth, {"Year", "Month", "Day"}, 305, "12"}, {6, ScopeDay, {"Year", "Month", "Day"}, 306, "25"},
+        {3, ScopeDay, {"Day", "Month", "Year"}, 304, "25"},    {3, ScopeYear, {"Day", "Month", "Year"}, 306, "1993"},
+        {6, ScopeMonth, {"Year", "Month", "Day"}, 305, "12"},  {6, ScopeDay, {"Year", "Month", "Day"}, 306, "25"},
         {6, ScopeYear, {"Year", "Month", "Day"}, 304, "1993"},
     };
     for (const Case& c : cases) {

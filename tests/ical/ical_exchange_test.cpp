@@ -20,14 +20,13 @@ using testing::Event;
 
 constexpr const char* kStamp = "20261220T080000Z";
 
-
 // Every kind of open date, every early notice, category and priority, and texts that need
 // escaping or cannot travel as UTF-8.
 std::vector<EventRecord> EveryKindOfEvent() {
-    const int dates[][3] = {{12, 25, 2026}, {2, 29, 0}, {0, 31, 0}, {0, 15, 2027}, {4, 0, 0},
+    const int dates[][3] = {{12, 25, 2026}, {2, 29, 0},   {0, 31, 0}, {0, 15, 2027}, {4, 0, 0},
                             {6, 0, 2026},   {0, 0, 2028}, {0, 0, 0},  {2, 29, 2028}, {0, 30, -1}};
-    const char* notices[] = {"Dentist", "Caf\xe9 \x80 5; a, b\\c", "", "Rent due", "\x81 odd byte",
-                             "Exactly forty-two characters long, no mor"};
+    const char* notices[] = {"Dentist",  "Caf\xe9 \x80 5; a, b\\c", "",
+                             "Rent due", "\x81 odd byte",           "Exactly forty-two characters long, no mor"};
     std::vector<EventRecord> events;
     int i = 0;
     for (const auto& d : dates) {
@@ -164,7 +163,9 @@ std::string Calendar(const std::string& body) {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n" + body + "END:VCALENDAR\r\n";
 }
 
-std::string VEvent(const std::string& lines) { return "BEGIN:VEVENT\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VEVENT\r\n"; }
+std::string VEvent(const std::string& lines) {
+    return "BEGIN:VEVENT\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VEVENT\r\n";
+}
 
 TEST(IcalImportForeign, WhatKivCannotHoldWholeIsCarriedNearestOrSkippedEachWithALine) {
     std::string text = Calendar(

@@ -44,20 +44,18 @@ TEST_P(CountNotifyLinesTest, CountsWrappedLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CountNotifyLinesTest,
-    ::testing::Values(
-        CountCase{"Empty", "", 40, 0},
-        CountCase{"ShortLine", "Processing Event File", 40, 1},
-        CountCase{"ThirtyNine", std::string(39, 'x'), 40, 1},
-        // The zero after the 40th character is no space: the line breaks at the last space.
-        CountCase{"FortyBreaksAtLastSpace", kForty, 40, 2},
-        CountCase{"FortyWithoutSpace", std::string(40, 'x'), 40, -1},
-        CountCase{"SpaceRightAfterForty", kSpaceAtForty, 40, 2},
-        CountCase{"Newlines", "first\nsecond\nthird", 40, 3},
-        CountCase{"NewlineAtEndStartsAnEmptyLine", "first\n", 40, 2},
-        CountCase{"TwentyFiveLinesShowTwenty", Repeat("line", 25, "\n"), 40, 20},
-        CountCase{"LongRunAfterAGoodLine", "short line\n" + std::string(41, 'y'), 40, -1},
-        CountCase{"OtherWidth", "hello world again", 10, 3},
-        CountCase{"EndsAtZeroByte", std::string("one\0two\nthree", 13), 40, 1}),
+    ::testing::Values(CountCase{"Empty", "", 40, 0}, CountCase{"ShortLine", "Processing Event File", 40, 1},
+                      CountCase{"ThirtyNine", std::string(39, 'x'), 40, 1},
+                      // The zero after the 40th character is no space: the line breaks at the last space.
+                      CountCase{"FortyBreaksAtLastSpace", kForty, 40, 2},
+                      CountCase{"FortyWithoutSpace", std::string(40, 'x'), 40, -1},
+                      CountCase{"SpaceRightAfterForty", kSpaceAtForty, 40, 2},
+                      CountCase{"Newlines", "first\nsecond\nthird", 40, 3},
+                      CountCase{"NewlineAtEndStartsAnEmptyLine", "first\n", 40, 2},
+                      CountCase{"TwentyFiveLinesShowTwenty", Repeat("line", 25, "\n"), 40, 20},
+                      CountCase{"LongRunAfterAGoodLine", "short line\n" + std::string(41, 'y'), 40, -1},
+                      CountCase{"OtherWidth", "hello world again", 10, 3},
+                      CountCase{"EndsAtZeroByte", std::string("one\0two\nthree", 13), 40, 1}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 // ---- The box ------------------------------------------------------------------------
@@ -73,10 +71,13 @@ protected:
 
     // Runs body on the scripted desktop; the script is what the user meets meanwhile.
     void Show(const std::string& script, const std::function<void(Ui& ui)>& body) {
-        ASSERT_EQ(Run(script, [&] {
-            body(kiv.ui());
-            return 0;
-        }), 0) << Transcript();
+        ASSERT_EQ(Run(script,
+                      [&] {
+                          body(kiv.ui());
+                          return 0;
+                      }),
+                  0)
+            << Transcript();
     }
     Rect BoxRect() { return kiv.ui().GetWindowRect(kiv.common.NotifyWindow); }
     // What the box shows, as a `screen` step writes it.
@@ -139,8 +140,7 @@ TEST_F(NotifyBoxTest, ShortTextWithNewlineIsStillOneLine) {
         ASSERT_EQ(NotifyBox(kiv, kNoWindow, "one\ntwo", "kiv", kInstance), 1);
         EXPECT_EQ(BoxRect().Height(), HeightFor(2));
         EXPECT_EQ(Drawing(), (std::vector<std::string>{
-                                 "screen \"kiv\"",
-                                 "  text (123,16)-(172,32) \"one\\ntwo\" system #000000 on #ffffff"}));
+                                 "screen \"kiv\"", "  text (123,16)-(172,32) \"one\\ntwo\" system #000000 on #ffffff"}));
     });
 }
 
@@ -189,9 +189,10 @@ TEST_F(NotifyBoxTest, CloseWithoutABoxDoesNothing) {
 }
 
 TEST_F(NotifyBoxTest, NoParentAndNoInstanceIsRefused) {
-    Show("message \"\" \"Invalid parent instance handle.\\nUnable To Create NotifyBox.\" icon exclamation "
-         "buttons ok\nanswer ok\n",
-         [&](Ui&) { EXPECT_EQ(NotifyBox(kiv, kNoWindow, "Processing Event File", "kiv", 0), 0); });
+    Show(
+        "message \"\" \"Invalid parent instance handle.\\nUnable To Create NotifyBox.\" icon exclamation "
+        "buttons ok\nanswer ok\n",
+        [&](Ui&) { EXPECT_EQ(NotifyBox(kiv, kNoWindow, "Processing Event File", "kiv", 0), 0); });
     EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);
     EXPECT_EQ(CountLines("window"), 0);
 }
@@ -234,12 +235,11 @@ TEST_P(NotifyBoxParentTest, CentresOnTheParent) {
 }
 
 // The box is 296 x 70; each halving truncates toward zero, and a negative place becomes 0.
-INSTANTIATE_TEST_SUITE_P(
-    Parents, NotifyBoxParentTest,
-    ::testing::Values(ParentCase{"Large", {100, 50, 501, 351}, {100 + 200 - 148, 50 + 150 - 35}},
-                      ParentCase{"NarrowNearTheEdge", {0, 0, 101, 51}, {0, 0}},
-                      ParentCase{"LeftOfTheScreen", {-300, 10, 100, 210}, {0, 110 - 35}}),
-    [](const ::testing::TestParamInfo<ParentCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Parents, NotifyBoxParentTest,
+                         ::testing::Values(ParentCase{"Large", {100, 50, 501, 351}, {100 + 200 - 148, 50 + 150 - 35}},
+                                           ParentCase{"NarrowNearTheEdge", {0, 0, 101, 51}, {0, 0}},
+                                           ParentCase{"LeftOfTheScreen", {-300, 10, 100, 210}, {0, 110 - 35}}),
+                         [](const ::testing::TestParamInfo<ParentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NotifyBoxTest, OtherMessagesGoToTheDefaultProcedure) {
     Show("", [&](Ui& ui) {

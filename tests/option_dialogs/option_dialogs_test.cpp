@@ -47,9 +47,9 @@ TEST_F(OptionsDialogTest, OpensWithTheMarksOfDisplayAndNotice) {
         const char* marks;  // 701 702 703 704, x for checked
     };
     const Case cases[] = {
-        {Minimized, 0, "-x--"}, {CheckThenQuit, 1, "x--x"}, {Standard, 1, "--xx"},
-        {7, 0, "----"},          // a Display the dialog has no button for
-        {Standard, 3, "--x-"},   // a Notice other than 1 shows clear
+        {Minimized, 0, "-x--"}, {CheckThenQuit, 1, "x--x"},
+        {Standard, 1, "--xx"},  {7, 0, "----"},  // a Display the dialog has no button for
+        {Standard, 3, "--x-"},                   // a Notice other than 1 shows clear
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("marks ") + c.marks);
@@ -68,22 +68,22 @@ TEST_F(OptionsDialogTest, OpensWithTheMarksOfDisplayAndNotice) {
 TEST_F(OptionsDialogTest, TheDisplayMarkMovesOnlyWhenThePostedRefreshArrives) {
     run.kiv.settings.Options.Display = Minimized;
     std::vector<std::string> marksAfterClick;
-    code = run.Run("click 701\nexpect 701 checked\nexpect 702 unchecked\nclick 703\nexpect 703 checked\n"
-                   "expect 701 unchecked\nclick 2\n",
-                   [&](WindowHandle owner) {
-                       Ui& ui = run.kiv.ui();
-                       DialogProc proc = [&](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
-                           bool handled = OPTIONSPROC(run.kiv, dialog, message, wParam, lParam);
-                           if (message == WM_COMMAND && (wParam == 701 || wParam == 703)) {
-                               std::string marks;
-                               for (int id : {701, 702, 703}) marks += ui.IsDlgButtonChecked(dialog, id) ? 'x' : '-';
-                               marksAfterClick.push_back(marks + " Display " +
-                                                         std::to_string(run.kiv.settings.Options.Display));
-                           }
-                           return handled;
-                       };
-                       ui.DialogBox("DLG_SETOPTIONS", owner, proc);
-                   });
+    code = run.Run(
+        "click 701\nexpect 701 checked\nexpect 702 unchecked\nclick 703\nexpect 703 checked\n"
+        "expect 701 unchecked\nclick 2\n",
+        [&](WindowHandle owner) {
+            Ui& ui = run.kiv.ui();
+            DialogProc proc = [&](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
+                bool handled = OPTIONSPROC(run.kiv, dialog, message, wParam, lParam);
+                if (message == WM_COMMAND && (wParam == 701 || wParam == 703)) {
+                    std::string marks;
+                    for (int id : {701, 702, 703}) marks += ui.IsDlgButtonChecked(dialog, id) ? 'x' : '-';
+                    marksAfterClick.push_back(marks + " Display " + std::to_string(run.kiv.settings.Options.Display));
+                }
+                return handled;
+            };
+            ui.DialogBox("DLG_SETOPTIONS", owner, proc);
+        });
     EXPECT_EQ(code, 0) << run.Transcript();
     EXPECT_EQ(marksAfterClick, (std::vector<std::string>{"-x- Display 0", "x-- Display 2"}));
 }
@@ -139,9 +139,10 @@ TEST_F(OptionsDialogTest, TheNotificationSwitchClickedTwiceEndsAsItBegan) {
 
 TEST_F(OptionsDialogTest, AFailedSaveShowsEachKeysMessageAndKeepsTheNewValues) {
     run.faults.FailOn(FileOp::Replace);
-    EXPECT_EQ(RunOptions(Standard, 1, "click 701\nclick 1\n"
-                                      "message \"Date Kiv\" \"Problems Saving Options Data\" icon information\n" +
-                                          Repeat("answer ok\n", 13)),
+    EXPECT_EQ(RunOptions(Standard, 1,
+                         "click 701\nclick 1\n"
+                         "message \"Date Kiv\" \"Problems Saving Options Data\" icon information\n" +
+                             Repeat("answer ok\n", 13)),
               0);
     EXPECT_EQ(code, 0) << run.Transcript();
     EXPECT_NE(run.Transcript().find("\"Problems Saving Weekend Data\""), std::string::npos);
@@ -200,8 +201,8 @@ TEST_F(WeekendDialogTest, EachBoxSwitchesItsOwnDay) {
         SCOPED_TRACE(c.box);
         const std::string box = std::to_string(c.box);
         const bool marked = c.weekend[c.box == 107 ? 0 : c.box - 100] == 'x';
-        EXPECT_EQ(RunWeekend({0, 6}, "click " + box + "\nexpect " + box + (marked ? " checked" : " unchecked") +
-                                         "\nclick 1\n"),
+        EXPECT_EQ(RunWeekend({0, 6},
+                             "click " + box + "\nexpect " + box + (marked ? " checked" : " unchecked") + "\nclick 1\n"),
                   1);
         EXPECT_EQ(code, 0) << run.Transcript();
         EXPECT_EQ(Weekend(), c.weekend);

@@ -23,8 +23,8 @@ LocalTime At(int year, int month, int day, int hour = 0, int minute = 0, int sec
 
 std::string Text(const LocalTime& t) {
     char out[40];
-    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d w%d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second, t.weekday);
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d w%d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second, t.weekday);
     return out;
 }
 
@@ -33,10 +33,11 @@ TEST(ParseClockTextTest, AcceptsValidTimesWithTheirWeekday) {
         const char* text;
         const char* expected;
     };
-    for (Case c : {Case{"2024-02-29 23:59", "2024-02-29 23:59:00 w4"}, Case{"1999-12-31 00:00", "1999-12-31 00:00:00 w5"},
-                   Case{"2000-02-29 12:30", "2000-02-29 12:30:00 w2"}, Case{"1970-01-01 00:00", "1970-01-01 00:00:00 w4"},
-                   Case{"2038-01-19 03:14", "2038-01-19 03:14:00 w2"}, Case{"1900-01-01 08:00", "1900-01-01 08:00:00 w1"},
-                   Case{"0001-01-01 00:00", "0001-01-01 00:00:00 w1"}, Case{"9999-12-31 23:59", "9999-12-31 23:59:00 w5"}}) {
+    for (Case c :
+         {Case{"2024-02-29 23:59", "2024-02-29 23:59:00 w4"}, Case{"1999-12-31 00:00", "1999-12-31 00:00:00 w5"},
+          Case{"2000-02-29 12:30", "2000-02-29 12:30:00 w2"}, Case{"1970-01-01 00:00", "1970-01-01 00:00:00 w4"},
+          Case{"2038-01-19 03:14", "2038-01-19 03:14:00 w2"}, Case{"1900-01-01 08:00", "1900-01-01 08:00:00 w1"},
+          Case{"0001-01-01 00:00", "0001-01-01 00:00:00 w1"}, Case{"9999-12-31 23:59", "9999-12-31 23:59:00 w5"}}) {
         SCOPED_TRACE(c.text);
         LocalTime t;
         ASSERT_TRUE(ParseClockText(c.text, t));
@@ -45,11 +46,11 @@ TEST(ParseClockTextTest, AcceptsValidTimesWithTheirWeekday) {
 }
 
 TEST(ParseClockTextTest, RejectsAnythingElseAndLeavesTheResultAlone) {
-    for (const char* text : {"2023-02-29 10:00", "2100-02-29 10:00", "2024-13-01 00:00", "2024-00-10 00:00",
-                             "2024-04-31 00:00", "2024-01-00 00:00", "2024-01-01 24:00", "2024-01-01 23:60",
-                             "0000-01-01 00:00", "2024-1-01 00:00", "2024-01-01T00:00", "2024-01-01 00:00 ",
-                             " 2024-01-01 00:00", "2024-01-01 0a:00", "+024-01-01 00:00", "2024-01-01 -1:00",
-                             "2024-01-01", "", "2024-01-01 00:00:00"}) {
+    for (const char* text :
+         {"2023-02-29 10:00", "2100-02-29 10:00", "2024-13-01 00:00", "2024-00-10 00:00", "2024-04-31 00:00",
+          "2024-01-00 00:00", "2024-01-01 24:00", "2024-01-01 23:60", "0000-01-01 00:00", "2024-1-01 00:00",
+          "2024-01-01T00:00", "2024-01-01 00:00 ", " 2024-01-01 00:00", "2024-01-01 0a:00", "+024-01-01 00:00",
+          "2024-01-01 -1:00", "2024-01-01", "", "2024-01-01 00:00:00"}) {
         SCOPED_TRACE(text);
         LocalTime t = At(1991, 7, 4, 5, 6, 7);
         EXPECT_FALSE(ParseClockText(text, t));
@@ -105,7 +106,8 @@ TEST(FakeClockTest, SetDateKeepsTheTimeOfDayAndRefusesDaysThatDoNotExist) {
     FakeClock clock(At(2024, 5, 17, 13, 45, 30));
     EXPECT_TRUE(clock.SetDate(2024, 2, 29));
     EXPECT_EQ(Text(clock.Now()), "2024-02-29 13:45:30 w4");
-    for (auto [y, m, d] : {std::tuple{2023, 2, 29}, std::tuple{2024, 13, 1}, std::tuple{2024, 6, 31}, std::tuple{0, 1, 1}}) {
+    for (auto [y, m, d] :
+         {std::tuple{2023, 2, 29}, std::tuple{2024, 13, 1}, std::tuple{2024, 6, 31}, std::tuple{0, 1, 1}}) {
         EXPECT_FALSE(clock.SetDate(y, m, d));
     }
     EXPECT_EQ(Text(clock.Now()), "2024-02-29 13:45:30 w4");
@@ -157,7 +159,8 @@ TEST_F(ClockFromEnvironmentTest, WithoutKivClockTheRealClockTellsTheLocalTime) {
     std::tm a{}, b{};
     localtime_r(&before, &a);
     localtime_r(&after, &b);
-    EXPECT_TRUE((now.year == a.tm_year + 1900 && now.day == a.tm_mday) || (now.year == b.tm_year + 1900 && now.day == b.tm_mday));
+    EXPECT_TRUE((now.year == a.tm_year + 1900 && now.day == a.tm_mday) ||
+                (now.year == b.tm_year + 1900 && now.day == b.tm_mday));
     EXPECT_GE(now.weekday, 0);
     EXPECT_LE(now.weekday, 6);
     EXPECT_LE(now.second, 60);

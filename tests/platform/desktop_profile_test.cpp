@@ -126,7 +126,8 @@ TEST_F(DesktopProfileTest, ReadingTheLocaleLeavesTheProgramsLocaleAlone) {
 
 TEST_F(DesktopProfileTest, KivDesktopFileIsReadAsItIsAndNeverWritten) {
     testing::TempDir dir;
-    const std::string text = "[intl]\r\nsShortDate=dd.MM.yyyy\r\nsDate=.\r\niTime=1\r\n[windows]\r\ndevice=PDF,pdf,out.pdf\r\n";
+    const std::string text =
+        "[intl]\r\nsShortDate=dd.MM.yyyy\r\nsDate=.\r\niTime=1\r\n[windows]\r\ndevice=PDF,pdf,out.pdf\r\n";
     dir.WriteText("win.ini", text);
     env.Set("KIV_DESKTOP", dir.File("win.ini"));
     auto profile = MakeDesktopProfile();

@@ -90,8 +90,8 @@ const ReadCase kReadCases[] = {
     {"MissingSection", "[other]\nTask=Job\n", "kiv", "Task", "(default)"},
     {"EmptyFile", "", "kiv", "Task", "(default)"},
     {"PrefixOfNameDoesNotMatch", "[kiv]\nTaskX=Job\nTas=Kiv\n", "kiv", "Task", "(default)"},
-    {"GarbageAroundValidLines",
-     Raw("\xFF\xFE\0\x01[kiv\r\r\n[kiv]\n\x80\x81=\xFF\nTask=Job\n\0\0\0\n\xFF[\n"), "kiv", "Task", "Job"},
+    {"GarbageAroundValidLines", Raw("\xFF\xFE\0\x01[kiv\r\r\n[kiv]\n\x80\x81=\xFF\nTask=Job\n\0\0\0\n\xFF[\n"), "kiv",
+     "Task", "Job"},
     {"ZeroByteInsideAValueIsKept", Raw("[kiv]\nk=a\0b\n"), "kiv", "k", Raw("a\0b")},
 };
 
@@ -119,8 +119,8 @@ TEST(IniNumberTest, ReadsLikeAtol) {
         const char* text;
         int expected;
     };
-    for (Case c : {Case{"42", 42}, Case{"  \t-7", -7}, Case{"+3x", 3}, Case{"12 34", 12}, Case{"abc", 0},
-                   Case{"", 0}, Case{"-", 0}, Case{"- 5", 0}, Case{"007", 7}, Case{"99999999999999999999", INT_MAX},
+    for (Case c : {Case{"42", 42}, Case{"  \t-7", -7}, Case{"+3x", 3}, Case{"12 34", 12}, Case{"abc", 0}, Case{"", 0},
+                   Case{"-", 0}, Case{"- 5", 0}, Case{"007", 7}, Case{"99999999999999999999", INT_MAX},
                    Case{"-99999999999999999999", INT_MIN}, Case{"2147483647", INT_MAX}, Case{"-2147483648", INT_MIN}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IniNumber(c.text), c.expected);
@@ -197,8 +197,7 @@ const WriteCase kWriteCases[] = {
     {"LinesWithoutEqualsKept", "[kiv]\njunk line\nTask=Kiv\nmore junk\n", "kiv", "Task", "Job",
      "[kiv]\njunk line\nTask=Job\nmore junk\n"},
     {"EmptyValue", "[kiv]\nWeekend=SU SA \n", "kiv", "Weekend", "", "[kiv]\nWeekend=\n"},
-    {"KeyBeforeFirstSectionIsNotTheSectionsKey", "Task=Kiv\n[kiv]\n", "kiv", "Task", "Job",
-     "Task=Kiv\n[kiv]\nTask=Job\n"},
+    {"KeyBeforeFirstSectionIsNotTheSectionsKey", "Task=Kiv\n[kiv]\n", "kiv", "Task", "Job", "Task=Kiv\n[kiv]\nTask=Job\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniWriteTest, ::testing::ValuesIn(kWriteCases),

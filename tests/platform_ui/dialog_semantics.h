@@ -24,14 +24,17 @@ TYPED_TEST_P(DialogSemantics, RunnerHoldsItsSlotAndReturnsAtOnceWhenTaken) {
             if (m == WM_COMMAND && w == 221) return ui.EndDialog(d, 4);
             return false;
         });
-        DialogProc outer = LoggingProc(log, [&](WindowHandle, Msg m, WParam, LParam) {
-            if (m != WM_INITDIALOG) return false;
-            takenInside = guards.IsTaken(GuardSlot::FirstLevel);
-            sameSlot = RunGuardedDialog(ui, guards, GuardSlot::FirstLevel, "DLG_SHARED", kNoWindow, inner);
-            sameSlotGiven = RunGuardedDialog(ui, guards, GuardSlot::FirstLevel, "DLG_SHARED", kNoWindow, inner, 7);
-            otherSlot = RunGuardedDialog(ui, guards, GuardSlot::SecondLevel, "DLG_SHARED", kNoWindow, inner);
-            return true;
-        }, &ui);
+        DialogProc outer = LoggingProc(
+            log,
+            [&](WindowHandle, Msg m, WParam, LParam) {
+                if (m != WM_INITDIALOG) return false;
+                takenInside = guards.IsTaken(GuardSlot::FirstLevel);
+                sameSlot = RunGuardedDialog(ui, guards, GuardSlot::FirstLevel, "DLG_SHARED", kNoWindow, inner);
+                sameSlotGiven = RunGuardedDialog(ui, guards, GuardSlot::FirstLevel, "DLG_SHARED", kNoWindow, inner, 7);
+                otherSlot = RunGuardedDialog(ui, guards, GuardSlot::SecondLevel, "DLG_SHARED", kNoWindow, inner);
+                return true;
+            },
+            &ui);
         return RunGuardedDialog(ui, guards, GuardSlot::FirstLevel, "DLG_TEST", kNoWindow, outer);
     });
     EXPECT_EQ(code, 1);
@@ -46,10 +49,11 @@ TYPED_TEST_P(DialogSemantics, RunnerHoldsItsSlotAndReturnsAtOnceWhenTaken) {
 TYPED_TEST_P(DialogSemantics, RunnerOfAMissingTemplateGivesZeroAndFreesTheSlot) {
     DialogGuards guards;
     int result = -5;
-    EXPECT_EQ(this->Run("", [&](Ui& ui) {
-                  result = RunGuardedDialog(ui, guards, GuardSlot::Priority, "DLG_NONE", kNoWindow, nullptr);
-                  return 0;
-              }),
+    EXPECT_EQ(this->Run("",
+                        [&](Ui& ui) {
+                            result = RunGuardedDialog(ui, guards, GuardSlot::Priority, "DLG_NONE", kNoWindow, nullptr);
+                            return 0;
+                        }),
               0);
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(guards.IsTaken(GuardSlot::Priority));
@@ -60,16 +64,19 @@ TYPED_TEST_P(DialogSemantics, ListBoxKeepsOrderItemDataAndReportsNoRoom) {
     std::int32_t data = 0;
     this->Run("listbox capacity 2\ndialog DLG_TEST\nexpect 302 lines 2\nexpect 302 line 0 \"b\"\nclick 1\n", [&](Ui& ui) {
         std::vector<std::string> log;
-        auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam, LParam) {
-            if (m != WM_INITDIALOG) return false;
-            results.push_back(ui.ListAddString(d, 302, "b"));
-            results.push_back(ui.ListAddString(d, 302, "a"));
-            results.push_back(ui.ListAddString(d, 302, "c"));
-            results.push_back(ui.ListSetItemData(d, 302, 1, 4711));
-            data = ui.ListGetItemData(d, 302, 1);
-            results.push_back(ui.ListGetCurSel(d, 302));
-            return true;
-        }, &ui);
+        auto proc = LoggingProc(
+            log,
+            [&](WindowHandle d, Msg m, WParam, LParam) {
+                if (m != WM_INITDIALOG) return false;
+                results.push_back(ui.ListAddString(d, 302, "b"));
+                results.push_back(ui.ListAddString(d, 302, "a"));
+                results.push_back(ui.ListAddString(d, 302, "c"));
+                results.push_back(ui.ListSetItemData(d, 302, 1, 4711));
+                data = ui.ListGetItemData(d, 302, 1);
+                results.push_back(ui.ListGetCurSel(d, 302));
+                return true;
+            },
+            &ui);
         return ui.DialogBox("DLG_TEST", kNoWindow, proc);
     });
     EXPECT_THAT(results, ::testing::ElementsAre(0, 1, LB_ERRSPACE, 0, LB_ERR));
@@ -90,9 +97,8 @@ TYPED_TEST_P(DialogSemantics, EnterPressesTheDefaultButtonAndEscapeSendsTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         std::vector<std::string> log;
-        this->Run(std::string("dialog DLG_TEST\n") + c.script, [&](Ui& ui) {
-            return ui.DialogBox("DLG_TEST", kNoWindow, LoggingProc(log, nullptr, &ui));
-        });
+        this->Run(std::string("dialog DLG_TEST\n") + c.script,
+                  [&](Ui& ui) { return ui.DialogBox("DLG_TEST", kNoWindow, LoggingProc(log, nullptr, &ui)); });
         EXPECT_THAT(log, ::testing::ElementsAre(c.expected));
     }
 }
@@ -100,10 +106,13 @@ TYPED_TEST_P(DialogSemantics, EnterPressesTheDefaultButtonAndEscapeSendsTwo) {
 TYPED_TEST_P(DialogSemantics, EnterOnADisabledDefaultButtonBeeps) {
     std::vector<std::string> log;
     this->Run("dialog DLG_TEST\nkey enter\nkey escape\n", [&](Ui& ui) {
-        auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam, LParam) {
-            if (m == WM_INITDIALOG) ui.EnableDlgItem(d, 1, false);
-            return false;
-        }, &ui);
+        auto proc = LoggingProc(
+            log,
+            [&](WindowHandle d, Msg m, WParam, LParam) {
+                if (m == WM_INITDIALOG) ui.EnableDlgItem(d, 1, false);
+                return false;
+            },
+            &ui);
         return ui.DialogBox("DLG_TEST", kNoWindow, proc);
     });
     EXPECT_THAT(log, ::testing::ElementsAre("command 2@7 0"));
@@ -113,32 +122,34 @@ TYPED_TEST_P(DialogSemantics, EnterOnADisabledDefaultButtonBeeps) {
 // Escape in a dialog whose cell 2 shares the id 2 with "Quit" comes from "Quit".
 TYPED_TEST_P(DialogSemantics, EscapeComesFromThePushButtonWithIdTwo) {
     std::vector<std::string> log;
-    this->Run("dialog DLG_CELLS\nkey escape\n", [&](Ui& ui) {
-        return ui.DialogBox("DLG_CELLS", kNoWindow, LoggingProc(log, nullptr, &ui));
-    });
+    this->Run("dialog DLG_CELLS\nkey escape\n",
+              [&](Ui& ui) { return ui.DialogBox("DLG_CELLS", kNoWindow, LoggingProc(log, nullptr, &ui)); });
     EXPECT_THAT(log, ::testing::ElementsAre("command 2@3 0"));
 }
 
 TYPED_TEST_P(DialogSemantics, PostedMessagesWaitForTheCurrentHandlerAndSentOnesDoNot) {
     std::vector<std::string> log;
     this->Run("dialog DLG_TEST\nclick 201\nexpect 201 checked\nclick 1\n", [&](Ui& ui) {
-        auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam w, LParam) {
-            if (m == WM_COMMAND && w == 201) {
-                ui.PostMessage(d, WM_COMMAND, 1024, 0);
-                ui.SendMessage(d, WM_USER + 1, 0, 0);
-                log.push_back(ui.IsDlgButtonChecked(d, 201) ? "checked in handler" : "unchecked in handler");
-            } else if (m == WM_USER + 1) {
-                log.push_back("sent");
-                return true;
-            } else if (m == WM_COMMAND && w == 1024) {
-                ui.CheckDlgButton(d, 201, true);
-            }
-            return false;
-        }, &ui);
+        auto proc = LoggingProc(
+            log,
+            [&](WindowHandle d, Msg m, WParam w, LParam) {
+                if (m == WM_COMMAND && w == 201) {
+                    ui.PostMessage(d, WM_COMMAND, 1024, 0);
+                    ui.SendMessage(d, WM_USER + 1, 0, 0);
+                    log.push_back(ui.IsDlgButtonChecked(d, 201) ? "checked in handler" : "unchecked in handler");
+                } else if (m == WM_USER + 1) {
+                    log.push_back("sent");
+                    return true;
+                } else if (m == WM_COMMAND && w == 1024) {
+                    ui.CheckDlgButton(d, 201, true);
+                }
+                return false;
+            },
+            &ui);
         return ui.DialogBox("DLG_TEST", kNoWindow, proc);
     });
     EXPECT_THAT(log, ::testing::ElementsAre("sent", "unchecked in handler", "command 201@2 0", "command 1024@-1 0",
-                                 "command 1@6 0"));
+                                            "command 1@6 0"));
 }
 
 TYPED_TEST_P(DialogSemantics, AmpersandsShowAsTheUserSeesThem) {
@@ -158,16 +169,19 @@ TYPED_TEST_P(DialogSemantics, EditFieldTakesItsLimitAndReadsAtMostTheAskedLength
     std::string whole, three, setByProgram;
     this->Run("dialog DLG_TEST\ntype 101 \"abcdefgh\"\nexpect 101 \"abcde\"\nclick 1\n", [&](Ui& ui) {
         std::vector<std::string> log;
-        auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam w, LParam) {
-            if (m == WM_INITDIALOG) ui.LimitDlgItemText(d, 101, 5);
-            if (m == WM_COMMAND && w == 1) {
-                whole = ui.GetDlgItemText(d, 101, 30);
-                three = ui.GetDlgItemText(d, 101, 3);
-                ui.SetDlgItemText(d, 101, "longer than five");
-                setByProgram = ui.GetDlgItemText(d, 101, 30);
-            }
-            return false;
-        }, &ui);
+        auto proc = LoggingProc(
+            log,
+            [&](WindowHandle d, Msg m, WParam w, LParam) {
+                if (m == WM_INITDIALOG) ui.LimitDlgItemText(d, 101, 5);
+                if (m == WM_COMMAND && w == 1) {
+                    whole = ui.GetDlgItemText(d, 101, 30);
+                    three = ui.GetDlgItemText(d, 101, 3);
+                    ui.SetDlgItemText(d, 101, "longer than five");
+                    setByProgram = ui.GetDlgItemText(d, 101, 30);
+                }
+                return false;
+            },
+            &ui);
         return ui.DialogBox("DLG_TEST", kNoWindow, proc);
     });
     EXPECT_EQ(whole, "abcde");
@@ -178,15 +192,20 @@ TYPED_TEST_P(DialogSemantics, EditFieldTakesItsLimitAndReadsAtMostTheAskedLength
 TYPED_TEST_P(DialogSemantics, TypedTextIsWindows1252AndDropsWhatItCannotHold) {
     std::string typed;
     this->Run("dialog DLG_TEST\ntype 101 \"Caf\u00e9 \u20ac5 \u4e2d\"\nexpect 101 \"Caf\u00e9 \u20ac5 \"\nclick 1\n",
-        [&](Ui& ui) {
-            std::vector<std::string> log;
-            auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam w, LParam) {
-                if (m == WM_COMMAND && w == 1) typed = ui.GetDlgItemText(d, 101, 30);
-                return false;
-            }, &ui);
-            return ui.DialogBox("DLG_TEST", kNoWindow, proc);
-        });
-    EXPECT_EQ(typed, "Caf\xe9 \x80" "5 ");
+              [&](Ui& ui) {
+                  std::vector<std::string> log;
+                  auto proc = LoggingProc(
+                      log,
+                      [&](WindowHandle d, Msg m, WParam w, LParam) {
+                          if (m == WM_COMMAND && w == 1) typed = ui.GetDlgItemText(d, 101, 30);
+                          return false;
+                      },
+                      &ui);
+                  return ui.DialogBox("DLG_TEST", kNoWindow, proc);
+              });
+    EXPECT_EQ(typed,
+              "Caf\xe9 \x80"
+              "5 ");
 }
 
 TYPED_TEST_P(DialogSemantics, SharedIdsAreToldApartByTheControlsIndex) {
@@ -201,7 +220,8 @@ TYPED_TEST_P(DialogSemantics, SharedIdsAreToldApartByTheControlsIndex) {
         });
     });
     EXPECT_THAT(log, ::testing::ElementsAre("command 210@3 0"));
-    EXPECT_THAT(this->Transcript(), ::testing::HasSubstr("dialog DLG_SHARED \"Event\" system-modal\n  210@1 group \"Notice\"\n"));
+    EXPECT_THAT(this->Transcript(),
+                ::testing::HasSubstr("dialog DLG_SHARED \"Event\" system-modal\n  210@1 group \"Notice\"\n"));
 }
 
 TYPED_TEST_P(DialogSemantics, DisabledAndHiddenButtonsCannotBeClicked) {
@@ -209,12 +229,15 @@ TYPED_TEST_P(DialogSemantics, DisabledAndHiddenButtonsCannotBeClicked) {
         SCOPED_TRACE(what);
         int code = this->Run("dialog DLG_TEST\nclick 2\n", [&](Ui& ui) {
             std::vector<std::string> log;
-            auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam, LParam) {
-                if (m != WM_INITDIALOG) return false;
-                if (std::string(what) == "disabled") ui.EnableDlgItem(d, 2, false);
-                else ui.ShowDlgItem(d, 2, false);
-                return true;
-            }, &ui);
+            auto proc = LoggingProc(
+                log,
+                [&](WindowHandle d, Msg m, WParam, LParam) {
+                    if (m != WM_INITDIALOG) return false;
+                    if (std::string(what) == "disabled") ui.EnableDlgItem(d, 2, false);
+                    else ui.ShowDlgItem(d, 2, false);
+                    return true;
+                },
+                &ui);
             return ui.DialogBox("DLG_TEST", kNoWindow, proc);
         });
         EXPECT_EQ(code, 70);
@@ -238,18 +261,20 @@ TYPED_TEST_P(DialogSemantics, EndDialogDuringOpeningNeverShowsTheDialog) {
 
 TYPED_TEST_P(DialogSemantics, MessageBoxAnswersComeFromTheScript) {
     std::vector<int> answers;
-    this->Run("message \"Date Kiv\" \"Sure?\" icon question buttons yesno\nanswer no\n"
+    this->Run(
+        "message \"Date Kiv\" \"Sure?\" icon question buttons yesno\nanswer no\n"
         "message \"kiv\" \"Retry?\"\nanswer retry\n",
         [&](Ui& ui) {
             answers.push_back(ui.MessageBox(kNoWindow, "Sure?", "Date Kiv", MbIcon::Question, MbButtons::YesNo));
-            answers.push_back(ui.MessageBox(kNoWindow, "Retry?", "kiv", MbIcon::Exclamation, MbButtons::RetryCancel,
-                                            2, true));
+            answers.push_back(
+                ui.MessageBox(kNoWindow, "Retry?", "kiv", MbIcon::Exclamation, MbButtons::RetryCancel, 2, true));
             return 0;
         });
     EXPECT_THAT(answers, ::testing::ElementsAre(IDNO, IDRETRY));
-    EXPECT_THAT(this->Lines(), ::testing::ElementsAre("message \"Date Kiv\" \"Sure?\" question yesno", "answer no",
-                                     "message \"kiv\" \"Retry?\" exclamation retrycancel default 2 system-modal",
-                                     "answer retry", "exit 0"));
+    EXPECT_THAT(this->Lines(),
+                ::testing::ElementsAre("message \"Date Kiv\" \"Sure?\" question yesno", "answer no",
+                                       "message \"kiv\" \"Retry?\" exclamation retrycancel default 2 system-modal",
+                                       "answer retry", "exit 0"));
 }
 
 // The main window keeps its timer and paints while a modal dialog waits, and the fake clock
@@ -281,49 +306,57 @@ TYPED_TEST_P(DialogSemantics, TimerFiresInsideTheModalLoop) {
         return ui.DialogBox("DLG_TEST", main, LoggingProc(log, nullptr, &ui));
     });
     EXPECT_EQ(code, 1);
-    EXPECT_THAT(mainLog, ::testing::ElementsAre("timer 8:0:15", "paint", "timer 8:0:30", "paint", "timer 8:0:45", "paint",
-                                     "timer 8:1:0", "paint"));
+    EXPECT_THAT(mainLog, ::testing::ElementsAre("timer 8:0:15", "paint", "timer 8:0:30", "paint", "timer 8:0:45",
+                                                "paint", "timer 8:1:0", "paint"));
 }
 
 TYPED_TEST_P(DialogSemantics, ListBoxNotifiesOnlyTheUsersChanges) {
     std::vector<std::string> log;
     int code = this->Run("dialog DLG_TEST\nselect 302 2\nkey down\nkey up\nkey up\nkey up\nselect 302 0\nclick 2\n",
-                   [&](Ui& ui) {
-                       auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam w, LParam lp) {
-                           if (m == WM_INITDIALOG) {
-                               for (const char* line : {"zero", "one", "two"}) ui.ListAddString(d, 302, line);
-                               ui.ListSetCurSel(d, 302, 1);
-                               ui.ListDeleteString(d, 302, 0);
-                               ui.ListInsertString(d, 302, 0, "zero");
-                               return false;
-                           }
-                           if (m == WM_COMMAND && w == 302 && CommandNotifyCode(lp) == LBN_SELCHANGE) {
-                               log.push_back("selected " + ui.ListGetText(d, 302, ui.ListGetCurSel(d, 302)));
-                               return true;
-                           }
-                           return false;
-                       }, &ui);
-                       return ui.DialogBox("DLG_TEST", kNoWindow, proc);
-                   });
+                         [&](Ui& ui) {
+                             auto proc = LoggingProc(
+                                 log,
+                                 [&](WindowHandle d, Msg m, WParam w, LParam lp) {
+                                     if (m == WM_INITDIALOG) {
+                                         for (const char* line : {"zero", "one", "two"}) ui.ListAddString(d, 302, line);
+                                         ui.ListSetCurSel(d, 302, 1);
+                                         ui.ListDeleteString(d, 302, 0);
+                                         ui.ListInsertString(d, 302, 0, "zero");
+                                         return false;
+                                     }
+                                     if (m == WM_COMMAND && w == 302 && CommandNotifyCode(lp) == LBN_SELCHANGE) {
+                                         log.push_back("selected " + ui.ListGetText(d, 302, ui.ListGetCurSel(d, 302)));
+                                         return true;
+                                     }
+                                     return false;
+                                 },
+                                 &ui);
+                             return ui.DialogBox("DLG_TEST", kNoWindow, proc);
+                         });
     EXPECT_EQ(code, 2);
     // Down at the last line and up at the first change nothing and say nothing; a click on
     // a line notifies even when it was selected already.
-    EXPECT_THAT(log, ::testing::ElementsAre("selected two", "selected one", "selected zero", "selected zero", "command 2@7 0"));
+    EXPECT_THAT(
+        log, ::testing::ElementsAre("selected two", "selected one", "selected zero", "selected zero", "command 2@7 0"));
 }
 
 TYPED_TEST_P(DialogSemantics, ButtonsAreNeverAutomatic) {
     std::vector<std::string> log;
-    this->Run("dialog DLG_TEST\nclick 203\nexpect 203 unchecked\nclick 201\nexpect 201 checked\n"
+    this->Run(
+        "dialog DLG_TEST\nclick 203\nexpect 203 unchecked\nclick 201\nexpect 201 checked\n"
         "key down\nexpect 202 checked\nexpect 201 unchecked\nclick 1\n",
         [&](Ui& ui) {
-            auto proc = LoggingProc(log, [&](WindowHandle d, Msg m, WParam w, LParam) {
-                // Only the radio buttons are marked, and only by the procedure.
-                if (m == WM_COMMAND && (w == 201 || w == 202)) {
-                    ui.CheckDlgButton(d, 201, w == 201);
-                    ui.CheckDlgButton(d, 202, w == 202);
-                }
-                return false;
-            }, &ui);
+            auto proc = LoggingProc(
+                log,
+                [&](WindowHandle d, Msg m, WParam w, LParam) {
+                    // Only the radio buttons are marked, and only by the procedure.
+                    if (m == WM_COMMAND && (w == 201 || w == 202)) {
+                        ui.CheckDlgButton(d, 201, w == 201);
+                        ui.CheckDlgButton(d, 202, w == 202);
+                    }
+                    return false;
+                },
+                &ui);
             return ui.DialogBox("DLG_TEST", kNoWindow, proc);
         });
     EXPECT_THAT(log, ::testing::ElementsAre("command 203@4 0", "command 201@2 0", "command 202@3 0", "command 1@6 0"));
@@ -359,8 +392,7 @@ TYPED_TEST_P(DialogSemantics, OwnerDrawnPressFollowsTheOldSequence) {
                          // shown: every cell drawn whole; the focus is on "Quit"
                          "draw 0 action 1 state 0", "draw 1 action 1 state 0", "draw 2 action 1 state 0",
                          // press 1: focus, pressed, released, clicked
-                         "draw 1 action 4 state 4", "draw 1 action 2 state 5", "draw 1 action 2 state 4",
-                         "command 1@1 0",
+                         "draw 1 action 4 state 4", "draw 1 action 2 state 5", "draw 1 action 2 state 4", "command 1@1 0",
                          // press 2: cell 1 loses the focus first
                          "draw 1 action 4 state 0", "draw 2 action 4 state 4", "draw 2 action 2 state 5",
                          "draw 2 action 2 state 4", "command 2@2 0",
@@ -370,24 +402,15 @@ TYPED_TEST_P(DialogSemantics, OwnerDrawnPressFollowsTheOldSequence) {
                          "draw 2 action 4 state 0", "command 2@3 0"));
 }
 
-REGISTER_TYPED_TEST_SUITE_P(DialogSemantics,
-                            RunnerHoldsItsSlotAndReturnsAtOnceWhenTaken,
-                            RunnerOfAMissingTemplateGivesZeroAndFreesTheSlot,
-                            ListBoxKeepsOrderItemDataAndReportsNoRoom,
-                            EnterPressesTheDefaultButtonAndEscapeSendsTwo,
-                            EnterOnADisabledDefaultButtonBeeps,
-                            EscapeComesFromThePushButtonWithIdTwo,
-                            PostedMessagesWaitForTheCurrentHandlerAndSentOnesDoNot,
-                            AmpersandsShowAsTheUserSeesThem,
-                            EditFieldTakesItsLimitAndReadsAtMostTheAskedLength,
-                            TypedTextIsWindows1252AndDropsWhatItCannotHold,
-                            SharedIdsAreToldApartByTheControlsIndex,
-                            DisabledAndHiddenButtonsCannotBeClicked,
-                            EndDialogDuringOpeningNeverShowsTheDialog,
-                            MessageBoxAnswersComeFromTheScript,
-                            TimerFiresInsideTheModalLoop,
-                            ListBoxNotifiesOnlyTheUsersChanges,
-                            ButtonsAreNeverAutomatic,
+REGISTER_TYPED_TEST_SUITE_P(DialogSemantics, RunnerHoldsItsSlotAndReturnsAtOnceWhenTaken,
+                            RunnerOfAMissingTemplateGivesZeroAndFreesTheSlot, ListBoxKeepsOrderItemDataAndReportsNoRoom,
+                            EnterPressesTheDefaultButtonAndEscapeSendsTwo, EnterOnADisabledDefaultButtonBeeps,
+                            EscapeComesFromThePushButtonWithIdTwo, PostedMessagesWaitForTheCurrentHandlerAndSentOnesDoNot,
+                            AmpersandsShowAsTheUserSeesThem, EditFieldTakesItsLimitAndReadsAtMostTheAskedLength,
+                            TypedTextIsWindows1252AndDropsWhatItCannotHold, SharedIdsAreToldApartByTheControlsIndex,
+                            DisabledAndHiddenButtonsCannotBeClicked, EndDialogDuringOpeningNeverShowsTheDialog,
+                            MessageBoxAnswersComeFromTheScript, TimerFiresInsideTheModalLoop,
+                            ListBoxNotifiesOnlyTheUsersChanges, ButtonsAreNeverAutomatic,
                             OwnerDrawnPressFollowsTheOldSequence);
 
 }  // namespace kiv::testing

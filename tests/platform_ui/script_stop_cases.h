@@ -42,10 +42,8 @@ inline const StopCase kStopCases[] = {
     {"click 1\nmessage \"Date Kiv\" \"Lost\"\n",
      "stopped at line 2 (message \"Date Kiv\" \"Lost\"): found the message box \"Date Kiv\" \"Saved\" information ok"},
     {"click 1\nanswer yes\n", "stopped at line 2 (answer yes): the message box has the buttons ok"},
-    {"click 1\nclick 1\n",
-     "stopped at line 2 (click 1): found the message box \"Date Kiv\" \"Saved\""},
-    {"# nothing but a comment\n",
-     "stopped at end of script (line 1): the dialog DLG_TEST \"Test\" is waiting for input"},
+    {"click 1\nclick 1\n", "stopped at line 2 (click 1): found the message box \"Date Kiv\" \"Saved\""},
+    {"# nothing but a comment\n", "stopped at end of script (line 1): the dialog DLG_TEST \"Test\" is waiting for input"},
     {"click 2\n", "stopped at end of script (line 1): the message box \"Date Kiv\" \"Saved\" is waiting for input"},
     {"click 2\nanswer ok\nmenu\n", "stopped at line 3 (menu): the program ended with exit code 0"},
     {"click 2\nbogus step\n", "stopped at line 2 (bogus step): unknown step \"bogus\""},
@@ -59,11 +57,19 @@ inline const StopCase kNoMainWindowCases[] = {
 };
 
 inline const char* const kCompleteScript = "dialog DLG_TEST\nclick 2\nmessage \"Date Kiv\" \"Saved\"\nanswer ok\n";
-inline const std::vector<std::string> kCompleteTranscript = {
-    "dialog DLG_TEST \"Test\"", "  100 text \"Name & Co\"", "  101 edit \"\" focus", "  201 radio \"First\"",
-    "  202 radio \"Second\"", "  203 check \"Check\"", "  302 list lines 0", "  1 default \"OK\"",
-    "  2 button \"Cancel\"", "dialog DLG_TEST closed 2", "message \"Date Kiv\" \"Saved\" information ok",
-    "answer ok", "exit 0"};
+inline const std::vector<std::string> kCompleteTranscript = {"dialog DLG_TEST \"Test\"",
+                                                             "  100 text \"Name & Co\"",
+                                                             "  101 edit \"\" focus",
+                                                             "  201 radio \"First\"",
+                                                             "  202 radio \"Second\"",
+                                                             "  203 check \"Check\"",
+                                                             "  302 list lines 0",
+                                                             "  1 default \"OK\"",
+                                                             "  2 button \"Cancel\"",
+                                                             "dialog DLG_TEST closed 2",
+                                                             "message \"Date Kiv\" \"Saved\" information ok",
+                                                             "answer ok",
+                                                             "exit 0"};
 
 template <typename Fixture>
 class ScriptStops : public Fixture {};

@@ -48,8 +48,9 @@ TEST(ScriptParser, NamesTheLineAndTheFaultOfAWrongStep) {
         {"answer maybe", "the answer must be ok|cancel|yes|no|retry, not \"maybe\""},
         {"select 302", "expected the line number"},
         {"click 1@0", "controls after @ count from 1"},
-        {"expect 101 bogus", "expect ID takes a text, checked, unchecked, enabled, disabled, visible, hidden, "
-                             "lines, line or selected, not \"bogus\""},
+        {"expect 101 bogus",
+         "expect ID takes a text, checked, unchecked, enabled, disabled, visible, hidden, "
+         "lines, line or selected, not \"bogus\""},
         {"click 1 2", "unexpected \"2\" at the end"},
         {"type 101 \"a\\q\"", "unknown escape \\q"},
         {"type 101 \"a\\x4\"", "\\x needs two hex digits"},
@@ -98,7 +99,9 @@ TEST(ScriptParser, QuotesControlCharactersSoThatTheyReadBack) {
     ASSERT_FALSE(parsed.errorLine) << parsed.error;
     ASSERT_EQ(parsed.steps.size(), 2u);
     EXPECT_EQ(parsed.steps[0].text, text);
-    EXPECT_EQ(parsed.steps[1].text, "\x1b" "A");
+    EXPECT_EQ(parsed.steps[1].text,
+              "\x1b"
+              "A");
 }
 
 TEST(ScriptParser, TakesNumbersUpToTheEndsOfInt) {

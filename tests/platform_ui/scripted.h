@@ -17,9 +17,8 @@ class Scripted : public ::testing::Test {
 protected:
     // Runs program under the script; the process exit code the run would give.
     int Run(const std::string& script, const std::function<int(Ui&)>& program) {
-        session_ = std::make_unique<script::ScriptSession>(
-            script::ScriptSessionOptions{.script = script, .start = {1993, 9, 14, 8, 0, 0, 2},
-                                         .resources = TestResources(), .desktopProfilePath = ""});
+        session_ = std::make_unique<script::ScriptSession>(script::ScriptSessionOptions{
+            .script = script, .start = {1993, 9, 14, 8, 0, 0, 2}, .resources = TestResources(), .desktopProfilePath = ""});
         return session_->Run(program);
     }
     std::string Transcript() const { return session_->Transcript(); }
@@ -39,8 +38,7 @@ inline std::string CommandEntry(WParam id, LParam lParam) {
 // A dialog procedure that logs every command and ends the dialog with 1 and 2 for the
 // push buttons 1 and 2 (when they send them), and runs extra handling first.
 inline DialogProc LoggingProc(std::vector<std::string>& log,
-                              std::function<bool(WindowHandle, Msg, WParam, LParam)> extra = nullptr,
-                              Ui* ui = nullptr) {
+                              std::function<bool(WindowHandle, Msg, WParam, LParam)> extra = nullptr, Ui* ui = nullptr) {
     return [&log, extra, ui](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
         if (extra && extra(dialog, message, wParam, lParam)) return true;
         if (message == WM_INITDIALOG) return true;

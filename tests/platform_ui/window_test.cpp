@@ -27,14 +27,19 @@ protected:
             }
             switch (m) {
             case WM_CREATE: log.push_back("create"); return 0;
-            case WM_SIZE: log.push_back("size " + std::to_string(wp) + " " + std::to_string(LowWord(lp)) + "x" +
-                                        std::to_string(HighWord(lp)));
+            case WM_SIZE:
+                log.push_back("size " + std::to_string(wp) + " " + std::to_string(LowWord(lp)) + "x" +
+                              std::to_string(HighWord(lp)));
                 return 0;
-            case WM_MENUSELECT: log.push_back("menuselect " + std::to_string(wp) + " " + std::to_string(LowWord(lp)));
+            case WM_MENUSELECT:
+                log.push_back("menuselect " + std::to_string(wp) + " " + std::to_string(LowWord(lp)));
                 return 0;
             case WM_COMMAND: log.push_back("command " + std::to_string(wp)); return 0;
             case WM_PAINT: Paint(ui, w); return 0;
-            case WM_DESTROY: log.push_back("destroy"); ui.PostQuitMessage(3); return 0;
+            case WM_DESTROY:
+                log.push_back("destroy");
+                ui.PostQuitMessage(3);
+                return 0;
             default: return ui.DefWindowProc(w, m, wp, lp);
             }
         };
@@ -128,8 +133,7 @@ TEST_F(MainWindow, ScreenShowsWhatWasDrawnLastInEachPlace) {
         ui.InvalidateRect(w, &corner, false);
         return ui.RunMessageLoop();
     });
-    EXPECT_THAT(Lines(), ElementsAre("window \"Date Kiv\" normal", "screen \"Date Kiv\"",
-                                     "  line (2,2)-(20,2) #ffffff",
+    EXPECT_THAT(Lines(), ElementsAre("window \"Date Kiv\" normal", "screen \"Date Kiv\"", "  line (2,2)-(20,2) #ffffff",
                                      "  text (2,2)-(174,14) \"September\" fixed #000000 on #c0c0c0 center singleline",
                                      "  icon (4,20) BIRTHDAY", "window \"Date Kiv\" closed", "exit 3"));
 }
@@ -235,13 +239,12 @@ protected:
             bool userAbort = false;
             auto printer = ui.CreatePrinterDC("capture", "Capture", "LPT1:");
             EXPECT_NE(printer, nullptr);
-            WindowHandle dialog = ui.CreateDialog("DLG_PRINTING", kNoWindow,
-                                                  [&](WindowHandle d, Msg m, WParam, LParam) {
-                                                      if (m != WM_COMMAND) return m == WM_INITDIALOG;
-                                                      userAbort = true;
-                                                      ui.DestroyWindow(d);
-                                                      return true;
-                                                  });
+            WindowHandle dialog = ui.CreateDialog("DLG_PRINTING", kNoWindow, [&](WindowHandle d, Msg m, WParam, LParam) {
+                if (m != WM_COMMAND) return m == WM_INITDIALOG;
+                userAbort = true;
+                ui.DestroyWindow(d);
+                return true;
+            });
             ui.SetDlgItemText(dialog, 3, "All Kiv Events");
             results.push_back(printer->EscapeSetAbortProc([&](int) {
                 while (!userAbort && ui.PeekAndDispatchMessage()) {
@@ -275,8 +278,8 @@ TEST_F(PrintJob, PagesAndRowsGoToTheTranscript) {
     EXPECT_THAT(results, ElementsAre(1, 1, 1, 1, 1));
     EXPECT_THAT(Lines(), ElementsAre("dialog DLG_PRINTING \"\" modeless", "  101 ctext \"Printing\"", "  3 ctext \"\"",
                                      "  2 default \"Cancel\" focus", "print start \"All && Events\"", "  page 1",
-                                     "    row 0 \"Title\"", "    row 1 \"line 0\"", "    row 2 \"line 1\"",
-                                     "  page 2", "    row 0 \"Title\"", "    row 1 \"line 2\"",
+                                     "    row 0 \"Title\"", "    row 1 \"line 0\"", "    row 2 \"line 1\"", "  page 2",
+                                     "    row 0 \"Title\"", "    row 1 \"line 2\"",
                                      "print end \"All && Events\" 2 pages", "dialog DLG_PRINTING closed", "exit 0"));
 }
 
@@ -307,15 +310,18 @@ TEST(MessageTable, FirstMatchingRowOrTheEndRowHandlesTheMessage) {
         std::vector<std::string> calls;
     };
     static const MessageRow<Context> table[] = {
-        {WM_CREATE, [](Context& c, WindowHandle, Msg, WParam, LParam) -> LResult {
+        {WM_CREATE,
+         [](Context& c, WindowHandle, Msg, WParam, LParam) -> LResult {
              c.calls.push_back("create");
              return 1;
          }},
-        {WM_PAINT, [](Context& c, WindowHandle, Msg, WParam, LParam) -> LResult {
+        {WM_PAINT,
+         [](Context& c, WindowHandle, Msg, WParam, LParam) -> LResult {
              c.calls.push_back("paint");
              return 2;
          }},
-        {WM_NULL, [](Context& c, WindowHandle, Msg m, WParam, LParam) -> LResult {
+        {WM_NULL,
+         [](Context& c, WindowHandle, Msg m, WParam, LParam) -> LResult {
              c.calls.push_back("default " + std::to_string(m));
              return 3;
          }},

@@ -90,8 +90,8 @@ TEST_F(SavedReportTest, GoesToTheDocumentsFolderUnderANewNameAndReadsLikeThePrin
     // A file of the third name is someone else's and stays as it is.
     std::filesystem::path third = home.path() / "Documents" / "All Kiv Events 1993-09-14 (3).pdf";
     home.WriteText("Documents/All Kiv Events 1993-09-14 (3).pdf", "not Kiv's");
-    AppRun run("printer rows 8\ncommand 30\n" + Saved("~/Documents/All Kiv Events 1993-09-14.pdf") +
-                   "command 30\n" + Saved("~/Documents/All Kiv Events 1993-09-14 (2).pdf") + "command 30\n" +
+    AppRun run("printer rows 8\ncommand 30\n" + Saved("~/Documents/All Kiv Events 1993-09-14.pdf") + "command 30\n" +
+                   Saved("~/Documents/All Kiv Events 1993-09-14 (2).pdf") + "command 30\n" +
                    Saved("~/Documents/All Kiv Events 1993-09-14 (4).pdf") + "close\n",
                At(1993, 9, 14), NoDevice());
     WriteEvents(run, {Event("Ada", 3, 3, 1993), Event("Rent", 0, 15, 0), Event("Christmas & more", 12, 25, 0),
@@ -134,8 +134,9 @@ TEST_F(SavedReportTest, WithoutADocumentsFolderTheHomeFolderTakesIt) {
 
 TEST_F(SavedReportTest, TheUserDirsFileNamesTheDocumentsFolder) {
     std::filesystem::create_directories(home.path() / "config");
-    home.WriteText("config/user-dirs.dirs", "# made by hand\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                            "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    home.WriteText("config/user-dirs.dirs",
+                   "# made by hand\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                   "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
     AppRun run("command 27\n" + Saved("~/Documents/Old Kiv Events 1993-09-14.pdf") + "close\n", At(1993, 9, 14),
                NoDevice());
     WriteSaved(run, {Event("Old one", 1, 1, 1990)});
@@ -147,9 +148,10 @@ TEST_F(SavedReportTest, ACancelledOrEmptyReportLeavesNoFile) {
     std::vector<EventRecord> events;
     for (int month = 1; month <= 12; ++month) events.push_back(Event("Event", month, 10, 1994));
     // Cancelled on its first page; then a report with no line at all.
-    AppRun run("printer rows 6\ncommand 30\ndialog DLG_PRINTERBOX\nclick 2\n"
-               "message \"kiv\" \"You Cancelled The Printing\"\nanswer ok\ncommand 27\nclose\n",
-               At(1993, 9, 14), NoDevice());
+    AppRun run(
+        "printer rows 6\ncommand 30\ndialog DLG_PRINTERBOX\nclick 2\n"
+        "message \"kiv\" \"You Cancelled The Printing\"\nanswer ok\ncommand 27\nclose\n",
+        At(1993, 9, 14), NoDevice());
     WriteEvents(run, events);
     ASSERT_EQ(run.Run(), 0) << run.Transcript();
     EXPECT_THAT(run.Transcript(), HasSubstr("print abandoned \"All Kiv Events\" after 1 page\n"));
@@ -160,9 +162,10 @@ TEST_F(SavedReportTest, ACancelledOrEmptyReportLeavesNoFile) {
 // ---- Out of room --------------------------------------------------------------------------------
 
 TEST(PrintTodaysEventsTest, ASheetThatRunsOutOfRoomIsNotPrinted) {
-    AppRun run("message \"Date Kiv\" \"It Appears You Ran Out Of Memory\" icon exclamation\nanswer ok\n"
-               "message \"test\" \"done\"\nanswer ok\n",
-               At(1993, 9, 14));
+    AppRun run(
+        "message \"Date Kiv\" \"It Appears You Ran Out Of Memory\" icon exclamation\nanswer ok\n"
+        "message \"test\" \"done\"\nanswer ok\n",
+        At(1993, 9, 14));
     run.WriteIni("Notice=HasNotice\n");
     WriteEvents(run, {Event("Not due", 10, 1, 1994)});
     int code = run.session->Run([&](Ui&) {

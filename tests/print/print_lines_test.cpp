@@ -34,28 +34,28 @@ TEST_P(EventPrintLine, PutsTheDateEarlyNoticeAndNoticeInTheirColumns) {
 // Columns: 9-16 the date, 21 the early notice, 27 on the notice.
 INSTANTIATE_TEST_SUITE_P(
     Lines, EventPrintLine,
-    ::testing::Values(
-        LineCase{"ThirdOfMarchMonthFirst", 1, '/', testing::Event("Ada", 3, 3, 1993, 7), true,
-                 "         03/03/93    7     Ada"},
-        LineCase{"EveryYearShowsQueriesForTheYear", 1, '/', testing::Event("Xmas", 12, 25, 0, 3), true,
-                 "         12/25/??    3     Xmas"},
-        LineCase{"EveryMonthShowsQueriesForTheMonth", 1, '/', testing::Event("Rent", 0, 15, 1994, 0), true,
-                 "         ?\?/15/94    0     Rent"},
-        LineCase{"EveryDayShowsQueriesForEveryPart", 1, '/', testing::Event("Daily", 0, 0, -1, 0), true,
-                 "         ?\?/?\?/??    0     Daily"},
-        LineCase{"DayFirstWithFullStops", 3, '.', testing::Event("Dentist", 9, 14, 1993, 14), true,
-                 "         14.09.93    14    Dentist"},
-        LineCase{"YearFirst", 6, '-', testing::Event("Dues", 2, 1, 2005, 2), true, "         05-02-01    2     Dues"},
-        LineCase{"AnyOtherOrderIsMonthFirst", 0, '/', testing::Event("Vote", 11, 2, 1999, 1), true,
-                 "         11/02/99    1     Vote"},
-        LineCase{"WithoutTheEarlyNoticeColumn", 1, '/', testing::Event("Ada", 3, 3, 1993, 7), false,
-                 "         03/03/93          Ada"},
-        LineCase{"MonthAndDayOutOfRangeAreOpen", 3, '/', testing::Event("Bad", 13, 32, 1993, 0), true,
-                 "         ?\?/?\?/93    0     Bad"},
-        LineCase{"ADamagedEarlyNoticeKeepsTheNoticeInPlace", 1, '/', testing::Event("X", 1, 1, 1993, -128), true,
-                 "         01/01/93    -128  X"},
-        LineCase{"AnEmptyNoticeEndsTheLineAtColumn27", 1, '/', testing::Event("", 1, 1, 1993, 0), true,
-                 "         01/01/93    0     "}),
+    ::testing::Values(LineCase{"ThirdOfMarchMonthFirst", 1, '/', testing::Event("Ada", 3, 3, 1993, 7), true,
+                               "         03/03/93    7     Ada"},
+                      LineCase{"EveryYearShowsQueriesForTheYear", 1, '/', testing::Event("Xmas", 12, 25, 0, 3), true,
+                               "         12/25/??    3     Xmas"},
+                      LineCase{"EveryMonthShowsQueriesForTheMonth", 1, '/', testing::Event("Rent", 0, 15, 1994, 0),
+                               true, "         ?\?/15/94    0     Rent"},
+                      LineCase{"EveryDayShowsQueriesForEveryPart", 1, '/', testing::Event("Daily", 0, 0, -1, 0), true,
+                               "         ?\?/?\?/??    0     Daily"},
+                      LineCase{"DayFirstWithFullStops", 3, '.', testing::Event("Dentist", 9, 14, 1993, 14), true,
+                               "         14.09.93    14    Dentist"},
+                      LineCase{"YearFirst", 6, '-', testing::Event("Dues", 2, 1, 2005, 2), true,
+                               "         05-02-01    2     Dues"},
+                      LineCase{"AnyOtherOrderIsMonthFirst", 0, '/', testing::Event("Vote", 11, 2, 1999, 1), true,
+                               "         11/02/99    1     Vote"},
+                      LineCase{"WithoutTheEarlyNoticeColumn", 1, '/', testing::Event("Ada", 3, 3, 1993, 7), false,
+                               "         03/03/93          Ada"},
+                      LineCase{"MonthAndDayOutOfRangeAreOpen", 3, '/', testing::Event("Bad", 13, 32, 1993, 0), true,
+                               "         ?\?/?\?/93    0     Bad"},
+                      LineCase{"ADamagedEarlyNoticeKeepsTheNoticeInPlace", 1, '/',
+                               testing::Event("X", 1, 1, 1993, -128), true, "         01/01/93    -128  X"},
+                      LineCase{"AnEmptyNoticeEndsTheLineAtColumn27", 1, '/', testing::Event("", 1, 1, 1993, 0), true,
+                               "         01/01/93    0     "}),
     LineCaseName);
 
 TEST(PrintColumnHeading, EachOrderWithItsSeparatorAtColumns11And14) {
@@ -66,12 +66,9 @@ TEST(PrintColumnHeading, EachOrderWithItsSeparatorAtColumns11And14) {
         const char* expected;
     };
     const Case cases[] = {
-        {1, '/', true, "         Mh/Dy/Yr  Early   Event"},
-        {3, '.', true, "         Dy.Mh.Yr  Early   Event"},
-        {6, '-', true, "         Yr-Mh-Dy  Early   Event"},
-        {9, '/', true, "         Mh/Dy/Yr  Early   Event"},
-        {1, '/', false, "         Mh/Dy/Yr          Event"},
-        {3, '.', false, "         Dy.Mh.Yr          Event"},
+        {1, '/', true, "         Mh/Dy/Yr  Early   Event"},  {3, '.', true, "         Dy.Mh.Yr  Early   Event"},
+        {6, '-', true, "         Yr-Mh-Dy  Early   Event"},  {9, '/', true, "         Mh/Dy/Yr  Early   Event"},
+        {1, '/', false, "         Mh/Dy/Yr          Event"}, {3, '.', false, "         Dy.Mh.Yr          Event"},
         {6, '/', false, "         Yr/Mh/Dy          Event"},
     };
     for (const Case& c : cases) {
@@ -105,9 +102,19 @@ TEST(PrintPageCount, BodyLinesOfAPageAreItsRowsLessTheHeader) {
         std::int64_t pages;
     };
     const Case cases[] = {
-        {0, 60, 0},     {1, 60, 1},     {56, 60, 1},   {57, 60, 2},          {112, 60, 2},
-        {113, 60, 3},   {3, 5, 3},      {1, 4, 0},     {1, 0, 0},            {1, -3, 0},
-        {65536, 66, 1058}, {70000, 60, 1250}, {4294967295u, 5, 4294967295LL},
+        {0, 60, 0},
+        {1, 60, 1},
+        {56, 60, 1},
+        {57, 60, 2},
+        {112, 60, 2},
+        {113, 60, 3},
+        {3, 5, 3},
+        {1, 4, 0},
+        {1, 0, 0},
+        {1, -3, 0},
+        {65536, 66, 1058},
+        {70000, 60, 1250},
+        {4294967295u, 5, 4294967295LL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines, " + std::to_string(c.rows) + " rows");

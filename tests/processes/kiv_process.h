@@ -59,7 +59,8 @@ public:
     int Wait() {
         if (output_ >= 0) {
             char buffer[4096];
-            for (ssize_t n; (n = read(output_, buffer, sizeof buffer)) > 0;) text_.append(buffer, static_cast<std::size_t>(n));
+            for (ssize_t n; (n = read(output_, buffer, sizeof buffer)) > 0;)
+                text_.append(buffer, static_cast<std::size_t>(n));
             close(output_);
             output_ = -1;
         }

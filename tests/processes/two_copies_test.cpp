@@ -71,8 +71,9 @@ std::vector<std::string> Outcomes(const std::vector<std::string>& lines, const s
     for (std::size_t at = 0; at < lines.size(); ++at) {
         if (lines[at] != confirmed) continue;
         std::size_t next = at + 1;
-        while (next < lines.size() && (lines[next].rfind("  ", 0) == 0 || lines[next].rfind("dialog DLG_", 0) == 0 &&
-                                                                               lines[next].find(" closed ") != std::string::npos))
+        while (next < lines.size() &&
+               (lines[next].rfind("  ", 0) == 0 ||
+                lines[next].rfind("dialog DLG_", 0) == 0 && lines[next].find(" closed ") != std::string::npos))
             ++next;
         std::string outcome;
         if (next < lines.size() && lines[next].rfind("message ", 0) == 0) outcome = lines[next];
@@ -82,7 +83,8 @@ std::vector<std::string> Outcomes(const std::vector<std::string>& lines, const s
 }
 
 bool SaysOneOf(const std::string& message, const std::vector<std::string>& texts) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return message.find(t) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return message.find(t) != std::string::npos; });
 }
 
 // The notices of the events in use, with how many records hold each.
@@ -134,7 +136,8 @@ void WriteEventFile(const TempDir& dir, const std::vector<std::string>& notices,
 }
 
 void WriteProfile(const TempDir& dir, bool saveEventOrder) {
-    dir.WriteText("kiv.ini", std::string("[kiv]\nNotice=NoNotice\nSaveEventOrder=") + (saveEventOrder ? "Yes" : "No") + "\n");
+    dir.WriteText("kiv.ini",
+                  std::string("[kiv]\nNotice=NoNotice\nSaveEventOrder=") + (saveEventOrder ? "Yes" : "No") + "\n");
 }
 
 std::string EventSteps(const std::string& notice) {
@@ -208,8 +211,9 @@ TEST(TwoCopies, BothAddingLoseNothing) {
 std::string CompressScript(int times) {
     std::string script;
     for (int i = 0; i < times; ++i)
-        script += "command 33\nmessage \"Date Kiv\" \"Compress Event File\"\nanswer ok\n"
-                  "message \"Date Kiv\" \"Your Event File Was Compressed\"\nanswer ok\n";
+        script +=
+            "command 33\nmessage \"Date Kiv\" \"Compress Event File\"\nanswer ok\n"
+            "message \"Date Kiv\" \"Your Event File Was Compressed\"\nanswer ok\n";
     return script + "close\n";
 }
 
@@ -281,9 +285,11 @@ TEST(TwoCopies, EditingFromAListWhileTheOtherCompressesOverwritesNothing) {
         const std::vector<std::string> lines = editing.Lines();
         ExpectStopsOnlyAtASaidRefusal(editExit, lines, tally);
         ExpectStopsOnlyAtASaidRefusal(compressExit, compressing.Lines(), tally);
-        changedSaid += std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find(kChangedText) != std::string::npos;
-        }) > 0 ? 1 : 0;
+        changedSaid += std::count_if(
+                           lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.find(kChangedText) != std::string::npos; }) > 0
+                         ? 1
+                         : 0;
         // What line i showed when the list opened (the script stops at the first refusal,
         // so the lines stay as they opened): its notice ends the line.
         std::vector<std::string> shown;
@@ -352,8 +358,8 @@ TEST(TwoCopies, AKilledCopyLosesNothingConfirmed) {
         CollectOutcomes(outcomes, a, {kBusyText}, made, ignored);
         // The event being stored when the kill came: its dialog had closed, nothing after.
         const std::vector<std::string> lines = killed.Lines();
-        if (killedExit == -1 && !lines.empty() && lines.back() == "dialog DLG_EDITDATE closed 1" &&
-            !outcomes.empty() && outcomes.back().empty()) {
+        if (killedExit == -1 && !lines.empty() && lines.back() == "dialog DLG_EDITDATE closed 1" && !outcomes.empty() &&
+            outcomes.back().empty()) {
             std::string unconfirmed = a[outcomes.size() - 1];
             made.erase(unconfirmed);
             found.erase(unconfirmed);

@@ -91,7 +91,8 @@ TEST_F(QtDialog, EnterEscapeAndAccessKeysActAsTheDialogManagerDid) {
         {"Escape comes from the Cancel button", 1, Qt::Key_Escape, "", Qt::NoModifier, "command 2@7 0"},
         {"Alt and a marked letter clicks the button", 1, Qt::Key_F, "f", Qt::AltModifier, "command 201@2 0"},
         {"a marked letter alone clicks it where nothing is typed", 6, Qt::Key_C, "c", Qt::NoModifier, "command 203@4 0"},
-        {"the arrow keys click the next radio button of the group", 2, Qt::Key_Down, "", Qt::NoModifier, "command 202@3 0"},
+        {"the arrow keys click the next radio button of the group", 2, Qt::Key_Down, "", Qt::NoModifier,
+         "command 202@3 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,22 +179,22 @@ TEST_F(QtDialog, OwnerDrawnButtonsAreAskedToDrawOnShowFocusPressAndRelease) {
         seen = log_;
         Key(qt_->WidgetOf(opened_)->focusWidget(), Qt::Key_Escape);
     });
-    int result = ui().DialogBox("DLG_CELLS", kNoWindow, Recorder([&](WindowHandle dialog, Msg message, WParam, LParam lParam) {
-        if (message == WM_COMMAND && CommandControlIndex(lParam) == 3) ui().EndDialog(dialog, 7);
-        if (message == WM_DRAWITEM) {
-            const DrawItem& item = DrawItemOf(lParam);
-            item.dc->FillRect(item.rect, ui().GetStockBrush(StockBrush::Black));
-        }
-        return message == WM_INITDIALOG;
-    }));
+    int result = ui().DialogBox("DLG_CELLS", kNoWindow,
+                                Recorder([&](WindowHandle dialog, Msg message, WParam, LParam lParam) {
+                                    if (message == WM_COMMAND && CommandControlIndex(lParam) == 3)
+                                        ui().EndDialog(dialog, 7);
+                                    if (message == WM_DRAWITEM) {
+                                        const DrawItem& item = DrawItemOf(lParam);
+                                        item.dc->FillRect(item.rect, ui().GetStockBrush(StockBrush::Black));
+                                    }
+                                    return message == WM_INITDIALOG;
+                                }));
     EXPECT_EQ(result, 7);
-    EXPECT_THAT(seen, ElementsAre("draw 0 entire", "draw 1 entire", "draw 2 entire",
-                                  "draw 1 focus focus", "draw 1 select selected focus", "draw 1 select focus",
-                                  "command 1@1 0",
+    EXPECT_THAT(seen, ElementsAre("draw 0 entire", "draw 1 entire", "draw 2 entire", "draw 1 focus focus",
+                                  "draw 1 select selected focus", "draw 1 select focus", "command 1@1 0",
                                   "draw 1 focus", "draw 2 focus focus", "draw 2 select selected focus",
-                                  "draw 2 select focus", "command 2@2 0",
-                                  "draw 2 focus", "draw 1 focus focus", "draw 1 select selected focus",
-                                  "draw 1 select focus"));
+                                  "draw 2 select focus", "command 2@2 0", "draw 2 focus", "draw 1 focus focus",
+                                  "draw 1 select selected focus", "draw 1 select focus"));
 }
 
 TEST_F(QtDialog, WhatTheProcedureDrawsIsWhatTheButtonShows) {

@@ -52,13 +52,20 @@ TEST_F(QtDrawing, LinesLeaveOutTheirEndPointAndRectanglesTheirRightAndBottomEdge
         const char* what;
     };
     const Case cases[] = {
-        {19, 10, kBlack, "a line's last pixel"},     {20, 10, kWhite, "a line's end point"},
-        {10, 29, kBlack, "a vertical line's last"},  {10, 30, kWhite, "a vertical line's end point"},
-        {34, 24, kBlack, "a slanted line's last"},   {35, 25, kWhite, "a slanted line's end point"},
-        {40, 10, kBlack, "an outline's corner"},     {49, 14, kBlack, "the outline's last column and row"},
-        {50, 14, kWhite, "the right edge"},          {49, 15, kWhite, "the bottom edge"},
-        {45, 12, kGray, "the inside, in the brush"}, {69, 14, kBlack, "a fill's last pixel"},
-        {70, 14, kWhite, "a fill's right edge"},     {88, 13, kBlack, "a rectangle without an outline"},
+        {19, 10, kBlack, "a line's last pixel"},
+        {20, 10, kWhite, "a line's end point"},
+        {10, 29, kBlack, "a vertical line's last"},
+        {10, 30, kWhite, "a vertical line's end point"},
+        {34, 24, kBlack, "a slanted line's last"},
+        {35, 25, kWhite, "a slanted line's end point"},
+        {40, 10, kBlack, "an outline's corner"},
+        {49, 14, kBlack, "the outline's last column and row"},
+        {50, 14, kWhite, "the right edge"},
+        {49, 15, kWhite, "the bottom edge"},
+        {45, 12, kGray, "the inside, in the brush"},
+        {69, 14, kBlack, "a fill's last pixel"},
+        {70, 14, kWhite, "a fill's right edge"},
+        {88, 13, kBlack, "a rectangle without an outline"},
         {89, 13, kWhite, "which reaches one pixel less far"},
     };
     for (const Case& c : cases) {

@@ -115,7 +115,8 @@ protected:
                                " " + std::to_string(CommandNotifyCode(lParam)));
             if (message == WM_DRAWITEM) {
                 const DrawItem& item = DrawItemOf(lParam);
-                log_.push_back("draw " + std::to_string(item.controlIndex) + " " + Action(item.action) + State(item.state));
+                log_.push_back("draw " + std::to_string(item.controlIndex) + " " + Action(item.action) +
+                               State(item.state));
             }
             if (more) return more(dialog, message, wParam, lParam);
             return message == WM_INITDIALOG;

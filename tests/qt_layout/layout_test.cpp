@@ -68,7 +68,8 @@ std::string TextFault(const Placed& control, int dialogWidth) {
     }
     if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         int needed = metrics.horizontalAdvance(qt::WithoutAccessMarks(group->title())) + 2 * metrics.averageCharWidth();
-        if (needed > group->width()) return "title needs " + std::to_string(needed) + " px, has " + std::to_string(group->width());
+        if (needed > group->width())
+            return "title needs " + std::to_string(needed) + " px, has " + std::to_string(group->width());
         return {};
     }
     if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull()) {
@@ -85,16 +86,18 @@ std::string TextFault(const Placed& control, int dialogWidth) {
                    " px of the dialog's edge at " + std::to_string(dialogWidth);
         if (!shown.contains(u'\n') && metrics.horizontalAdvance(shown) <= label->width()) {
             if (metrics.height() > label->height())
-                return "needs " + std::to_string(metrics.height()) + " px of height, has " + std::to_string(label->height());
+                return "needs " + std::to_string(metrics.height()) + " px of height, has " +
+                       std::to_string(label->height());
             return {};
         }
         for (const QString& word : shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
             if (metrics.horizontalAdvance(word) > label->width())
-                return "the word \"" + word.toStdString() + "\" needs " + std::to_string(metrics.horizontalAdvance(word)) +
-                       " px, has " + std::to_string(label->width());
+                return "the word \"" + word.toStdString() + "\" needs " +
+                       std::to_string(metrics.horizontalAdvance(word)) + " px, has " + std::to_string(label->width());
         }
         // Wrapped between words as the label wraps it: its lines must fit its height.
-        QRect wrapped = metrics.boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap | Qt::TextExpandTabs, shown);
+        QRect wrapped = metrics.boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap | Qt::TextExpandTabs,
+                                             shown);
         int height = std::max(wrapped.height(), metrics.height());
         if (height > label->height())
             return "wrapped it needs " + std::to_string(height) + " px of height, has " + std::to_string(label->height());
@@ -102,7 +105,8 @@ std::string TextFault(const Placed& control, int dialogWidth) {
     }
     if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty()) {
         int needed = metrics.horizontalAdvance(edit->text()) + 8;
-        if (needed > edit->width()) return "needs " + std::to_string(needed) + " px, has " + std::to_string(edit->width());
+        if (needed > edit->width())
+            return "needs " + std::to_string(needed) + " px, has " + std::to_string(edit->width());
     }
     return {};
 }
@@ -125,7 +129,8 @@ protected:
     // The dialog made from the template, opened by a procedure that does nothing.
     std::vector<Placed> Render(const DialogTemplate& tmpl, QWidget*& client) {
         auto& qtUi = dynamic_cast<qt::QtUi&>(*ui_);
-        WindowHandle dialog = ui_->CreateDialog(tmpl.name, kNoWindow, [](WindowHandle, Msg, WParam, LParam) { return false; });
+        WindowHandle dialog = ui_->CreateDialog(tmpl.name, kNoWindow,
+                                                [](WindowHandle, Msg, WParam, LParam) { return false; });
         EXPECT_NE(dialog, kNoWindow);
         QWidget* top = qtUi.WidgetOf(dialog);
         std::vector<Placed> placed;

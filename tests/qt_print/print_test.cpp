@@ -259,7 +259,8 @@ public:
     // transcript, or "" when the run failed.
     std::string Run(const std::string& backend, const std::string& device, const std::string& script,
                     const std::string& environment = "") {
-        dir.WriteText("desktop.ini", "[intl]\r\nsShortDate=M/d/yyyy\r\nsDate=/\r\n[windows]\r\ndevice=" + device + "\r\n");
+        dir.WriteText("desktop.ini",
+                      "[intl]\r\nsShortDate=M/d/yyyy\r\nsDate=/\r\n[windows]\r\ndevice=" + device + "\r\n");
         dir.WriteText("script.kiv", script);
         std::string command = "cd '" + dir.path().string() + "' && env -u XDG_DOCUMENTS_DIR KIV_UI=" + backend +
                               " KIV_SCRIPT=script.kiv KIV_TRANSCRIPT=transcript.txt KIV_INI=kiv.ini"
@@ -274,7 +275,6 @@ public:
     }
 
     TempDir dir;
-
 };
 
 const char* const kTodaysSheet = "wait 1m\ncommand 26\nclose\n";

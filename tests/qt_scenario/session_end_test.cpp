@@ -24,8 +24,16 @@ using Bytes = std::vector<unsigned char>;
 
 // One 10-byte time log record of 14 September 1993.
 Bytes Record(int hour, int minute, int action) {
-    return {static_cast<unsigned char>(minute), static_cast<unsigned char>(hour), 0, 0, 0xC9, 0x07, 14, 9,
-            static_cast<unsigned char>(action), 0};
+    return {static_cast<unsigned char>(minute),
+            static_cast<unsigned char>(hour),
+            0,
+            0,
+            0xC9,
+            0x07,
+            14,
+            9,
+            static_cast<unsigned char>(action),
+            0};
 }
 
 Bytes Join(const std::vector<Bytes>& parts) {
@@ -50,8 +58,12 @@ int LastAction(const Bytes& log) { return log.size() < 10 ? -1 : log[log.size() 
 
 pid_t StartKiv(const TempDir& folder) {
     std::vector<std::string> settings = {
-        "KIV_UI=qt", "KIV_INI=" + folder.File("kiv.ini"), "KIV_CLOCK=1993-09-14 08:00",
-        "HOME=" + folder.File("home"), "XDG_CONFIG_HOME=" + folder.File("config"), "QT_QPA_PLATFORM=offscreen",
+        "KIV_UI=qt",
+        "KIV_INI=" + folder.File("kiv.ini"),
+        "KIV_CLOCK=1993-09-14 08:00",
+        "HOME=" + folder.File("home"),
+        "XDG_CONFIG_HOME=" + folder.File("config"),
+        "QT_QPA_PLATFORM=offscreen",
     };
     for (char** variable = environ; *variable; ++variable) {
         std::string entry = *variable;
@@ -80,7 +92,8 @@ int WaitForExit(pid_t pid, std::chrono::seconds limit) {
     auto end = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (std::chrono::steady_clock::now() < end) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(pid, SIGKILL);
@@ -115,8 +128,7 @@ TEST(SessionEnd, SigtermLogsTheComputerAndTheClientOffBeforeKivEnds) {
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(20)), 0);
     EXPECT_EQ(folder.ReadBytes("kiv.cot"), Join({Bytes(10, 0), Record(7, 0, 2), Record(8, 0, 1), Record(8, 0, 2)}));
-    EXPECT_EQ(folder.ReadBytes("C1.clm"),
-              Join({Record(6, 0, 1), Record(7, 0, 2), Record(8, 0, 1), Record(8, 0, 2)}));
+    EXPECT_EQ(folder.ReadBytes("C1.clm"), Join({Record(6, 0, 1), Record(7, 0, 2), Record(8, 0, 1), Record(8, 0, 2)}));
     EXPECT_NE(folder.ReadText("kiv.ini").find("LastClientNumber=1"), std::string::npos);
 }
 

@@ -20,11 +20,10 @@ namespace kiv {
 namespace {
 
 const std::vector<std::string_view> kDialogNames = {
-    "DLG_SHOWDATE",   "DLG_MULTIDATES",  "DLG_EDITDATE",   "DLG_CATAGORY",   "DLG_PRIORITY",
-    "DLG_LISTDATE",   "DLG_SEARCH",      "DLG_GETSEARCH",  "DLG_MONTH",      "DLG_ENTERDATE",
-    "DLG_SETOPTIONS", "DLG_WEEKEND",     "DLG_ONEWEEKDAY", "DLG_TICKLEREDIT", "DLG_ONETICKLER",
-    "DLG_LISTTICKLER", "DLG_LISTJOB",    "DLG_JOBTYPE",    "DLG_COMPANYJOB", "DLG_LOGLIST",
-    "DLG_PRINTERBOX", "DLG_ABOUT",       "DLG_HOW",        "DLG_HOW2",
+    "DLG_SHOWDATE",   "DLG_MULTIDATES",  "DLG_EDITDATE",   "DLG_CATAGORY",    "DLG_PRIORITY",   "DLG_LISTDATE",
+    "DLG_SEARCH",     "DLG_GETSEARCH",   "DLG_MONTH",      "DLG_ENTERDATE",   "DLG_SETOPTIONS", "DLG_WEEKEND",
+    "DLG_ONEWEEKDAY", "DLG_TICKLEREDIT", "DLG_ONETICKLER", "DLG_LISTTICKLER", "DLG_LISTJOB",    "DLG_JOBTYPE",
+    "DLG_COMPANYJOB", "DLG_LOGLIST",     "DLG_PRINTERBOX", "DLG_ABOUT",       "DLG_HOW",        "DLG_HOW2",
 };
 
 const DialogTemplate& Dialog(std::string_view name) {
@@ -44,16 +43,14 @@ std::vector<const ControlTemplate*> ControlsWithId(const DialogTemplate& dialog,
 
 bool TakesInput(ControlKind kind) {
     switch (kind) {
-        case ControlKind::PushButton:
-        case ControlKind::DefPushButton:
-        case ControlKind::RadioButton:
-        case ControlKind::CheckBox:
-        case ControlKind::Edit:
-        case ControlKind::ListBox:
-        case ControlKind::OwnerDraw:
-            return true;
-        default:
-            return false;
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+    case ControlKind::Edit:
+    case ControlKind::ListBox:
+    case ControlKind::OwnerDraw: return true;
+    default: return false;
     }
 }
 
@@ -161,9 +158,9 @@ TEST(DialogTemplates, ListBoxesHoldTheirLongestLine) {
         int characters;
     };
     const Case cases[] = {
-        {"DLG_MULTIDATES", 14 + 42},      // date columns and the notice
-        {"DLG_LISTDATE", 21 + 42},        // number, date and early notice, and the notice
-        {"DLG_LISTTICKLER", 11 + 30},     // weekday and text
+        {"DLG_MULTIDATES", 14 + 42},               // date columns and the notice
+        {"DLG_LISTDATE", 21 + 42},                 // number, date and early notice, and the notice
+        {"DLG_LISTTICKLER", 11 + 30},              // weekday and text
         {"DLG_LISTJOB", 7 + 2 + 30 + 3 + 30 + 1},  // number, name and (description)
         {"DLG_LOGLIST", 8 + 2 + 10 + 7 + 2 + 8},   // date, time, action and span
     };
@@ -279,9 +276,8 @@ TEST(DialogTemplates, PlacedDialogsKeepTheirPositionsAndSizes) {
         int x, y, cx, cy;
     };
     const Case cases[] = {
-        {"DLG_SETOPTIONS", 23, 31, 192, 146}, {"DLG_WEEKEND", 114, 15, 111, 153},
-        {"DLG_ABOUT", 69, 7, 148, 182},       {"DLG_HOW", 18, 30, 173, 147},
-        {"DLG_HOW2", 18, 30, 163, 151},
+        {"DLG_SETOPTIONS", 23, 31, 192, 146}, {"DLG_WEEKEND", 114, 15, 111, 153}, {"DLG_ABOUT", 69, 7, 148, 182},
+        {"DLG_HOW", 18, 30, 173, 147},        {"DLG_HOW2", 18, 30, 163, 151},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dialog));
@@ -435,8 +431,7 @@ TEST(DialogTemplates, HowToPagesBreakLinesAndIndentAsWritten) {
     const DialogTemplate& how = Dialog("DLG_HOW");
     const std::vector<const ControlTemplate*> text = ControlsWithId(how, 3);
     ASSERT_EQ(text.size(), 1u);
-    EXPECT_NE(text[0]->text.find("terminal window\n\n\t   kiv --autostart on\n\nThis will run"),
-              std::string_view::npos);
+    EXPECT_NE(text[0]->text.find("terminal window\n\n\t   kiv --autostart on\n\nThis will run"), std::string_view::npos);
     const std::vector<const ControlTemplate*> first = ControlsWithId(how, 2);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_NE(first[0]->text.find("dates.  It is"), std::string_view::npos);

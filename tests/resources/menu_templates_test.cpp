@@ -154,19 +154,17 @@ TEST(MenuTemplates, PopupsHoldTheirItemsAndSeparatorsInOrder) {
     };
     const Case cases[] = {
         {"AMENU", {"&File"}, {0, 0, 0, 0, CmdClose}},
-        {"AMENU", {"&File", "Events"},
-         {CmdAddEvent, CmdEditEvent, CmdDeleteEvent, CmdPrintAllEvents, CmdCompressEvents}},
-        {"AMENU", {"&Date"},
-         {CmdCheckDate, CmdPrintTodaysEvents, 0, CmdShowEventCalendar, 0, CmdSetSystemDate, 0,
-          CmdSetWeekendDays}},
+        {"AMENU", {"&File", "Events"}, {CmdAddEvent, CmdEditEvent, CmdDeleteEvent, CmdPrintAllEvents, CmdCompressEvents}},
+        {"AMENU",
+         {"&Date"},
+         {CmdCheckDate, CmdPrintTodaysEvents, 0, CmdShowEventCalendar, 0, CmdSetSystemDate, 0, CmdSetWeekendDays}},
         {"AMENU", {"&Options"}, {CmdProgramDisplay, 0, 0, 0, 0}},
         {"AMENU", {"&Options", "Date"}, {CmdListByDate, CmdSortByDate}},
         {"AMENU", {"&Options", "Events"}, {CmdMultipleEvents, CmdSaveEventEntryOrder}},
-        {"JOBMENU", {"&Computer"},
-         {CmdDeleteComputerLog, 0, CmdComputerLogOn, CmdComputerLogOff, 0, CmdListComputerLog}},
-        {"JOBMENU", {"&Work"},
-         {CmdCreateClient, CmdEditClient, CmdDeleteClient, 0, CmdClientLogOn, CmdClientLogOff, 0,
-          CmdListWorkLog}},
+        {"JOBMENU", {"&Computer"}, {CmdDeleteComputerLog, 0, CmdComputerLogOn, CmdComputerLogOff, 0, CmdListComputerLog}},
+        {"JOBMENU",
+         {"&Work"},
+         {CmdCreateClient, CmdEditClient, CmdDeleteClient, 0, CmdClientLogOn, CmdClientLogOff, 0, CmdListWorkLog}},
         {"JOBMENU", {"&Options"}, {CmdSaveComputerTime, CmdAutoComputerLogOff, 0, CmdAutoWorkLogOff}},
     };
     for (const Case& c : cases) {

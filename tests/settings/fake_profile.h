@@ -16,8 +16,8 @@ namespace kiv::testing {
 
 class FakeProfile : public Profile {
 public:
-    std::string GetString(const std::string& section, const std::string& key,
-                          const std::string& defaultValue, std::size_t bufferSize) override {
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t bufferSize) override {
         reads.push_back(key);
         auto found = values.find(Name(section, key));
         std::string value = found == values.end() ? defaultValue : found->second;
@@ -35,8 +35,7 @@ public:
             return defaultValue;
         }
     }
-    bool WriteString(const std::string& section, const std::string& key,
-                     const std::string& value) override {
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
         writes.push_back({key, value});
         if (failingKeys.count(Lower(key))) return false;
         values[Name(section, key)] = value;
@@ -44,8 +43,7 @@ public:
     }
 
     // All or nothing, as the INI profile writes them: a failing key among them writes none.
-    bool WriteStrings(const std::string& section,
-                      const std::vector<std::pair<std::string, std::string>>& keys) override {
+    bool WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys) override {
         ++batches;
         for (const auto& [key, value] : keys) {
             if (failingKeys.count(Lower(key))) return false;
@@ -66,7 +64,7 @@ public:
 
     std::vector<std::string> reads;
     std::vector<std::pair<std::string, std::string>> writes;  // key, value
-    int batches = 0;  // calls of WriteStrings
+    int batches = 0;                                          // calls of WriteStrings
 
 private:
     static std::string Lower(std::string text) {

@@ -31,8 +31,14 @@ TEST(ReadNumberTest, ReadsLikeAtol) {
         {"+-5", 0},
         {"+", 0},
         {"-", 0},
-        {std::string("\xff" "5", 2), 0},
-        {std::string("7\0" "9", 3), 7},
+        {std::string("\xff"
+                     "5",
+                     2),
+         0},
+        {std::string("7\0"
+                     "9",
+                     3),
+         7},
         {"9223372036854775807", LONG_MAX},
         {"-9223372036854775808", LONG_MIN},
         {"9223372036854775808", LONG_MAX},
@@ -57,9 +63,8 @@ TEST(FullYearTest, OnlyNinetyOneToNinetyNineGainTheCentury) {
         int year;
     };
     const Case cases[] = {
-        {90, 90},     {91, 1991},     {95, 1995},     {99, 1999},       {100, 100},
-        {0, 0},       {5, 5},         {-95, -95},     {1995, 1995},     {2024, 2024},
-        {LONG_MAX, INT_MAX},          {LONG_MIN, INT_MIN},
+        {90, 90}, {91, 1991}, {95, 1995},   {99, 1999},   {100, 100},          {0, 0},
+        {5, 5},   {-95, -95}, {1995, 1995}, {2024, 2024}, {LONG_MAX, INT_MAX}, {LONG_MIN, INT_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -16,12 +16,12 @@ using testing::FakeProfile;
 using testing::FakeUi;
 
 const std::vector<std::string> kReadOrder = {
-    "Display", "Notice", "AskForMonth", "AskForPrint", "SaveEventOrder", "MultiEvent", "Task",
-    "ComputerLog", "AutoClientLogoff", "AutoComputerLogoff", "Search", "SortByDate", "Weekend"};
-const std::vector<std::string> kWriteOrder = {
-    "Display", "Notice", "SortByDate", "Search", "MultiEvent", "Task", "ComputerLog",
-    "AutoComputerLogoff", "AutoClientLogoff", "AskForMonth", "AskForPrint", "SaveEventOrder",
-    "Weekend"};
+    "Display",     "Notice",           "AskForMonth",        "AskForPrint", "SaveEventOrder", "MultiEvent", "Task",
+    "ComputerLog", "AutoClientLogoff", "AutoComputerLogoff", "Search",      "SortByDate",     "Weekend"};
+const std::vector<std::string> kWriteOrder = {"Display",          "Notice",      "SortByDate",  "Search",
+                                              "MultiEvent",       "Task",        "ComputerLog", "AutoComputerLogoff",
+                                              "AutoClientLogoff", "AskForMonth", "AskForPrint", "SaveEventOrder",
+                                              "Weekend"};
 
 class OptionsTest : public ::testing::Test {
 protected:
@@ -140,8 +140,7 @@ const ReadCase kReadCases[] = {
     // Values are seen through a buffer of 30 bytes: a zero byte ends them, 29 characters fit.
     {"Search_Yes_then_zero_byte", "Search", std::string("Yes\0junk", 8), &OptionsRecord::Search, 1},
     {"Display_far_too_long", "Display", kLong, &OptionsRecord::Display, Standard},
-    {"ComputerLog_YouBetcha_then_far_too_long", "ComputerLog", "YouBetcha" + kLong,
-     &OptionsRecord::ComputerLog, 0},
+    {"ComputerLog_YouBetcha_then_far_too_long", "ComputerLog", "YouBetcha" + kLong, &OptionsRecord::ComputerLog, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, OptionsReadTest, ::testing::ValuesIn(kReadCases),
@@ -233,11 +232,19 @@ TEST_F(OptionsTest, DefaultsAreWrittenInOrderAndLastClientNumberIsLeftAlone) {
     profile.Set("kiv", "LastClientNumber", "12");
     EXPECT_EQ(SaveOptions(kiv, 7), 1);
     EXPECT_EQ(WrittenKeys(), kWriteOrder);
-    const std::pair<const char*, const char*> expected[] = {
-        {"Display", "Standard"}, {"Notice", "HasNotice"}, {"SortByDate", "No"}, {"Search", "No"},
-        {"MultiEvent", "No"}, {"Task", "Kiv"}, {"ComputerLog", "NoWhy"},
-        {"AutoComputerLogoff", "NoWhy"}, {"AutoClientLogoff", "NoWhy"}, {"AskForMonth", "No"},
-        {"AskForPrint", "No"}, {"SaveEventOrder", "No"}, {"Weekend", ""}};
+    const std::pair<const char*, const char*> expected[] = {{"Display", "Standard"},
+                                                            {"Notice", "HasNotice"},
+                                                            {"SortByDate", "No"},
+                                                            {"Search", "No"},
+                                                            {"MultiEvent", "No"},
+                                                            {"Task", "Kiv"},
+                                                            {"ComputerLog", "NoWhy"},
+                                                            {"AutoComputerLogoff", "NoWhy"},
+                                                            {"AutoClientLogoff", "NoWhy"},
+                                                            {"AskForMonth", "No"},
+                                                            {"AskForPrint", "No"},
+                                                            {"SaveEventOrder", "No"},
+                                                            {"Weekend", ""}};
     for (const auto& [key, value] : expected) EXPECT_EQ(profile.Get("kiv", key), value) << key;
     EXPECT_EQ(profile.Get("kiv", "LastClientNumber"), "12");
     EXPECT_EQ(ui.cursors, (std::vector<CursorKind>{CursorKind::Hourglass, CursorKind::Arrow}));
@@ -318,18 +325,12 @@ TEST_P(SaveFailureTest, KeyShowsItsMessageAndTheOthersAreStillWritten) {
 }
 
 const FailureCase kFailureCases[] = {
-    {"Display", "Problems Saving Options Data"},
-    {"Notice", "Problems Saving Event Data"},
-    {"SortByDate", "Problems Saving Sort Data"},
-    {"Search", "Problems Saving Search Data"},
-    {"MultiEvent", "Problems Saving Multi-Event Data"},
-    {"Task", "Problems Saving Task Data"},
-    {"ComputerLog", "Problems Saving Computer Log Data "},
-    {"AutoComputerLogoff", "Problems Saving Auto-Computer Data"},
-    {"AutoClientLogoff", "Problems Saving Task Data"},
-    {"AskForMonth", "Problems Saving Month Display Data"},
-    {"AskForPrint", "Problems Saving Print Request Data"},
-    {"SaveEventOrder", "Problems Saving Event Order Data"},
+    {"Display", "Problems Saving Options Data"},           {"Notice", "Problems Saving Event Data"},
+    {"SortByDate", "Problems Saving Sort Data"},           {"Search", "Problems Saving Search Data"},
+    {"MultiEvent", "Problems Saving Multi-Event Data"},    {"Task", "Problems Saving Task Data"},
+    {"ComputerLog", "Problems Saving Computer Log Data "}, {"AutoComputerLogoff", "Problems Saving Auto-Computer Data"},
+    {"AutoClientLogoff", "Problems Saving Task Data"},     {"AskForMonth", "Problems Saving Month Display Data"},
+    {"AskForPrint", "Problems Saving Print Request Data"}, {"SaveEventOrder", "Problems Saving Event Order Data"},
     {"Weekend", "Problems Saving Weekend Data"},
 };
 

@@ -37,9 +37,9 @@ TEST_F(CalendarTest, YearTypeTableHoldsEachWeekdayWithAndWithoutLeapFlag) {
 }
 
 TEST_F(CalendarTest, YearIndexMatchesTheGregorianCalendar) {
-    EXPECT_EQ(kiv.store.YearIndex[0], 2);            // 1850: Tuesday
-    EXPECT_EQ(kiv.store.YearIndex[1900 - 1850], 1);  // Monday, no leap year
-    EXPECT_EQ(kiv.store.YearIndex[2000 - 1850], 13); // Saturday, leap year
+    EXPECT_EQ(kiv.store.YearIndex[0], 2);             // 1850: Tuesday
+    EXPECT_EQ(kiv.store.YearIndex[1900 - 1850], 1);   // Monday, no leap year
+    EXPECT_EQ(kiv.store.YearIndex[2000 - 1850], 13);  // Saturday, leap year
     for (int year = 1850; year <= 2080; ++year) {
         SCOPED_TRACE(year);
         bool leap = std::chrono::year{year}.is_leap();
@@ -52,8 +52,7 @@ TEST_F(CalendarTest, YearInfoClampsToTheKnownYears) {
         int year;
         int asYear;
     };
-    for (Row row : std::vector<Row>{{1849, 1850}, {0, 1850}, {-32768, 1850}, {2081, 2080}, {32767, 2080},
-                                    {1996, 1996}}) {
+    for (Row row : std::vector<Row>{{1849, 1850}, {0, 1850}, {-32768, 1850}, {2081, 2080}, {32767, 2080}, {1996, 1996}}) {
         SCOPED_TRACE(row.year);
         YearType info = YearInfo(kiv, row.year);
         EXPECT_EQ(info.weekday, ChronoWeekday(row.asYear, 1, 1));

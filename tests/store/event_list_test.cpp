@@ -166,12 +166,9 @@ TEST_F(EventListTest, LongListsMatchTheInsertionWalk) {
         std::uint32_t distinctKeys;
         int readAfter;  // two entries are read after this many adds; 0 never
     } rows[] = {
-        {"one key", 1, 0},
-        {"a few keys", 3, 0},
-        {"many ties", 50, 0},
-        {"all keys different", 1000000, 0},
-        {"read part way", 20, 1200},
-        {"read after the first", 20, 1},
+        {"one key", 1, 0},           {"a few keys", 3, 0},
+        {"many ties", 50, 0},        {"all keys different", 1000000, 0},
+        {"read part way", 20, 1200}, {"read after the first", 20, 1},
     };
     kiv.settings.Options.SortByDate = 1;
     for (const Row& row : rows) {

@@ -15,16 +15,30 @@ namespace {
 // and multi-byte values so that sign and byte order both show.
 EventBytes HandBuiltRecord() {
     EventBytes b{};
-    b[0] = 'A'; b[1] = 'n'; b[2] = 'n'; b[3] = 0; b[4] = 'x'; b[42] = 'y';
-    b[43] = 0x01; b[44] = 0x00;              // inUse 1
-    b[45] = 0x0C;                            // month 12
-    b[46] = 0xF9;                            // day -7
-    b[47] = 0xE8; b[48] = 0x07;              // year 2024
-    b[49] = 0x7F;                            // earlyDays 127
-    b[50] = 0xAA; b[51] = 0xBB; b[52] = 0xCC;  // reserved
-    b[53] = 0x0F; b[54] = 0x27; b[55] = 0x00; b[56] = 0x00;  // recordNumber 9999
-    b[57] = 0x02; b[58] = 0x01;              // category 258
-    b[59] = 0xFE; b[60] = 0xFF;              // priority -2
+    b[0] = 'A';
+    b[1] = 'n';
+    b[2] = 'n';
+    b[3] = 0;
+    b[4] = 'x';
+    b[42] = 'y';
+    b[43] = 0x01;
+    b[44] = 0x00;  // inUse 1
+    b[45] = 0x0C;  // month 12
+    b[46] = 0xF9;  // day -7
+    b[47] = 0xE8;
+    b[48] = 0x07;  // year 2024
+    b[49] = 0x7F;  // earlyDays 127
+    b[50] = 0xAA;
+    b[51] = 0xBB;
+    b[52] = 0xCC;  // reserved
+    b[53] = 0x0F;
+    b[54] = 0x27;
+    b[55] = 0x00;
+    b[56] = 0x00;  // recordNumber 9999
+    b[57] = 0x02;
+    b[58] = 0x01;  // category 258
+    b[59] = 0xFE;
+    b[60] = 0xFF;  // priority -2
     return b;
 }
 
@@ -44,11 +58,17 @@ TEST(EventRecordTest, DecodesEveryFieldAtItsOffset) {
 
 TEST(EventRecordTest, DecodesExtremeValues) {
     EventBytes b{};
-    b[43] = 0x00; b[44] = 0x80;  // inUse -32768: still in use
+    b[43] = 0x00;
+    b[44] = 0x80;  // inUse -32768: still in use
     b[45] = 99;
-    b[47] = 0x00; b[48] = 0x80;  // year -32768
-    b[53] = 0xFF; b[54] = 0xFF; b[55] = 0xFF; b[56] = 0xFF;  // recordNumber -1
-    b[57] = 0xFF; b[58] = 0xFF;  // category 65535
+    b[47] = 0x00;
+    b[48] = 0x80;  // year -32768
+    b[53] = 0xFF;
+    b[54] = 0xFF;
+    b[55] = 0xFF;
+    b[56] = 0xFF;  // recordNumber -1
+    b[57] = 0xFF;
+    b[58] = 0xFF;  // category 65535
     EventRecord r = DecodeEvent(b);
     EXPECT_EQ(r.inUse, -32768);
     EXPECT_EQ(r.month, 99);

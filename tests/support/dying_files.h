@@ -39,9 +39,7 @@ public:
     bool Close(FileHandle file) override { return Step(), inner_.Close(file); }
     bool Remove(const std::string& name) override { return Step(), inner_.Remove(name); }
     bool Rename(const std::string& from, const std::string& to) override { return Step(), inner_.Rename(from, to); }
-    bool Replace(const std::string& from, const std::string& to) override {
-        return Step(), inner_.Replace(from, to);
-    }
+    bool Replace(const std::string& from, const std::string& to) override { return Step(), inner_.Replace(from, to); }
     bool Exists(const std::string& name) override { return inner_.Exists(name); }
     std::unique_ptr<FolderLock> LockFolder() override { return inner_.LockFolder(); }
 

@@ -29,12 +29,16 @@ struct ShownMessageBox {
 class UiStub : public Ui {
 public:
     int MessageBox(WindowHandle, const std::string&, const std::string&, MbIcon, MbButtons, int = 1,
-                   bool = false) override { return IDOK; }
+                   bool = false) override {
+        return IDOK;
+    }
     void Beep() override {}
     void SetCursor(CursorKind) override {}
     bool RegisterClass(const WindowClass&) override { return false; }
     WindowHandle CreateWindow(const std::string&, const std::string&, std::uint32_t, int, int, int, int,
-                              WindowHandle = kNoWindow) override { return kNoWindow; }
+                              WindowHandle = kNoWindow) override {
+        return kNoWindow;
+    }
     bool DestroyWindow(WindowHandle) override { return false; }
     bool IsWindow(WindowHandle) override { return false; }
     bool ShowWindow(WindowHandle, ShowCommand) override { return false; }
@@ -103,8 +107,9 @@ public:
     bool DeletePen(PenHandle) override { return false; }
     bool DeleteBrush(BrushHandle) override { return false; }
     bool DeleteFont(FontHandle) override { return false; }
-    std::unique_ptr<PrinterContext> CreatePrinterDC(const std::string&, const std::string&,
-                                                    const std::string&) override { return nullptr; }
+    std::unique_ptr<PrinterContext> CreatePrinterDC(const std::string&, const std::string&, const std::string&) override {
+        return nullptr;
+    }
     bool WinHelp(WindowHandle, const std::string&, HelpCommand) override { return false; }
     std::unique_ptr<Profile> OpenDesktopProfile() override { return nullptr; }
     int EndProgram(int exitCode) override { return exitCode; }
@@ -112,9 +117,8 @@ public:
 
 class FakeUi : public UiStub {
 public:
-    int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
-                   MbIcon icon, MbButtons buttons, int defaultButton = 1,
-                   bool /*systemModal*/ = false) override {
+    int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
+                   MbButtons buttons, int defaultButton = 1, bool /*systemModal*/ = false) override {
         int answer = DefaultAnswer(buttons, defaultButton);
         if (!answers.empty()) {
             answer = answers.front();

@@ -53,7 +53,8 @@ struct RecordBytes {
 private:
     // The low `count` bytes of the value, lowest first.
     static void Put(Bytes& b, std::size_t at, std::uint32_t value, int count) {
-        for (int i = 0; i < count; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+        for (int i = 0; i < count; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
     }
 };
 

@@ -97,10 +97,11 @@ TEST_F(TicklerCommands, FailedChangesAreReportedAndLeaveTheFileWhole) {
         std::filesystem::remove(dir.File("kiv.tic"));
         if (!c.before.empty()) dir.WriteBytes("kiv.tic", c.before);
         c.fault(faults);
-        EXPECT_EQ(Run(c.script, [&] {
-                      c.command(kiv, kNoWindow);
-                      return 0;
-                  }),
+        EXPECT_EQ(Run(c.script,
+                      [&] {
+                          c.command(kiv, kNoWindow);
+                          return 0;
+                      }),
                   0)
             << Transcript();
         faults.Clear();
@@ -149,11 +150,12 @@ TEST_F(TicklerCommands, AChangeToATicklerMovedByAnotherCopyIsRefused) {
         dir.WriteBytes("kiv.tic", TicklerFile({{"zero", 1}, {"one", 2}, {"two", 3}}));
         std::unique_ptr<Files> disk = MakePosixFiles(dir.path().string());
         ChangedMeanwhile otherCopy(*disk, dir, meanwhile);
-        EXPECT_EQ(Run(c.script, [&] {
-                      kiv.platform.files = &otherCopy;
-                      c.command(kiv, kNoWindow);
-                      return 0;
-                  }),
+        EXPECT_EQ(Run(c.script,
+                      [&] {
+                          kiv.platform.files = &otherCopy;
+                          c.command(kiv, kNoWindow);
+                          return 0;
+                      }),
                   0)
             << Transcript();
         EXPECT_EQ(TicBytes(), meanwhile);
@@ -180,10 +182,11 @@ dialog DLG_TICKLEREDIT
 type 901 "one, changed"
 click 1
 )";
-    EXPECT_EQ(Run(script, [&] {
-                  EditTicklerCommand(kiv, kNoWindow);
-                  return 0;
-              }),
+    EXPECT_EQ(Run(script,
+                  [&] {
+                      EditTicklerCommand(kiv, kNoWindow);
+                      return 0;
+                  }),
               0)
         << Transcript();
     EXPECT_EQ(TicBytes(), TicklerFile({{"zero", 1}, {"one, changed", 2}, {"two", 3}}));

@@ -63,7 +63,8 @@ TEST(TicklerCrash, AppendWriteAndDeleteNeverLeaveAHalfChangedFile) {
         kiv.ticklers.CurrentTickler = {"changed", 6};
         WriteTickler(kiv, 1);
     });
-    DieAtEveryStep(TicklerFile(kThree), TicklerFile({{"zero", 1}, {"two", 3}}), [](Program& kiv) { DeleteTickler(kiv, 1); });
+    DieAtEveryStep(TicklerFile(kThree), TicklerFile({{"zero", 1}, {"two", 3}}),
+                   [](Program& kiv) { DeleteTickler(kiv, 1); });
     DieAtEveryStep(TicklerFile({{"only", 5}}), {}, [](Program& kiv) { DeleteTickler(kiv, 0); });
 }
 

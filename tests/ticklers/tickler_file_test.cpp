@@ -29,8 +29,8 @@ Bytes Join(const std::vector<Bytes>& records) {
 
 // Five ticklers on Monday .. Friday, named after their record numbers.
 Bytes FiveTicklers() {
-    return Join({TicklerAt("zero", 1), TicklerAt("one", 2), TicklerAt("two", 3), TicklerAt("three", 4),
-                 TicklerAt("four", 5)});
+    return Join(
+        {TicklerAt("zero", 1), TicklerAt("one", 2), TicklerAt("two", 3), TicklerAt("three", 4), TicklerAt("four", 5)});
 }
 
 class TicklerFileTest : public testing::StoreTest {
@@ -174,7 +174,8 @@ TEST_F(TicklerFileTest, WritesThatDoNotReachTheDiskWholeChangeNothing) {
     const Case cases[] = {
         {"lock held elsewhere", true, [](FaultyFiles& f) { f.FailOn(FileOp::LockFolder); }},
         // A short write is carried on; it fails when the rest finds no room.
-        {"short write, then no room", true, [](FaultyFiles& f) {
+        {"short write, then no room", true,
+         [](FaultyFiles& f) {
              f.ShortWrite(10);
              f.DiskFull(10);
          }},

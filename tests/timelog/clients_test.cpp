@@ -130,10 +130,10 @@ TEST(Clients, AutoLogOffAtTheCloseThatIsNotWrittenIsSaid) {
     }
 }
 
-
 TEST(Clients, DeletionBlanksTheRecordInPlaceAndThenRemovesTheLog) {
-    TimeLogRun run("command 51\ndialog DLG_LISTJOB\nselect 302 0\nclick 1\ndialog DLG_COMPANYJOB\n"
-                   "expect caption \"Delete Company\"\nexpect 801 disabled\nexpect 1 \"Delete\"\nclick 1\nclose\n");
+    TimeLogRun run(
+        "command 51\ndialog DLG_LISTJOB\nselect 302 0\nclick 1\ndialog DLG_COMPANYJOB\n"
+        "expect caption \"Delete Company\"\nexpect 801 disabled\nexpect 1 \"Delete\"\nclick 1\nclose\n");
     run.Ini("");
     run.Write("kiv.cli", kClients);
     run.Write("C1.clm", kAcmeLog);
@@ -153,7 +153,8 @@ TEST(Clients, AnEditDoesNotOverwriteAClientChangedMeanwhile) {
     run.Write("kiv.cot", Bytes(10, 0));
     Bytes changed = ClientFileBytes({Client(1, "Acme Corporation"), Client(2, "Globex")});
     struct ChangingFiles : FaultyFiles {
-        ChangingFiles(Files& inner, TempDir& dir, Bytes bytes) : FaultyFiles(inner), dir(dir), bytes(std::move(bytes)) {}
+        ChangingFiles(Files& inner, TempDir& dir, Bytes bytes)
+            : FaultyFiles(inner), dir(dir), bytes(std::move(bytes)) {}
         std::unique_ptr<FolderLock> LockFolder() override {
             dir.WriteBytes("kiv.cli", std::vector<unsigned char>(bytes.begin(), bytes.end()));
             return FaultyFiles::LockFolder();

@@ -41,14 +41,13 @@ TEST_P(ComputerLogWriteFault, SaysTheTimeWasNotLoggedAndShowsWhatTheLogHolds) {
     EXPECT_TRUE(run.Saw("    43 \"Log On\""));  // offered again
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWayOut, ComputerLogWriteFault,
-    ::testing::Values(WriteFault{"WriteFails", [](FaultyFiles& f) { f.FailOn(FileOp::Write); }},
-                      WriteFault{"ShortWrite", [](FaultyFiles& f) { f.ShortWrite(4); }},
-                      WriteFault{"DiskFull", [](FaultyFiles& f) { f.DiskFull(3); }},
-                      WriteFault{"NoLock", [](FaultyFiles& f) { f.FailOn(FileOp::LockFolder); }},
-                      WriteFault{"LogMissing", [](FaultyFiles& f) { f.FailOpen("kiv.cot"); }}),
-    [](const ::testing::TestParamInfo<WriteFault>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, ComputerLogWriteFault,
+                         ::testing::Values(WriteFault{"WriteFails", [](FaultyFiles& f) { f.FailOn(FileOp::Write); }},
+                                           WriteFault{"ShortWrite", [](FaultyFiles& f) { f.ShortWrite(4); }},
+                                           WriteFault{"DiskFull", [](FaultyFiles& f) { f.DiskFull(3); }},
+                                           WriteFault{"NoLock", [](FaultyFiles& f) { f.FailOn(FileOp::LockFolder); }},
+                                           WriteFault{"LogMissing", [](FaultyFiles& f) { f.FailOpen("kiv.cot"); }}),
+                         [](const ::testing::TestParamInfo<WriteFault>& info) { return std::string(info.param.name); });
 
 // A log that ends in a partial record gets the new one at the last record boundary.
 TEST(ComputerLog, AppendingAfterAPartialRecordKeepsTheRecordsAligned) {
@@ -110,8 +109,8 @@ private:
 TEST(ComputerLog, ARepeatedActionIsWrittenOnlyWhenForced) {
     struct Case {
         int command;
-        std::int16_t before;    // the state the menu saw
-        std::int16_t behind;    // what the other copy wrote
+        std::int16_t before;  // the state the menu saw
+        std::int16_t behind;  // what the other copy wrote
         const char* question;
         const char* answer;
         bool written;

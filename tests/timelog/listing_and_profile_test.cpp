@@ -33,8 +33,7 @@ TEST(LogListing, ReadsTheDesktopsClockFormatEachTimeItOpens) {
 // The work log of the logged-on client is listed under its name; a client without any
 // work yet has an empty list, without a total.
 TEST(LogListing, AWorkLogThatDoesNotExistListsNothing) {
-    TimeLogRun run(
-        "command 48\ndialog DLG_LOGLIST\nexpect caption \"Acme\"\nexpect 302 lines 0\nclick 1\nclose\n");
+    TimeLogRun run("command 48\ndialog DLG_LOGLIST\nexpect caption \"Acme\"\nexpect 302 lines 0\nclick 1\nclose\n");
     run.Ini("LastClientNumber=1\n");
     run.Write("kiv.cli", ClientFileBytes({Client(1, "Acme")}));
     EXPECT_EQ(run.Run(), 0) << run.app.Transcript();

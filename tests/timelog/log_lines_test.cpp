@@ -32,10 +32,10 @@ TEST(LogDatePart, FollowsTheDateOrderWithTwoDigitParts) {
         int year, month, day;
         const char* expected;
     } cases[] = {
-        {3, '.', 1993, 9, 4, "04.09.93"},   // day-month-year
-        {6, '-', 2005, 12, 31, "05-12-31"}, // year-month-day
-        {1, '/', 1993, 9, 14, "09/14/93"},  // month-day-year
-        {4, '/', 2000, 1, 2, "01/02/00"},   // any other order is month-day-year
+        {3, '.', 1993, 9, 4, "04.09.93"},    // day-month-year
+        {6, '-', 2005, 12, 31, "05-12-31"},  // year-month-day
+        {1, '/', 1993, 9, 14, "09/14/93"},   // month-day-year
+        {4, '/', 2000, 1, 2, "01/02/00"},    // any other order is month-day-year
     };
     for (const Case& c : cases)
         EXPECT_EQ(TwoDigitDate(c.order, c.separator, c.year, c.month, c.day), c.expected) << c.expected;
@@ -50,7 +50,7 @@ TEST(LogTimePart, TwelveAndTwentyFourHourClocks) {
     } cases[] = {
         {0, ":", 0, 0, "12:00 AM  "},  {0, ":", 11, 59, "11:59 AM  "}, {0, ":", 12, 0, "12:00 PM  "},
         {0, ":", 13, 5, " 1:05 PM  "}, {0, ":", 8, 30, " 8:30 AM  "},  {0, ".", 23, 59, "11.59 PM  "},
-        {1, ":", 9, 5, "0905      "},  {1, ":", 0, 0, "0000      "},  {1, ":", 13, 5, "1305      "},
+        {1, ":", 9, 5, "0905      "},  {1, ":", 0, 0, "0000      "},   {1, ":", 13, 5, "1305      "},
         {2, ".", 12, 0, "1200      "},  // any iTime but 0 is the 24-hour clock, without separator
     };
     for (const Case& c : cases)
@@ -63,7 +63,7 @@ TEST(LogSpanPart, RightAlignsTheHoursInFiveCharacters) {
         std::int32_t minutes;
         const char* expected;
     } cases[] = {
-        {3, 45, "    3:45"},  {12, 5, "   12:05"},   {123, 0, "  123:00"}, {1234, 59, " 1234:59"},
+        {3, 45, "    3:45"},    {12, 5, "   12:05"},      {123, 0, "  123:00"},   {1234, 59, " 1234:59"},
         {12345, 1, "12345:01"}, {123456, 0, "123456:00"}, {-22, 0, "    -22:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(LogSpanPart(HoursMinutes{c.hours, c.minutes}), c.expected) << c.expected;
@@ -121,24 +121,19 @@ TEST(LogLines, ANewLogListsOnlyTheTotal) {
 
 TEST(LogLines, EachLogOffClosesTheSpanOfTheFirstPendingLogOn) {
     std::vector<TimeLogRecord> log = {
-        At(1993, 9, 14, 8, 30),  Off(1993, 9, 14, 12, 15),  // 3:45
-        Off(1993, 9, 14, 12, 20),                           // no pending log-on: no span
-        At(1993, 9, 14, 13, 0),  At(1993, 9, 14, 13, 30),   // the second does not move the start
-        Off(1993, 9, 14, 13, 40),                           // 0:40
-        At(1993, 9, 15, 8, 0),   Off(1993, 9, 15, 8, 35),   // 0:35
-        At(1993, 9, 15, 9, 0),                              // still logged on: not counted
+        At(1993, 9, 14, 8, 30),   Off(1993, 9, 14, 12, 15),  // 3:45
+        Off(1993, 9, 14, 12, 20),                            // no pending log-on: no span
+        At(1993, 9, 14, 13, 0),   At(1993, 9, 14, 13, 30),   // the second does not move the start
+        Off(1993, 9, 14, 13, 40),                            // 0:40
+        At(1993, 9, 15, 8, 0),    Off(1993, 9, 15, 8, 35),   // 0:35
+        At(1993, 9, 15, 9, 0),                               // still logged on: not counted
     };
     std::vector<std::string> expected = {
-        "09/14/93   8:30 AM  Log on   ",
-        "09/14/93  12:15 PM  Log off      3:45",
-        "09/14/93  12:20 PM  Log off  ",
-        "09/14/93   1:00 PM  Log on   ",
-        "09/14/93   1:30 PM  Log on   ",
-        "09/14/93   1:40 PM  Log off      0:40",
-        "09/15/93   8:00 AM  Log on   ",
-        "09/15/93   8:35 AM  Log off      0:35",
-        "09/15/93   9:00 AM  Log on   ",
-        "  ",
+        "09/14/93   8:30 AM  Log on   ", "09/14/93  12:15 PM  Log off      3:45",
+        "09/14/93  12:20 PM  Log off  ", "09/14/93   1:00 PM  Log on   ",
+        "09/14/93   1:30 PM  Log on   ", "09/14/93   1:40 PM  Log off      0:40",
+        "09/15/93   8:00 AM  Log on   ", "09/15/93   8:35 AM  Log off      0:35",
+        "09/15/93   9:00 AM  Log on   ", "  ",
         "Total Computer Time - 5:00",
     };
     EXPECT_EQ(BuildLogLines(log, TwelveHour(), true), expected);

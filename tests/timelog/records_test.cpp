@@ -43,8 +43,7 @@ TEST(ClientRecordBytes, FieldsSitAtTheirOffsetsAndTextsStopShortOfTheirFields) {
     c.phone = std::string(20, '5');  // longer than the field: cut to 17
     c.contact = "Wile";
     c.description = "Anvils";
-    c.type = ClientCompany, c.inUse = 1, c.number = 0x01020304, c.startYear = 1993, c.startDay = 14,
-    c.startMonth = 9;
+    c.type = ClientCompany, c.inUse = 1, c.number = 0x01020304, c.startYear = 1993, c.startDay = 14, c.startMonth = 9;
     ClientBytes b = EncodeClient(c);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[0]), 5), std::string("Acme\0", 5));
     EXPECT_EQ(b[31 + 16], '5');

@@ -19,7 +19,15 @@ namespace {
 
 const std::vector<DialogTemplate>& Dialogs() {
     static const std::vector<DialogTemplate> dialogs = {
-        {"DLG_NAME", "Greeting", 20, 20, 150, 90, DS_CAPTION | DS_MODALFRAME, "", 0,
+        {"DLG_NAME",
+         "Greeting",
+         20,
+         20,
+         150,
+         90,
+         DS_CAPTION | DS_MODALFRAME,
+         "",
+         0,
          {{100, ControlKind::RightText, "&Name:", 4, 8, 36, 8, CF_NONE},
           {101, ControlKind::Edit, "", 44, 6, 100, 12, CF_TABSTOP | CF_BORDER},
           {102, ControlKind::GroupBox, "Time of day", 4, 24, 140, 38, CF_NONE},

@@ -50,12 +50,8 @@ std::string WithoutPrefixes(std::string_view text) {
 TextMetrics MetricsOf(const FontInfo& font) {
     TextMetrics m;
     switch (font.kind) {
-    case FontInfo::Kind::Fixed:
-        m.height = 12, m.ascent = 10, m.aveCharWidth = 8, m.maxCharWidth = 8;
-        break;
-    case FontInfo::Kind::System:
-        m.height = 16, m.ascent = 13, m.aveCharWidth = 7, m.maxCharWidth = 14;
-        break;
+    case FontInfo::Kind::Fixed: m.height = 12, m.ascent = 10, m.aveCharWidth = 8, m.maxCharWidth = 8; break;
+    case FontInfo::Kind::System: m.height = 16, m.ascent = 13, m.aveCharWidth = 7, m.maxCharWidth = 14; break;
     case FontInfo::Kind::Created: {
         int h = std::max(1, font.height < 0 ? -font.height : font.height);
         m.height = h, m.ascent = h * 4 / 5, m.aveCharWidth = (h + 1) / 2, m.maxCharWidth = h;
@@ -76,9 +72,14 @@ std::string DescribeFont(const FontInfo& font) {
 }
 
 GdiObjects::GdiObjects()
-    : GdiObjectTable([](const StockPenDef& pen) { return PenInfo{pen.null, pen.width, pen.colour}; },
-                     [](const StockBrushDef& brush) { return BrushInfo{brush.hollow, brush.colour}; },
-                     {FontInfo::Kind::System, 16, FW_BOLD, ""}, {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""}) {}
+    : GdiObjectTable(
+          [](const StockPenDef& pen) {
+              return PenInfo{pen.null, pen.width, pen.colour};
+          },
+          [](const StockBrushDef& brush) {
+              return BrushInfo{brush.hollow, brush.colour};
+          },
+          {FontInfo::Kind::System, 16, FW_BOLD, ""}, {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""}) {}
 
 const PenInfo& GdiObjects::Pen(PenHandle pen) const {
     const PenInfo* found = FindPen(pen);
@@ -104,8 +105,7 @@ Rect DrawOp::Bounds() const {
 
 std::string DescribeOp(const DrawOp& op) {
     switch (op.kind) {
-    case DrawOp::Kind::Line:
-        return "line " + Corners(op.rect) + " " + (op.nullPen ? "none" : Hex(op.pen));
+    case DrawOp::Kind::Line: return "line " + Corners(op.rect) + " " + (op.nullPen ? "none" : Hex(op.pen));
     case DrawOp::Kind::Rectangle:
         return "rect " + Corners(op.rect) + " pen " + (op.nullPen ? "none" : Hex(op.pen)) + " brush " +
                (op.hollowBrush ? "none" : Hex(op.brush));

@@ -56,17 +56,17 @@ public:
 // One thing drawn, as the `screen` step writes it.
 struct DrawOp {
     enum class Kind { Line, Rectangle, Fill, Text, Icon } kind = Kind::Line;
-    Rect rect;               // line: from (left, top) to (right, bottom)
+    Rect rect;  // line: from (left, top) to (right, bottom)
     Colour pen;
     bool nullPen = false;
     Colour brush;
     bool hollowBrush = false;
-    std::string text;        // Windows-1252 as drawn; icon: its name
+    std::string text;  // Windows-1252 as drawn; icon: its name
     std::string font;
     Colour textColour;
     Colour backColour;
     bool opaque = true;
-    unsigned format = 0;     // DrawText format; TextOut: DT_NOPREFIX | DT_NOCLIP
+    unsigned format = 0;  // DrawText format; TextOut: DT_NOPREFIX | DT_NOCLIP
     bool fromDrawText = false;
 
     // The pixels it may touch.

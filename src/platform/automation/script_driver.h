@@ -73,7 +73,7 @@ std::optional<WindowView> ViewOfWindow(const Window* window) {
 struct CommandView {
     enum class Found { NoMenu, NoItem, Item } found = Found::NoMenu;
     std::string menuName;
-    std::string text;  // the item's, with its "&" marks
+    std::string text;     // the item's, with its "&" marks
     bool grayed = false;  // the item or a pop-up on the way to it
 };
 

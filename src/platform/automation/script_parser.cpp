@@ -211,8 +211,8 @@ void ReadExpect(StepReader& in, Step& step) {
         return;
     }
     static const std::map<std::string, ExpectKind> kMarks = {
-        {"checked", ExpectKind::Checked}, {"unchecked", ExpectKind::Unchecked}, {"enabled", ExpectKind::Enabled},
-        {"disabled", ExpectKind::Disabled}, {"visible", ExpectKind::Visible}, {"hidden", ExpectKind::Hidden}};
+        {"checked", ExpectKind::Checked},   {"unchecked", ExpectKind::Unchecked}, {"enabled", ExpectKind::Enabled},
+        {"disabled", ExpectKind::Disabled}, {"visible", ExpectKind::Visible},     {"hidden", ExpectKind::Hidden}};
     std::string what = in.Word("a text, a mark, lines, line or selected");
     if (auto mark = kMarks.find(what); mark != kMarks.end()) {
         step.expect = mark->second;
@@ -228,8 +228,10 @@ void ReadExpect(StepReader& in, Step& step) {
         std::string k = in.Word("the selected line or none");
         step.number = k == "none" ? -1 : StepReader::ParseNumber(k, "the selected line or none");
     } else {
-        throw BadStep("expect ID takes a text, checked, unchecked, enabled, disabled, visible, hidden, lines, line "
-                      "or selected, not \"" + what + "\"");
+        throw BadStep(
+            "expect ID takes a text, checked, unchecked, enabled, disabled, visible, hidden, lines, line "
+            "or selected, not \"" +
+            what + "\"");
     }
 }
 
@@ -293,8 +295,10 @@ void ReadStep(StepReader& in, Step& step) {
         step.kind = StepKind::Command;
         step.number = in.Number("a command number");
     } else if (verb == "menu" || verb == "screen" || verb == "close" || verb == "endsession") {
-        step.kind = verb == "menu" ? StepKind::Menu : verb == "screen" ? StepKind::Screen
-                  : verb == "close" ? StepKind::Close : StepKind::EndSession;
+        step.kind = verb == "menu"   ? StepKind::Menu
+                  : verb == "screen" ? StepKind::Screen
+                  : verb == "close"  ? StepKind::Close
+                                     : StepKind::EndSession;
     } else if (verb == "wait") {
         step.kind = StepKind::Wait;
         step.number = ParseDuration(in.Word("a duration"));

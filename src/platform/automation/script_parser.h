@@ -9,29 +9,29 @@
 namespace kiv::script {
 
 enum class StepKind {
-    Dialog,       // dialog NAME
-    Message,      // message "CAPTION" "TEXT" [icon ICON] [buttons BUTTONS]
-    Answer,       // answer ok|cancel|yes|no|retry
-    Expect,       // expect caption "TEXT" | expect ID ...
-    Type,         // type ID "TEXT"
-    Click,        // click ID
-    Select,       // select ID K
-    Press,        // press ID
-    Key,          // key enter|escape|tab|up|down
-    Command,      // command N
-    Menu,         // menu
-    Screen,       // screen
-    Wait,         // wait DURATION
-    Close,        // close
-    EndSession,   // endsession
-    PrinterRows,  // printer rows N
-    PrinterFail,  // printer fail ESCAPE CODE
-    ListCapacity, // listbox capacity N
-    TimersRefuse, // timers refuse N
-    TimeChange,   // timechange "YYYY-MM-DD HH:MM"
-    Desktop,      // desktop SECTION KEY "VALUE"
-    Files,        // files FAULT (the fault seam's line, in text)
-    SetDateRefuse, // setdate refuse REFUSAL ["DETAIL"]
+    Dialog,         // dialog NAME
+    Message,        // message "CAPTION" "TEXT" [icon ICON] [buttons BUTTONS]
+    Answer,         // answer ok|cancel|yes|no|retry
+    Expect,         // expect caption "TEXT" | expect ID ...
+    Type,           // type ID "TEXT"
+    Click,          // click ID
+    Select,         // select ID K
+    Press,          // press ID
+    Key,            // key enter|escape|tab|up|down
+    Command,        // command N
+    Menu,           // menu
+    Screen,         // screen
+    Wait,           // wait DURATION
+    Close,          // close
+    EndSession,     // endsession
+    PrinterRows,    // printer rows N
+    PrinterFail,    // printer fail ESCAPE CODE
+    ListCapacity,   // listbox capacity N
+    TimersRefuse,   // timers refuse N
+    TimeChange,     // timechange "YYYY-MM-DD HH:MM"
+    Desktop,        // desktop SECTION KEY "VALUE"
+    Files,          // files FAULT (the fault seam's line, in text)
+    SetDateRefuse,  // setdate refuse REFUSAL ["DETAIL"]
 };
 
 // What an `expect` step checks.
@@ -47,13 +47,13 @@ struct Step {
     int line = 0;        // line number in the script, from 1
     std::string source;  // the step as written, without comment and surrounding blanks
     StepKind kind = StepKind::Menu;
-    std::string word;    // NAME, the answer, the key, the icon, the escape
-    std::string text;    // the quoted text (UTF-8), the message box's caption
-    std::string text2;   // the message box's text
-    std::string buttons; // message: the buttons word; desktop: the key
+    std::string word;     // NAME, the answer, the key, the icon, the escape
+    std::string text;     // the quoted text (UTF-8), the message box's caption
+    std::string text2;    // the message box's text
+    std::string buttons;  // message: the buttons word; desktop: the key
     ControlName control;
     ExpectKind expect = ExpectKind::Text;
-    long number = 0;     // N, K, the code; wait: milliseconds
+    long number = 0;  // N, K, the code; wait: milliseconds
 };
 
 struct ParseResult {

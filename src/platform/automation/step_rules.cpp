@@ -59,8 +59,11 @@ private:
         const char* value;
     };
     static constexpr Entry kEntries[] = {
-        {"intl", "sShortDate", "M/d/yyyy"}, {"intl", "sDate", "/"},   {"intl", "iTime", "0"},
-        {"intl", "sTime", ":"},             {"windows", "device", "Capture,capture,LPT1:"},
+        {"intl", "sShortDate", "M/d/yyyy"},
+        {"intl", "sDate", "/"},
+        {"intl", "iTime", "0"},
+        {"intl", "sTime", ":"},
+        {"windows", "device", "Capture,capture,LPT1:"},
     };
 };
 
@@ -129,7 +132,9 @@ bool IsButton(ControlKind kind) {
            kind == ControlKind::OwnerDraw;
 }
 
-bool TakesInput(ControlKind kind) { return IsButton(kind) || kind == ControlKind::Edit || kind == ControlKind::ListBox; }
+bool TakesInput(ControlKind kind) {
+    return IsButton(kind) || kind == ControlKind::Edit || kind == ControlKind::ListBox;
+}
 
 bool ShowsPrefixes(ControlKind kind) {
     return kind != ControlKind::Edit && kind != ControlKind::ListBox && kind != ControlKind::Icon;
@@ -187,8 +192,8 @@ std::optional<std::string> ExpectMismatch(const Step& step, const ControlState& 
         return found(line == step.text, "has line " + std::to_string(step.number) + " " + QuoteText(line));
     }
     case ExpectKind::Selected:
-        return found(c.selected == step.number, c.selected < 0 ? "has no line selected"
-                                                               : "has line " + std::to_string(c.selected) + " selected");
+        return found(c.selected == step.number,
+                     c.selected < 0 ? "has no line selected" : "has line " + std::to_string(c.selected) + " selected");
     case ExpectKind::Caption: break;
     }
     return std::nullopt;
@@ -287,8 +292,8 @@ void WriteMenuItem(const std::string& indent, const std::string& itemText, int i
         right = true;
         text.erase(0, 1);
     }
-    std::string entry =
-        indent + ((flags & MF_POPUP) ? std::string("popup") : std::to_string(id)) + " " + QuotedItemText(text);
+    std::string entry = indent + ((flags & MF_POPUP) ? std::string("popup") : std::to_string(id)) + " " +
+                        QuotedItemText(text);
     if (flags & MF_CHECKED) entry += " checked";
     if (flags & MF_GRAYED) entry += " grayed";
     if (bar && (right || (flags & MF_HELP))) entry += " right";
@@ -309,7 +314,9 @@ std::string DescribeMainWindow(const std::string* title) {
     return title ? "the main window " + QuoteText(Utf8(*title)) : "the message loop (no window)";
 }
 
-std::string DialogDisabled(const DialogTemplate& tmpl) { return "the dialog " + std::string(tmpl.name) + " is disabled"; }
+std::string DialogDisabled(const DialogTemplate& tmpl) {
+    return "the dialog " + std::string(tmpl.name) + " is disabled";
+}
 
 std::optional<std::string> BoxMismatch(const Step& step, const std::string& caption, const std::string& text,
                                        MbIcon icon, MbButtons buttons) {

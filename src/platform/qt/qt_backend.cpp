@@ -42,7 +42,8 @@ bool StartApplication(const UiSetup& setup) {
     argv.push_back(nullptr);
     static QApplication* application = new QApplication(argc, argv.data());
     application->setQuitOnLastWindowClosed(false);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) previousHandler = qInstallMessageHandler(QuietOffscreen);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        previousHandler = qInstallMessageHandler(QuietOffscreen);
     QApplication::setApplicationName(QStringLiteral("kiv"));
     QApplication::setDesktopFileName(QStringLiteral("kiv"));
     return true;
@@ -51,8 +52,8 @@ bool StartApplication(const UiSetup& setup) {
 // KIV_SCRIPT's steps and KIV_TRANSCRIPT's writer; false (having said why) when they
 // cannot be had. A script that cannot be read stops the run before the program starts.
 bool ReadScriptOptions(qt::QtScriptOptions& options) {
-    std::optional<script::LoadedScript> loaded =
-        script::LoadScript(Environment("KIV_SCRIPT"), Environment("KIV_TRANSCRIPT"));
+    std::optional<script::LoadedScript> loaded = script::LoadScript(Environment("KIV_SCRIPT"),
+                                                                    Environment("KIV_TRANSCRIPT"));
     if (!loaded) return false;
     if (loaded->refused) script::EndScriptedProcess(script::kScriptFailed);
     options.steps = std::move(loaded->steps);

@@ -96,8 +96,8 @@ private:
     bool upperCase_;
     bool digitsOnly_;
     bool byProgram_ = false;
-    QString lastText_;   // before the change the filter is looking at
-    QString toldText_;   // as the dialog last heard of it (an edit that was refused tells nothing)
+    QString lastText_;  // before the change the filter is looking at
+    QString toldText_;  // as the dialog last heard of it (an edit that was refused tells nothing)
 };
 
 class ListBox : public QListWidget {

@@ -41,7 +41,8 @@ struct BoxButton {
 std::vector<BoxButton> ButtonsOf(MbButtons buttons) {
     switch (buttons) {
     case MbButtons::Ok: return {{"OK", QMessageBox::AcceptRole, IDOK}};
-    case MbButtons::OkCancel: return {{"OK", QMessageBox::AcceptRole, IDOK}, {"Cancel", QMessageBox::RejectRole, IDCANCEL}};
+    case MbButtons::OkCancel:
+        return {{"OK", QMessageBox::AcceptRole, IDOK}, {"Cancel", QMessageBox::RejectRole, IDCANCEL}};
     case MbButtons::YesNo: return {{"&Yes", QMessageBox::YesRole, IDYES}, {"&No", QMessageBox::NoRole, IDNO}};
     case MbButtons::RetryCancel:
         return {{"&Retry", QMessageBox::AcceptRole, IDRETRY}, {"Cancel", QMessageBox::RejectRole, IDCANCEL}};
@@ -149,7 +150,8 @@ void QtUi::MakeBox(Box& box, WindowHandle owner, int defaultButton, bool systemM
     for (std::size_t i = 0; i < offered.size(); ++i) {
         QPushButton* button = widget->addButton(QString::fromLatin1(offered[i].text), offered[i].role);
         box.answers.emplace_back(button, offered[i].answer);
-        if (static_cast<int>(i) + 1 == defaultButton || (i == 0 && defaultButton != 2)) widget->setDefaultButton(button);
+        if (static_cast<int>(i) + 1 == defaultButton || (i == 0 && defaultButton != 2))
+            widget->setDefaultButton(button);
         if (offered[i].answer == IDCANCEL || box.buttons == MbButtons::Ok) box.escape = button;
     }
     if (box.escape) widget->setEscapeButton(box.escape);
@@ -240,10 +242,10 @@ bool QtUi::WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand
         if (QImage* icon = Icon("PROG_ICON")) help_->setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
     }
     QString text = HelpText(bytes);
-    if (text.contains(QStringLiteral("<html"), Qt::CaseInsensitive) || text.contains(QStringLiteral("<h1"), Qt::CaseInsensitive))
+    if (text.contains(QStringLiteral("<html"), Qt::CaseInsensitive) ||
+        text.contains(QStringLiteral("<h1"), Qt::CaseInsensitive))
         help_->setHtml(text);
-    else
-        help_->setPlainText(text);
+    else help_->setPlainText(text);
     help_->moveCursor(QTextCursor::Start);
     help_->show();
     RaiseWindow(help_);

@@ -255,7 +255,8 @@ int QtDcOf<Base>::DrawText(std::string_view text, const Rect& rect, unsigned for
     QPainter* painter = Painter();
     if (!painter) return total;
     painter->save();
-    if (!(format & DT_NOCLIP)) painter->setClipRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), Qt::IntersectClip);
+    if (!(format & DT_NOCLIP))
+        painter->setClipRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), Qt::IntersectClip);
     painter->setFont(CurrentFont());
     painter->setPen(ToQColor(this->textColour_));
     int y = rect.top;

@@ -40,9 +40,7 @@ QRect PixelsOf(int x, int y, int cx, int cy, const QSize& base) {
 
 }  // namespace
 
-const DialogTemplate* QtUi::FindTemplate(std::string_view name) const {
-    return options_.resources.Dialog(name);
-}
+const DialogTemplate* QtUi::FindTemplate(std::string_view name) const { return options_.resources.Dialog(name); }
 
 // The frame a template asks for: a caption (with the Close of its system menu) or the
 // plain dialog frame, and above every other window when system-modal.
@@ -71,8 +69,9 @@ void QtUi::PlaceDialog(Window& dialog) {
     const DialogTemplate& tmpl = *dialog.tmpl;
     QPoint origin;
     if (Window* owner = Find(dialog.owner); owner && owner->widget && owner->widget->isVisible()) {
-        QWidget* client = owner->main ? static_cast<QWidget*>(owner->main->Client())
-                        : owner->dialogWidget ? owner->dialogWidget->Client() : owner->widget.data();
+        QWidget* client = owner->main         ? static_cast<QWidget*>(owner->main->Client())
+                        : owner->dialogWidget ? owner->dialogWidget->Client()
+                                              : owner->widget.data();
         origin = client->mapToGlobal(QPoint(0, 0));
     }
     QPoint at = origin + QPoint(ToPixelsX(tmpl.x, dialog.baseUnits), ToPixelsY(tmpl.y, dialog.baseUnits));
@@ -91,7 +90,8 @@ QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, D
     dialog.owner = owner;
     dialog.modal = modal;
     dialog.title = std::string(tmpl.caption);
-    dialog.dialogWidget = new DialogWidget(*dialog.bridge, OwnerWidget(owner), DialogFlags(tmpl), !(tmpl.style & DS_CAPTION));
+    dialog.dialogWidget = new DialogWidget(*dialog.bridge, OwnerWidget(owner), DialogFlags(tmpl),
+                                           !(tmpl.style & DS_CAPTION));
     dialog.widget = dialog.dialogWidget;
     // A dialog opened over a system-modal one must be modal the same way, or the first
     // would keep it from the user.
@@ -325,13 +325,13 @@ int QtUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogPro
         dialog.alive = false;
     }
     DestroyDialogWidget(dialog);
-    if (QWidget* ownerWidget = OwnerWidget(owner); ownerWidget && ownerWidget->isVisible()) ownerWidget->activateWindow();
+    if (QWidget* ownerWidget = OwnerWidget(owner); ownerWidget && ownerWidget->isVisible())
+        ownerWidget->activateWindow();
     LogLine(script::DialogClosedLine(*tmpl, result));
     return result;
 }
 
-WindowHandle QtUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
-                                LParam initParam) {
+WindowHandle QtUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
     const DialogTemplate* tmpl = FindTemplate(templateName);
     if (!tmpl || sessionEnded_) return kNoWindow;
     Window& made = *MakeDialog(*tmpl, owner, std::move(proc), false);
@@ -376,10 +376,11 @@ void QtUi::SendDrawItem(WindowHandle handle, int index, unsigned action, unsigne
     item.state = state;
     item.rect = {0, 0, button->width(), button->height()};
     QPointer<OwnerDrawButton> guard(button);
-    auto dc = std::make_unique<SurfaceDc>(gdi_, [this](std::string_view name) { return Icon(name); },
-                                          &button->Surface(), button->size(), [guard] {
-                                              if (guard) guard->update();
-                                          });
+    auto dc = std::make_unique<SurfaceDc>(
+        gdi_, [this](std::string_view name) { return Icon(name); }, &button->Surface(), button->size(),
+        [guard] {
+            if (guard) guard->update();
+        });
     item.dc = dc.get();
     SendMessage(handle, WM_DRAWITEM, static_cast<WParam>(item.controlId), DrawItemParam(item));
 }
@@ -556,7 +557,8 @@ void QtUi::SetDlgItemText(WindowHandle dialog, ControlRef ref, const std::string
 std::string QtUi::GetDlgItemText(WindowHandle dialog, ControlRef ref, std::size_t maxChars) {
     Control* c = Resolve(dialog, ref);
     if (!c) return "";
-    if (c->tmpl->kind == ControlKind::Edit) return FromQt(static_cast<EditField*>(c->widget)->text()).substr(0, maxChars);
+    if (c->tmpl->kind == ControlKind::Edit)
+        return FromQt(static_cast<EditField*>(c->widget)->text()).substr(0, maxChars);
     return c->text.substr(0, maxChars);
 }
 
@@ -599,7 +601,8 @@ void QtUi::SetDlgItemFocus(WindowHandle handle, ControlRef ref) {
 
 void QtUi::LimitDlgItemText(WindowHandle dialog, ControlRef ref, int maxChars) {
     Control* c = Resolve(dialog, ref);
-    if (c && c->tmpl->kind == ControlKind::Edit) static_cast<EditField*>(c->widget)->SetLimit(maxChars <= 0 ? 30000 : maxChars);
+    if (c && c->tmpl->kind == ControlKind::Edit)
+        static_cast<EditField*>(c->widget)->SetLimit(maxChars <= 0 ? 30000 : maxChars);
 }
 
 void QtUi::SetDlgItemFont(WindowHandle dialog, ControlRef ref, FontHandle font) {

@@ -92,8 +92,9 @@ TextMetrics MetricsOf(const QFont& font, QPaintDevice* device) {
     m.descent = metrics.descent();
     // The em size in the device's pixels: a point size scales with the device, a pixel size
     // does not.
-    int em = font.pixelSize() > 0 ? font.pixelSize()
-                                  : static_cast<int>(font.pointSizeF() * (device ? device->logicalDpiY() : 96) / 72.0 + 0.5);
+    int em = font.pixelSize() > 0
+               ? font.pixelSize()
+               : static_cast<int>(font.pointSizeF() * (device ? device->logicalDpiY() : 96) / 72.0 + 0.5);
     m.internalLeading = std::max(0, m.height - em);
     m.externalLeading = std::max(0, metrics.leading());
     m.aveCharWidth = AverageCharWidth(metrics);
@@ -102,9 +103,14 @@ TextMetrics MetricsOf(const QFont& font, QPaintDevice* device) {
 }
 
 GdiTable::GdiTable(DesktopFonts fonts)
-    : GdiObjectTable([](const StockPenDef& pen) { return PenInfo{pen.null, pen.width, ToQColor(pen.colour)}; },
-                     [](const StockBrushDef& brush) { return BrushInfo{brush.hollow, ToQColor(brush.colour)}; },
-                     fonts.system, fonts.fixed),
+    : GdiObjectTable(
+          [](const StockPenDef& pen) {
+              return PenInfo{pen.null, pen.width, ToQColor(pen.colour)};
+          },
+          [](const StockBrushDef& brush) {
+              return BrushInfo{brush.hollow, ToQColor(brush.colour)};
+          },
+          fonts.system, fonts.fixed),
       desktop_(std::move(fonts)) {}
 
 }  // namespace kiv::qt

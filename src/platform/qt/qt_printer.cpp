@@ -172,8 +172,8 @@ std::unique_ptr<PrinterContext> MakePrinterContext(GdiTable& gdi, const PrintTar
     QString spool = SpoolFileIn(directory);
     if (spool.isEmpty()) return nullptr;
     printer->setOutputFileName(spool);
-    printer->setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                       QPageLayout::Millimeter));
+    printer->setPageLayout(QPageLayout(page, QPageLayout::Portrait,
+                                       QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
     QFont font(gdi.Fonts().fixed.family());
     font.setPointSize(kPrinterFontPoints);
     font.setStyleHint(QFont::TypeWriter);

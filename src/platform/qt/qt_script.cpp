@@ -184,9 +184,11 @@ void QtUi::KeyIn(WindowHandle handle, const std::string& word) {
     Window& dialog = *Find(handle);
     QWidget* focus = dialog.dialogWidget->focusWidget();
     if (!focus) focus = dialog.dialogWidget;
-    int key = word == "enter" ? Qt::Key_Return : word == "escape" ? Qt::Key_Escape
-            : word == "tab"   ? Qt::Key_Tab    : word == "down"   ? Qt::Key_Down
-                                                                  : Qt::Key_Up;
+    int key = word == "enter"  ? Qt::Key_Return
+            : word == "escape" ? Qt::Key_Escape
+            : word == "tab"    ? Qt::Key_Tab
+            : word == "down"   ? Qt::Key_Down
+                               : Qt::Key_Up;
     if (key == Qt::Key_Tab && FocusIndex(dialog) < 0) {
         // Nothing has the focus: Tab goes to the first control that takes it.
         for (const Control& c : dialog.controls) {
@@ -243,8 +245,7 @@ void QtUi::LogDialogOpen(Window& dialog) {
 }
 
 // A scripted run writes the request into its transcript; otherwise it goes to the service.
-DateAnswer QtUi::SetSystemDate(SystemDate& service, int year, int month, int day,
-                               const WhileWaiting& whileWaiting) {
+DateAnswer QtUi::SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) {
     if (!Scripted()) return service.SetDate(year, month, day, whileWaiting);
     return driver_->date().SetDate(service, year, month, day, whileWaiting);
 }

@@ -44,7 +44,6 @@ private:
     std::vector<std::string>* noted_;
 };
 
-
 constexpr int kBorder = 1;
 
 // The height of a one-line menu bar in the desktop's style and font.
@@ -69,10 +68,10 @@ QtUi::QtUi(QtUiOptions options)
     : options_(std::move(options)), fonts_(ResolveDesktopFonts()), gdi_(fonts_), context_(std::make_unique<QObject>()) {
     if (options_.script) {
         QtScriptOptions& script = *options_.script;
-        driver_ = std::make_unique<script::ScriptDriver>(
-            script::ScriptRun{std::move(script.steps), script.scriptLines, std::move(script.transcript), options_.clock,
-                              script.exitOnStop, script.fileFaults},
-            static_cast<script::ScriptHooks&>(*this), *this);
+        driver_ = std::make_unique<script::ScriptDriver>(script::ScriptRun{std::move(script.steps), script.scriptLines,
+                                                                           std::move(script.transcript), options_.clock,
+                                                                           script.exitOnStop, script.fileFaults},
+                                                         static_cast<script::ScriptHooks&>(*this), *this);
         options_.script.reset();
         captureObjects_ = std::make_unique<script::GdiObjects>();
     }
@@ -177,10 +176,8 @@ WindowHandle QtUi::CreateWindow(const std::string& className, const std::string&
 bool QtUi::DestroyWindow(WindowHandle handle) {
     Window* window = Find(handle);
     if (!window) return false;
-    if (window->dialog && !window->modal && window->tmpl)
-        LogLine(script::DialogClosedLine(*window->tmpl));
-    else if (!window->dialog && window->show != ShowState::Hidden)
-        LogLine(script::WindowClosedLine(window->title));
+    if (window->dialog && !window->modal && window->tmpl) LogLine(script::DialogClosedLine(*window->tmpl));
+    else if (!window->dialog && window->show != ShowState::Hidden) LogLine(script::WindowClosedLine(window->title));
     window->show = ShowState::Hidden;
     if (window->widget) window->widget->hide();
     SendMessage(handle, WM_DESTROY, 0, 0);
@@ -254,8 +251,9 @@ ShowState QtUi::GetShowState(WindowHandle handle) {
 void QtUi::UpdateWindow(WindowHandle handle) {
     Window* window = Find(handle);
     if (!window || window->show != ShowState::Normal || window->invalid.isEmpty()) return;
-    QWidget* client = window->main ? static_cast<QWidget*>(window->main->Client())
-                    : window->dialogWidget ? window->dialogWidget->Client() : nullptr;
+    QWidget* client = window->main         ? static_cast<QWidget*>(window->main->Client())
+                    : window->dialogWidget ? window->dialogWidget->Client()
+                                           : nullptr;
     QWindow* native = client ? client->window()->windowHandle() : nullptr;
     if (client && client->isVisible() && native && native->isExposed()) client->repaint(window->invalid);
     else if (window->main) PaintAhead(*window);
@@ -307,8 +305,9 @@ void QtUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool erase) {
     window->invalid += region;
     if (erase) window->noErase -= region;
     else window->noErase += region;
-    QWidget* client = window->main ? static_cast<QWidget*>(window->main->Client())
-                    : window->dialogWidget ? window->dialogWidget->Client() : nullptr;
+    QWidget* client = window->main         ? static_cast<QWidget*>(window->main->Client())
+                    : window->dialogWidget ? window->dialogWidget->Client()
+                                           : nullptr;
     if (client) client->update(region);
 }
 
@@ -392,9 +391,7 @@ int QtUi::GetSystemMetrics(SystemMetric metric) {
     return 0;
 }
 
-Colour QtUi::GetSysColor(SysColour colour) {
-    return DesktopSysColour(colour);
-}
+Colour QtUi::GetSysColor(SysColour colour) { return DesktopSysColour(colour); }
 
 LResult QtUi::DefWindowProc(WindowHandle window, Msg message, WParam, LParam) {
     switch (message) {
@@ -543,27 +540,27 @@ bool QtUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
     if (!Scripted()) {
         timer.timer = std::make_unique<QTimer>(context_.get());
         timer.timer->setInterval(static_cast<int>(interval));
-        QObject::connect(timer.timer.get(), &QTimer::timeout, context_.get(), [this, window, id] { FireTimer(window, id); });
+        QObject::connect(timer.timer.get(), &QTimer::timeout, context_.get(),
+                         [this, window, id] { FireTimer(window, id); });
         timer.timer->start();
     }
     return true;
 }
 
-bool QtUi::KillTimer(WindowHandle window, unsigned id) {
-    return timers_.Kill(window, id);
-}
+bool QtUi::KillTimer(WindowHandle window, unsigned id) { return timers_.Kill(window, id); }
 
 void QtUi::FireTimer(WindowHandle window, unsigned id) { SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0); }
 
 void QtUi::FireTimersUntil(long long until) {
-    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until, [this](WindowHandle window, unsigned id) {
-        FireTimer(window, id);
-        do {
-            while (DispatchQueued()) {
-            }
-            ProcessQtEvents();
-        } while (!messages_.empty());
-    });
+    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until,
+                   [this](WindowHandle window, unsigned id) {
+                       FireTimer(window, id);
+                       do {
+                           while (DispatchQueued()) {
+                           }
+                           ProcessQtEvents();
+                       } while (!messages_.empty());
+                   });
 }
 
 // ---- Painting ----------------------------------------------------------------------------
@@ -634,10 +631,12 @@ std::unique_ptr<DeviceContext> QtUi::BeginPaint(WindowHandle handle, Rect* inval
 
 std::unique_ptr<DeviceContext> QtUi::GetDC(WindowHandle handle) {
     Window* window = Find(handle);
-    Rect client = window ? ClientOf(*window) : Rect{0, 0, GetSystemMetrics(SystemMetric::CxScreen),
-                                                    GetSystemMetrics(SystemMetric::CyScreen)};
-    return std::make_unique<SurfaceDc>(gdi_, [this](std::string_view name) { return Icon(name); }, nullptr,
-                                       QSize(client.Width(), client.Height()), nullptr);
+    Rect client = window
+                    ? ClientOf(*window)
+                    : Rect{0, 0, GetSystemMetrics(SystemMetric::CxScreen), GetSystemMetrics(SystemMetric::CyScreen)};
+    return std::make_unique<SurfaceDc>(
+        gdi_, [this](std::string_view name) { return Icon(name); }, nullptr, QSize(client.Width(), client.Height()),
+        nullptr);
 }
 
 PenHandle QtUi::GetStockPen(StockPen pen) { return StockHandle(pen); }
@@ -695,7 +694,8 @@ QImage QtUi::Framed(QWidget* widget) {
     if (flags & Qt::WindowMaximizeButtonHint) bar.subControls |= QStyle::SC_TitleBarMaxButton;
     int border = 1;
     int height = widget->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, widget);
-    QImage framed(inside.width() + 2 * border, inside.height() + height + 2 * border, QImage::Format_ARGB32_Premultiplied);
+    QImage framed(inside.width() + 2 * border, inside.height() + height + 2 * border,
+                  QImage::Format_ARGB32_Premultiplied);
     framed.fill(widget->palette().color(QPalette::Dark));
     QPainter painter(&framed);
     bar.rect = QRect(border, border, inside.width(), height);

@@ -96,8 +96,8 @@ public:
     void Beep() override;
     void SetCursor(CursorKind cursor) override;
     bool RegisterClass(const WindowClass& windowClass) override;
-    WindowHandle CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
-                              int y, int cx, int cy, WindowHandle owner = kNoWindow) override;
+    WindowHandle CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x, int y,
+                              int cx, int cy, WindowHandle owner = kNoWindow) override;
     bool DestroyWindow(WindowHandle window) override;
     bool IsWindow(WindowHandle window) override;
     bool ShowWindow(WindowHandle window, ShowCommand command) override;
@@ -172,8 +172,7 @@ public:
     bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
     std::unique_ptr<Profile> OpenDesktopProfile() override;
     int EndProgram(int exitCode) override;
-    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day,
-                             const WhileWaiting& whileWaiting) override;
+    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) override;
 
 private:
     struct MenuItem {
@@ -259,7 +258,7 @@ private:
         WindowHandle window;
         unsigned id;
         long long interval;
-        long long due;  // on the script's clock
+        long long due;                  // on the script's clock
         std::unique_ptr<QTimer> timer;  // unless scripted
     };
     // A message box on the screen.

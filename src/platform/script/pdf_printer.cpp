@@ -10,9 +10,9 @@
 namespace kiv::script {
 namespace {
 
-constexpr double kPageWidth = 595.0;   // A4 in points
+constexpr double kPageWidth = 595.0;  // A4 in points
 constexpr double kPageHeight = 842.0;
-constexpr double kMargin = 42.0;       // 15 mm
+constexpr double kMargin = 42.0;  // 15 mm
 constexpr double kMaxLeading = 12.0;
 constexpr double kFontSize = 10.0;
 
@@ -102,8 +102,7 @@ std::string PdfDocument(const std::string& title, const std::vector<PrintedPage>
 
 }  // namespace
 
-bool WriteTextPdf(const std::string& path, const std::string& title, const std::vector<PrintedPage>& pages,
-                  int rows) {
+bool WriteTextPdf(const std::string& path, const std::string& title, const std::vector<PrintedPage>& pages, int rows) {
     std::string target = AnsiToUtf8(path);
     std::string temporary = target + ".part";
     {

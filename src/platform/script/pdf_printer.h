@@ -17,8 +17,7 @@ using PrintedPage = std::vector<std::pair<int, std::string>>;
 
 // The pages as a PDF of A4 pages holding `rows` rows each, titled `title`. Written to a
 // temporary file beside the path and renamed over it; false when that failed.
-bool WriteTextPdf(const std::string& path, const std::string& title, const std::vector<PrintedPage>& pages,
-                  int rows);
+bool WriteTextPdf(const std::string& path, const std::string& title, const std::vector<PrintedPage>& pages, int rows);
 
 // Reports to the transcript as the capture printer does and keeps the pages for the file.
 class PdfFileHost : public PrinterHost {

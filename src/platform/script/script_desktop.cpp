@@ -30,8 +30,9 @@ std::unique_ptr<DeviceContext> ScriptUi::BeginPaint(WindowHandle handle, Rect* i
 
 std::unique_ptr<DeviceContext> ScriptUi::GetDC(WindowHandle handle) {
     Window* window = Find(handle);
-    Rect client = window ? ClientOf(*window)
-                         : Rect{0, 0, GetSystemMetrics(SystemMetric::CxScreen), GetSystemMetrics(SystemMetric::CyScreen)};
+    Rect client = window
+                    ? ClientOf(*window)
+                    : Rect{0, 0, GetSystemMetrics(SystemMetric::CxScreen), GetSystemMetrics(SystemMetric::CyScreen)};
     auto dc = std::make_unique<RecordingDc>(objects_, StockHandle(StockFont::System),
                                             [this, handle, client](std::vector<DrawOp>& ops) {
                                                 if (Window* w = Find(handle)) w->screen.Paint(client, ops);
@@ -93,8 +94,7 @@ std::unique_ptr<Profile> ScriptUi::OpenDesktopProfile() {
 
 // ---- Setting the system date -------------------------------------------------------------
 
-DateAnswer ScriptUi::SetSystemDate(SystemDate& service, int year, int month, int day,
-                                   const WhileWaiting& whileWaiting) {
+DateAnswer ScriptUi::SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) {
     return driver_.date().SetDate(service, year, month, day, whileWaiting);
 }
 

@@ -160,8 +160,7 @@ void ScriptUi::OwnerFocusMoved(WindowHandle owner, bool back) {
     DrawControl(*dialog, dialog->focus, ODA_FOCUS, back ? ODS_FOCUS : 0u);
 }
 
-WindowHandle ScriptUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
-                                    LParam initParam) {
+WindowHandle ScriptUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
     const DialogTemplate* tmpl = options_.resources.Dialog(templateName);
     if (!tmpl) return kNoWindow;
     Window& made = Make(true);

@@ -4,8 +4,7 @@ namespace kiv::script {
 
 ScriptSession::ScriptSession(ScriptSessionOptions options) : clock_(options.start) {
     ParseResult parsed = ParseScript(options.script);
-    if (parsed.errorLine)
-        parseError_ = StopLine(*parsed.errorLine, parsed.errorSource, parsed.error);
+    if (parsed.errorLine) parseError_ = StopLine(*parsed.errorLine, parsed.errorSource, parsed.error);
     ScriptUiOptions uiOptions;
     uiOptions.steps = std::move(parsed.steps);
     uiOptions.scriptLines = parsed.lines;

@@ -18,10 +18,10 @@
 namespace kiv::script {
 
 struct ScriptSessionOptions {
-    std::string script;                          // the steps, as a script file holds them
-    LocalTime start{1993, 9, 14, 8, 0, 0, 2};    // where the fake clock starts
-    ResourceLookup resources;                    // templates, menus, icons
-    std::string desktopProfilePath;              // empty: the script backend's defaults
+    std::string script;                        // the steps, as a script file holds them
+    LocalTime start{1993, 9, 14, 8, 0, 0, 2};  // where the fake clock starts
+    ResourceLookup resources;                  // templates, menus, icons
+    std::string desktopProfilePath;            // empty: the script backend's defaults
 };
 
 class ScriptSession {

@@ -66,7 +66,9 @@ std::string ScriptUi::ShownText(const Control& control) const {
     return Utf8(ShowsPrefixes(control.tmpl->kind) ? WithoutPrefixes(control.text) : control.text);
 }
 
-CommandView ScriptUi::FindCommand(WindowHandle handle, int id) { return ViewOfCommand(menus_.Find(Find(handle)->menu), id); }
+CommandView ScriptUi::FindCommand(WindowHandle handle, int id) {
+    return ViewOfCommand(menus_.Find(Find(handle)->menu), id);
+}
 
 // ---- What the user does ----------------------------------------------------------------------
 
@@ -186,7 +188,8 @@ void ScriptUi::HighlightCommand(int id) {
     std::vector<MenuItem*> path;
     MenuItem* item = FindMenuItem(menus_.Find(main->menu)->items, id, &path);
     // The user goes through the pop-ups to the item: each is highlighted on the way.
-    for (MenuItem* popup : path) SendMessage(main_, WM_MENUSELECT, 0, MakeLong(static_cast<std::uint16_t>(popup->flags), 0));
+    for (MenuItem* popup : path)
+        SendMessage(main_, WM_MENUSELECT, 0, MakeLong(static_cast<std::uint16_t>(popup->flags), 0));
     SendMessage(main_, WM_MENUSELECT, static_cast<WParam>(id), MakeLong(static_cast<std::uint16_t>(item->flags), 0));
     SendMessage(main_, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
 }
@@ -194,8 +197,8 @@ void ScriptUi::HighlightCommand(int id) {
 int ScriptUi::EndProgram(int exitCode) { return driver_.EndProgram(exitCode); }
 
 void ScriptUi::EndTheSession() {
-    bool agreed =
-        AskEndSession(*this, SessionWindows(windows_), [this](bool agreed) { driver_.Line(EndSessionLine(agreed)); });
+    bool agreed = AskEndSession(*this, SessionWindows(windows_),
+                                [this](bool agreed) { driver_.Line(EndSessionLine(agreed)); });
     // The desktop ends a program that agreed to the end of the session.
     if (agreed) driver_.EndRun(EndProgram(0));
 }
@@ -220,8 +223,8 @@ std::vector<std::string> ScriptUi::Screen(WindowHandle handle) {
     for (const DrawOp& op : window->screen.Ops()) lines.push_back("  " + DescribeOp(op));
     for (const Control& c : window->controls) {
         if (c.tmpl->kind != ControlKind::OwnerDraw) continue;
-        lines.push_back("  owner " + NameOfControl(window->controls, c) + " at (" + std::to_string(c.pixels.left) + "," +
-                        std::to_string(c.pixels.top) + ")");
+        lines.push_back("  owner " + NameOfControl(window->controls, c) + " at (" + std::to_string(c.pixels.left) +
+                        "," + std::to_string(c.pixels.top) + ")");
         for (const DrawOp& op : c.drawing.Ops()) lines.push_back("    " + DescribeOp(op));
     }
     return lines;

@@ -27,10 +27,10 @@ namespace kiv::script {
 
 struct ScriptUiOptions {
     std::vector<Step> steps;
-    int scriptLines = 0;                // the script's last line, for the stop line at its end
-    Clock* clock = nullptr;             // a FakeClock makes `wait` possible
+    int scriptLines = 0;     // the script's last line, for the stop line at its end
+    Clock* clock = nullptr;  // a FakeClock makes `wait` possible
     ResourceLookup resources;
-    std::string desktopProfilePath;     // KIV_DESKTOP; empty: the backend's own defaults
+    std::string desktopProfilePath;  // KIV_DESKTOP; empty: the backend's own defaults
     // How a stopped run ends: the process exits with the code (the program), or
     // ScriptStopped is thrown (in-process tests, script_session.h).
     bool exitOnStop = false;
@@ -59,8 +59,8 @@ public:
     void Beep() override;
     void SetCursor(CursorKind cursor) override;
     bool RegisterClass(const WindowClass& windowClass) override;
-    WindowHandle CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
-                              int y, int cx, int cy, WindowHandle owner = kNoWindow) override;
+    WindowHandle CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x, int y,
+                              int cx, int cy, WindowHandle owner = kNoWindow) override;
     bool DestroyWindow(WindowHandle window) override;
     bool IsWindow(WindowHandle window) override;
     bool ShowWindow(WindowHandle window, ShowCommand command) override;
@@ -135,8 +135,7 @@ public:
     bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
     std::unique_ptr<Profile> OpenDesktopProfile() override;
     int EndProgram(int exitCode) override;
-    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day,
-                             const WhileWaiting& whileWaiting) override;
+    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) override;
 
 private:
     struct ListLine {
@@ -155,7 +154,7 @@ private:
         int selected = LB_ERR;
         int capacity = 0;
         bool redraw = true;
-        Rect pixels;        // in the dialog's client area
+        Rect pixels;  // in the dialog's client area
         DisplayList drawing;
     };
     struct MenuItem {

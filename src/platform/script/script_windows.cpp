@@ -19,10 +19,9 @@ constexpr int kScreenHeight = 480;
 }  // namespace
 
 ScriptUi::ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript)
-    : options_(std::move(options)),
-      driver_({std::move(options_.steps), options_.scriptLines, std::move(transcript), options_.clock,
-               options_.exitOnStop, options_.fileFaults},
-              *this, *this) {}
+    : options_(std::move(options)), driver_({std::move(options_.steps), options_.scriptLines, std::move(transcript),
+                                             options_.clock, options_.exitOnStop, options_.fileFaults},
+                                            *this, *this) {}
 
 ScriptUi::~ScriptUi() = default;
 
@@ -37,8 +36,8 @@ Rect ScriptUi::ClientOf(const Window& window) const {
 
 bool ScriptUi::RegisterClass(const WindowClass& windowClass) { return classes_.Register(windowClass); }
 
-WindowHandle ScriptUi::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style,
-                                    int x, int y, int cx, int cy, WindowHandle owner) {
+WindowHandle ScriptUi::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
+                                    int y, int cx, int cy, WindowHandle owner) {
     const WindowClass* found = classes_.Find(className);
     if (!found) return kNoWindow;
     Window& window = Make(false);
@@ -60,10 +59,8 @@ WindowHandle ScriptUi::CreateWindow(const std::string& className, const std::str
 bool ScriptUi::DestroyWindow(WindowHandle handle) {
     Window* window = Find(handle);
     if (!window) return false;
-    if (window->dialog && !window->modal && window->tmpl)
-        driver_.Line(DialogClosedLine(*window->tmpl));
-    else if (!window->dialog && window->show != ShowState::Hidden)
-        driver_.Line(WindowClosedLine(window->title));
+    if (window->dialog && !window->modal && window->tmpl) driver_.Line(DialogClosedLine(*window->tmpl));
+    else if (!window->dialog && window->show != ShowState::Hidden) driver_.Line(WindowClosedLine(window->title));
     window->show = ShowState::Hidden;
     SendMessage(handle, WM_DESTROY, 0, 0);
     if (Window* still = Find(handle)) still->alive = false;
@@ -172,9 +169,7 @@ int ScriptUi::GetSystemMetrics(SystemMetric metric) {
     return 0;
 }
 
-Colour ScriptUi::GetSysColor(SysColour colour) {
-    return DesktopSysColour(colour);
-}
+Colour ScriptUi::GetSysColor(SysColour colour) { return DesktopSysColour(colour); }
 
 LResult ScriptUi::DefWindowProc(WindowHandle window, Msg message, WParam, LParam) {
     switch (message) {
@@ -209,9 +204,7 @@ bool ScriptUi::PostMessage(WindowHandle handle, Msg message, WParam wParam, LPar
     return true;
 }
 
-void ScriptUi::PostQuitMessage(int exitCode) {
-    messages_.RequestQuit(exitCode);
-}
+void ScriptUi::PostQuitMessage(int exitCode) { messages_.RequestQuit(exitCode); }
 
 void ScriptUi::Paint(Window& window) {
     Rect region = IntersectRect(window.invalid, ClientOf(window));
@@ -230,7 +223,8 @@ void ScriptUi::LogShownTexts(Window& window) {
     if (window.dialog || window.handle == main_) return;
     std::vector<std::string> texts;
     for (const DrawOp& op : window.screen.Ops())
-        if (op.kind == DrawOp::Kind::Text) texts.push_back((op.format & DT_NOPREFIX) ? op.text : WithoutPrefixes(op.text));
+        if (op.kind == DrawOp::Kind::Text)
+            texts.push_back((op.format & DT_NOPREFIX) ? op.text : WithoutPrefixes(op.text));
     if (texts.empty() || texts == window.shownTexts) return;
     window.shownTexts = texts;
     for (const std::string& text : texts) driver_.Line(WindowTextLine(text));
@@ -278,16 +272,15 @@ bool ScriptUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
     return true;
 }
 
-bool ScriptUi::KillTimer(WindowHandle window, unsigned id) {
-    return timers_.Kill(window, id);
-}
+bool ScriptUi::KillTimer(WindowHandle window, unsigned id) { return timers_.Kill(window, id); }
 
 void ScriptUi::FireTimersUntil(long long until) {
-    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until, [this](WindowHandle window, unsigned id) {
-        SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0);
-        while (DispatchQueued() || DispatchPaint()) {
-        }
-    });
+    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until,
+                   [this](WindowHandle window, unsigned id) {
+                       SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0);
+                       while (DispatchQueued() || DispatchPaint()) {
+                       }
+                   });
 }
 
 }  // namespace kiv::script

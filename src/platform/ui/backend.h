@@ -18,9 +18,9 @@ class Clock;
 class FaultyFiles;
 
 struct UiSetup {
-    Clock* clock = nullptr;     // the program's clock; outlives the Ui
-    ResourceLookup resources;   // dialog templates, menus and icons
-    int argc = 0;               // the command line, for a desktop toolkit that wants it
+    Clock* clock = nullptr;    // the program's clock; outlives the Ui
+    ResourceLookup resources;  // dialog templates, menus and icons
+    int argc = 0;              // the command line, for a desktop toolkit that wants it
     char** argv = nullptr;
     // In a scripted run, the fault seam in front of the program's record files, which the
     // script's `files` steps set; outlives the Ui.

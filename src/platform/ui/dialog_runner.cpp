@@ -4,8 +4,8 @@
 
 namespace kiv {
 
-int RunGuardedDialog(Ui& ui, DialogGuards& guards, GuardSlot slot, std::string_view templateName,
-                     WindowHandle owner, DialogProc proc, int resultWhenTaken, LParam initParam) {
+int RunGuardedDialog(Ui& ui, DialogGuards& guards, GuardSlot slot, std::string_view templateName, WindowHandle owner,
+                     DialogProc proc, int resultWhenTaken, LParam initParam) {
     GuardHold hold(guards, slot);
     if (!hold.Held()) return resultWhenTaken;
     int result = ui.DialogBox(templateName, owner, std::move(proc), initParam);

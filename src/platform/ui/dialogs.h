@@ -45,7 +45,7 @@ enum OwnerDrawAction : unsigned {
 enum OwnerDrawState : unsigned {
     ODS_SELECTED = 1u << 0,  // pressed
     ODS_DISABLED = 1u << 1,
-    ODS_FOCUS = 1u << 2,     // has the keyboard focus
+    ODS_FOCUS = 1u << 2,  // has the keyboard focus
 };
 
 // The owner-drawn button's draw request. The procedure draws the whole control on dc,
@@ -124,7 +124,7 @@ private:
 // with the procedure, frees the procedure and returns the dialog's result. Returns
 // resultWhenTaken at once, showing nothing, when the slot is taken; 0 when the dialog
 // could not be made. Defined in dialog_runner.cpp.
-int RunGuardedDialog(Ui& ui, DialogGuards& guards, GuardSlot slot, std::string_view templateName,
-                     WindowHandle owner, DialogProc proc, int resultWhenTaken = 0, LParam initParam = 0);
+int RunGuardedDialog(Ui& ui, DialogGuards& guards, GuardSlot slot, std::string_view templateName, WindowHandle owner,
+                     DialogProc proc, int resultWhenTaken = 0, LParam initParam = 0);
 
 }  // namespace kiv

@@ -48,7 +48,7 @@ inline constexpr int FW_NORMAL = 400;
 inline constexpr int FW_BOLD = 700;
 
 struct TextMetrics {
-    int height = 0;           // tmHeight: ascent + descent
+    int height = 0;  // tmHeight: ascent + descent
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0;
@@ -62,10 +62,10 @@ enum DrawTextFormat : unsigned {
     DT_LEFT = 0,
     DT_CENTER = 1u << 0,
     DT_RIGHT = 1u << 1,
-    DT_VCENTER = 1u << 2,    // with DT_SINGLELINE: centred between top and bottom
-    DT_SINGLELINE = 1u << 3, // one line; line breaks are not followed
-    DT_NOCLIP = 1u << 4,     // text is not clipped at the rectangle
-    DT_NOPREFIX = 1u << 5,   // "&" is shown as it is
+    DT_VCENTER = 1u << 2,     // with DT_SINGLELINE: centred between top and bottom
+    DT_SINGLELINE = 1u << 3,  // one line; line breaks are not followed
+    DT_NOCLIP = 1u << 4,      // text is not clipped at the rectangle
+    DT_NOPREFIX = 1u << 5,    // "&" is shown as it is
     DT_WORDBREAK = 1u << 6,
 };
 

@@ -36,14 +36,12 @@ struct Rect {
 inline Rect UnionRect(const Rect& a, const Rect& b) {
     if (a.IsEmpty()) return b;
     if (b.IsEmpty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 // The part both share; empty (all zero) when they do not meet.
 inline Rect IntersectRect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     return r.IsEmpty() ? Rect{} : r;
 }
 
@@ -51,9 +49,7 @@ inline Rect InflateRect(const Rect& r, int dx, int dy) {
     return {r.left - dx, r.top - dy, r.right + dx, r.bottom + dy};
 }
 
-inline Rect OffsetRect(const Rect& r, int dx, int dy) {
-    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
+inline Rect OffsetRect(const Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 struct Colour {
     std::uint8_t red = 0;
@@ -63,8 +59,7 @@ struct Colour {
 };
 
 constexpr Colour Rgb(int red, int green, int blue) {
-    return {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
-            static_cast<std::uint8_t>(blue)};
+    return {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
 }
 
 }  // namespace kiv

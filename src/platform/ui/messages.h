@@ -29,22 +29,22 @@ using LResult = std::int32_t;
 // Message numbers. Kiv's own numbering; only their names follow the old desktop's.
 enum : Msg {
     WM_NULL = 0,
-    WM_CREATE = 1,          // sent inside CreateWindow, before it returns
-    WM_DESTROY = 2,         // sent inside DestroyWindow
-    WM_SIZE = 3,            // wParam: SIZE_*; lParam: MakeLong(client width, client height)
-    WM_PAINT = 4,           // the window has a region to repaint: BeginPaint, draw, end
-    WM_CLOSE = 5,           // the user asked to close the window (default: DestroyWindow)
-    WM_QUERYENDSESSION = 6, // the desktop asks to end the session: 1 agrees, 0 refuses
-    WM_TIMECHANGE = 7,      // the system time was changed
-    WM_WININICHANGE = 8,    // the desktop settings (regional formats, printer) changed
-    WM_TIMER = 9,           // wParam: the timer's number
-    WM_COMMAND = 10,        // wParam: command number or control id; lParam: MakeCommandParam
-    WM_MENUSELECT = 11,     // wParam: item's command number; lParam: MakeLong(MF_* flags, 0)
-    WM_INITDIALOG = 12,     // a dialog opens; lParam: the DialogBox init parameter
-    WM_DRAWITEM = 13,       // an owner-drawn control is to be drawn; lParam: DrawItem*
-    WM_ENDSESSION = 14,     // wParam: 1 when the session really ends after WM_QUERYENDSESSION
-    WM_SHOWWINDOW = 15,     // wParam: 1 shown, 0 hidden
-    WM_USER = 0x0400,       // the program's own messages from here on
+    WM_CREATE = 1,           // sent inside CreateWindow, before it returns
+    WM_DESTROY = 2,          // sent inside DestroyWindow
+    WM_SIZE = 3,             // wParam: SIZE_*; lParam: MakeLong(client width, client height)
+    WM_PAINT = 4,            // the window has a region to repaint: BeginPaint, draw, end
+    WM_CLOSE = 5,            // the user asked to close the window (default: DestroyWindow)
+    WM_QUERYENDSESSION = 6,  // the desktop asks to end the session: 1 agrees, 0 refuses
+    WM_TIMECHANGE = 7,       // the system time was changed
+    WM_WININICHANGE = 8,     // the desktop settings (regional formats, printer) changed
+    WM_TIMER = 9,            // wParam: the timer's number
+    WM_COMMAND = 10,         // wParam: command number or control id; lParam: MakeCommandParam
+    WM_MENUSELECT = 11,      // wParam: item's command number; lParam: MakeLong(MF_* flags, 0)
+    WM_INITDIALOG = 12,      // a dialog opens; lParam: the DialogBox init parameter
+    WM_DRAWITEM = 13,        // an owner-drawn control is to be drawn; lParam: DrawItem*
+    WM_ENDSESSION = 14,      // wParam: 1 when the session really ends after WM_QUERYENDSESSION
+    WM_SHOWWINDOW = 15,      // wParam: 1 shown, 0 hidden
+    WM_USER = 0x0400,        // the program's own messages from here on
 };
 
 // WM_SIZE size types.
@@ -52,11 +52,11 @@ enum : WParam { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
 
 // Notification codes in WM_COMMAND (the high word of lParam).
 enum : std::uint16_t {
-    BN_CLICKED = 0,      // a button was clicked (by mouse, Space, Enter or an access key)
-    LBN_SELCHANGE = 1,   // the user changed a list box's selection (never the program)
-    LBN_DBLCLK = 2,      // the user double-clicked a list box line
-    EN_CHANGE = 0x0300,  // the user changed an edit field's text
-    MN_COMMAND = 0xFFFE, // not sent: a menu command comes with lParam 0 (no control, code 0)
+    BN_CLICKED = 0,       // a button was clicked (by mouse, Space, Enter or an access key)
+    LBN_SELCHANGE = 1,    // the user changed a list box's selection (never the program)
+    LBN_DBLCLK = 2,       // the user double-clicked a list box line
+    EN_CHANGE = 0x0300,   // the user changed an edit field's text
+    MN_COMMAND = 0xFFFE,  // not sent: a menu command comes with lParam 0 (no control, code 0)
 };
 
 constexpr LParam MakeLong(std::uint16_t low, std::uint16_t high) {

@@ -17,8 +17,8 @@ namespace kiv {
 // Escape results: greater than 0 is success; 0 or less is an error. An error whose bit
 // SP_NOTREPORTED is set has not been shown to the user yet.
 inline constexpr int SP_ERROR = -1;
-inline constexpr int SP_APPABORT = -2;      // the abort procedure returned false
-inline constexpr int SP_USERABORT = -3;     // cancelled from the print queue
+inline constexpr int SP_APPABORT = -2;   // the abort procedure returned false
+inline constexpr int SP_USERABORT = -3;  // cancelled from the print queue
 inline constexpr int SP_OUTOFDISK = -4;
 inline constexpr int SP_OUTOFMEMORY = -5;
 inline constexpr int SP_NOTREPORTED = 0x4000;

@@ -9,9 +9,9 @@
 namespace kiv {
 
 enum class ControlKind {
-    LeftText,       // static text, left-aligned
-    CentredText,    // static text, centred
-    RightText,      // static text, right-aligned
+    LeftText,     // static text, left-aligned
+    CentredText,  // static text, centred
+    RightText,    // static text, right-aligned
     GroupBox,
     PushButton,
     DefPushButton,  // the default push button: Enter presses it
@@ -19,15 +19,15 @@ enum class ControlKind {
     CheckBox,       // never automatic
     Edit,
     ListBox,
-    Icon,           // static icon; text names the icon resource
-    OwnerDraw,      // an owner-drawn button: the dialog procedure draws it
+    Icon,       // static icon; text names the icon resource
+    OwnerDraw,  // an owner-drawn button: the dialog procedure draws it
 };
 
 // Control flags, combined with |.
 enum ControlFlag : std::uint32_t {
     CF_NONE = 0,
     CF_TABSTOP = 1u << 0,
-    CF_GROUP = 1u << 1,      // starts a group of controls (arrow keys move within it)
+    CF_GROUP = 1u << 1,  // starts a group of controls (arrow keys move within it)
     CF_DISABLED = 1u << 2,
     CF_HIDDEN = 1u << 3,
     CF_BORDER = 1u << 4,
@@ -36,9 +36,9 @@ enum ControlFlag : std::uint32_t {
     CF_FIXEDFONT = 1u << 7,  // list box lines in the fixed-pitch system font
     CF_NOTIFY = 1u << 8,     // list box tells its dialog of selection changes and double clicks
     CF_AUTOHSCROLL = 1u << 9,
-    CF_UPPERCASE = 1u << 10, // edit field turns letters to upper case
-    CF_NUMBER = 1u << 11,    // edit field takes digits only
-    CF_NOWORDWRAP = 1u << 12, // static text kept on one line and cut at the control's edge
+    CF_UPPERCASE = 1u << 10,   // edit field turns letters to upper case
+    CF_NUMBER = 1u << 11,      // edit field takes digits only
+    CF_NOWORDWRAP = 1u << 12,  // static text kept on one line and cut at the control's edge
 };
 
 // Positions and sizes are in dialog units (x: a quarter of the dialog font's average
@@ -53,19 +53,19 @@ struct ControlTemplate {
 
 enum DialogStyle : std::uint32_t {
     DS_NONE = 0,
-    DS_CAPTION = 1u << 0,      // has a title bar with the caption
+    DS_CAPTION = 1u << 0,  // has a title bar with the caption
     DS_MODALFRAME = 1u << 1,
-    DS_SYSMODAL = 1u << 2,     // stays above every other window until answered
+    DS_SYSMODAL = 1u << 2,  // stays above every other window until answered
     DS_SYSMENU = 1u << 3,
-    DS_BORDER = 1u << 4,       // a plain frame without caption (the notify box)
+    DS_BORDER = 1u << 4,  // a plain frame without caption (the notify box)
 };
 
 struct DialogTemplate {
-    std::string_view name;     // DLG_...
+    std::string_view name;  // DLG_...
     std::string_view caption;
     int x = 0, y = 0, cx = 0, cy = 0;
     std::uint32_t style = DS_CAPTION | DS_MODALFRAME | DS_SYSMENU;
-    std::string_view fontFace; // empty: the system font
+    std::string_view fontFace;  // empty: the system font
     int fontPoints = 0;
     std::vector<ControlTemplate> controls;
 };

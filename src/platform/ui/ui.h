@@ -101,14 +101,14 @@ enum class ShowCommand {
 enum class ShowState { Hidden, Normal, Minimized };
 
 enum class SystemMetric {
-    CxBorder,  // SM_CXBORDER: width of a window border
-    CyBorder,  // SM_CYBORDER
-    CyCaption, // SM_CYCAPTION: height of a title bar
-    CyMenu,    // SM_CYMENU: height of a one-line menu bar
-    CxIcon,    // SM_CXICON
-    CyIcon,    // SM_CYICON
-    CxScreen,  // SM_CXSCREEN
-    CyScreen,  // SM_CYSCREEN
+    CxBorder,   // SM_CXBORDER: width of a window border
+    CyBorder,   // SM_CYBORDER
+    CyCaption,  // SM_CYCAPTION: height of a title bar
+    CyMenu,     // SM_CYMENU: height of a one-line menu bar
+    CxIcon,     // SM_CXICON
+    CyIcon,     // SM_CYICON
+    CxScreen,   // SM_CXSCREEN
+    CyScreen,   // SM_CYSCREEN
 };
 
 enum class HelpCommand { Index, Quit };
@@ -121,9 +121,8 @@ public:
     // Text and caption are Windows-1252. defaultButton is 1 for the first button, 2 for the
     // second. A system-modal box stays above every window until answered. The box runs its
     // own loop: other windows keep their timer and paint messages meanwhile.
-    virtual int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
-                           MbIcon icon, MbButtons buttons, int defaultButton = 1,
-                           bool systemModal = false) = 0;
+    virtual int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
+                           MbButtons buttons, int defaultButton = 1, bool systemModal = false) = 0;
     virtual void Beep() = 0;
     virtual void SetCursor(CursorKind cursor) = 0;
 
@@ -133,9 +132,8 @@ public:
     // Creates a top-level window of the class, hidden. WM_CREATE is sent inside this call;
     // when the procedure returns -1 for it the window is destroyed and 0 returned. The size
     // is the outer size; owner may be kNoWindow.
-    virtual WindowHandle CreateWindow(const std::string& className, const std::string& title,
-                                      std::uint32_t style, int x, int y, int cx, int cy,
-                                      WindowHandle owner = kNoWindow) = 0;
+    virtual WindowHandle CreateWindow(const std::string& className, const std::string& title, std::uint32_t style,
+                                      int x, int y, int cx, int cy, WindowHandle owner = kNoWindow) = 0;
     // Sends WM_DESTROY, then the window is gone. False for no such window.
     virtual bool DestroyWindow(WindowHandle window) = 0;
     virtual bool IsWindow(WindowHandle window) = 0;
@@ -195,8 +193,7 @@ public:
     // Runs the dialog made from the template (found without regard to case) modally: the
     // procedure gets WM_INITDIALOG with initParam, and the call returns the value given to
     // EndDialog. kDialogFailed when the template does not exist. owner may be kNoWindow.
-    virtual int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc,
-                          LParam initParam = 0) = 0;
+    virtual int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam = 0) = 0;
     // A modeless dialog: made, opened (WM_INITDIALOG) and shown; it runs in whatever loop
     // runs until DestroyWindow. 0 when it cannot be made.
     virtual WindowHandle CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
@@ -301,8 +298,7 @@ public:
     // Hands the request to the service that sets the date. A scripted run stands between
     // the two: it writes each request and its answer into the transcript, and a `setdate
     // refuse` step answers in the service's place.
-    virtual DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day,
-                                     const WhileWaiting& whileWaiting) {
+    virtual DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) {
         return service.SetDate(year, month, day, whileWaiting);
     }
 
