@@ -30,22 +30,12 @@ constexpr std::uint32_t kSeed = 20240615;
 // A folder holding a generated "kiv.d8a" of a given size, and a program working in it.
 class ScanSetup {
 public:
-    explicit ScanSetup(std::int32_t count) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kiv-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
-        if (!kiv::bench::WriteGeneratedEventFile((folder_ / kiv::kEventFileName).string(), count, kSeed)) {
-            throw std::runtime_error("cannot write the event file");
-        }
-        files_ = kiv::MakePosixFiles(folder_.string());
+    explicit ScanSetup(std::int32_t count) : folder_(count, kSeed) {
+        files_ = kiv::MakePosixFiles(folder_.path().string());
         realClock_ = kiv::MakeRealClock();
         kiv.platform.files = files_.get();
         kiv.platform.clock = realClock_.get();
         kiv.platform.ui = &ui_;
-    }
-    ~ScanSetup() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     void UseFakeClock() { kiv.platform.clock = &fakeClock_; }
     void UseRealClock() { kiv.platform.clock = realClock_.get(); }
@@ -53,7 +43,7 @@ public:
     kiv::Program kiv;
 
 private:
-    std::filesystem::path folder_;
+    kiv::bench::GeneratedEventFolder folder_;
     std::unique_ptr<kiv::Files> files_;
     std::unique_ptr<kiv::Clock> realClock_;
     kiv::testing::FakeUi ui_;

@@ -46,27 +46,17 @@ double PeakRssMegabytes() {
 
 class ListSetup {
 public:
-    explicit ListSetup(std::int32_t count) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kiv-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
-        if (!kiv::bench::WriteGeneratedEventFile((folder_ / kiv::kEventFileName).string(), count, kSeed)) {
-            throw std::runtime_error("cannot write the event file");
-        }
-        files_ = kiv::MakePosixFiles(folder_.string());
+    explicit ListSetup(std::int32_t count) : folder_(count, kSeed) {
+        files_ = kiv::MakePosixFiles(folder_.path().string());
         kiv.platform.files = files_.get();
         kiv.platform.ui = &ui_;
         kiv.settings.Options.SortByDate = 1;
-    }
-    ~ListSetup() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     kiv::Program kiv;
 
 private:
-    std::filesystem::path folder_;
+    kiv::bench::GeneratedEventFolder folder_;
     std::unique_ptr<kiv::Files> files_;
     kiv::testing::FakeUi ui_;
 };

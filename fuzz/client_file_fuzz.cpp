@@ -18,13 +18,7 @@ namespace {
 
 using Bytes = MemoryFiles::Bytes;
 
-std::vector<Bytes> WholeRecords(const Bytes& file) {
-    std::vector<Bytes> records;
-    for (std::size_t at = 0; at + kClientRecordSize <= file.size(); at += kClientRecordSize)
-        records.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
-                             file.begin() + static_cast<std::ptrdiff_t>(at + kClientRecordSize));
-    return records;
-}
+std::vector<Bytes> WholeRecords(const Bytes& file) { return SplitWholeRecords(file, kClientRecordSize); }
 
 Bytes RecordOf(const ClientRecord& record) {
     const ClientBytes bytes = EncodeClient(record);

@@ -17,13 +17,7 @@ namespace {
 
 using Bytes = MemoryFiles::Bytes;
 
-std::vector<Bytes> WholeRecords(const Bytes& file) {
-    std::vector<Bytes> records;
-    for (std::size_t at = 0; at + kTicklerRecordSize <= file.size(); at += kTicklerRecordSize)
-        records.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
-                             file.begin() + static_cast<std::ptrdiff_t>(at + kTicklerRecordSize));
-    return records;
-}
+std::vector<Bytes> WholeRecords(const Bytes& file) { return SplitWholeRecords(file, kTicklerRecordSize); }
 
 Bytes Join(const std::vector<Bytes>& records) {
     Bytes file;

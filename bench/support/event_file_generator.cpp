@@ -1,7 +1,10 @@
 #include "support/event_file_generator.h"
 
+#include <stdlib.h>
+
 #include <array>
 #include <fstream>
+#include <stdexcept>
 #include <random>
 #include <string_view>
 
@@ -105,6 +108,19 @@ bool WriteGeneratedEventFile(const std::string& path, std::int32_t count, std::u
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     return static_cast<bool>(out);
+}
+
+GeneratedEventFolder::GeneratedEventFolder(std::int32_t count, std::uint32_t seed) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kiv-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    if (!WriteGeneratedEventFile((path_ / kEventFileName).string(), count, seed))
+        throw std::runtime_error("cannot write the event file");
+}
+
+GeneratedEventFolder::~GeneratedEventFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace kiv::bench

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,20 @@ std::vector<std::uint8_t> GenerateEventFile(std::int32_t count, std::uint32_t se
 
 // Writes GenerateEventFile(count, seed) to the path. False when it could not be written.
 bool WriteGeneratedEventFile(const std::string& path, std::int32_t count, std::uint32_t seed);
+
+// A temporary folder holding GenerateEventFile(count, seed) as "kiv.d8a", removed with the
+// object. Throws when the folder or the file cannot be made.
+class GeneratedEventFolder {
+public:
+    GeneratedEventFolder(std::int32_t count, std::uint32_t seed);
+    ~GeneratedEventFolder();
+    GeneratedEventFolder(const GeneratedEventFolder&) = delete;
+    GeneratedEventFolder& operator=(const GeneratedEventFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 }  // namespace kiv::bench

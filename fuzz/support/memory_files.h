@@ -138,4 +138,14 @@ private:
     FileHandle next_ = 1;
 };
 
+// The whole records of `size` bytes a file holds, one after another from its start; a
+// partial record at its end is left out.
+inline std::vector<MemoryFiles::Bytes> SplitWholeRecords(const MemoryFiles::Bytes& file, std::size_t size) {
+    std::vector<MemoryFiles::Bytes> records;
+    for (std::size_t at = 0; at + size <= file.size(); at += size)
+        records.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
+                             file.begin() + static_cast<std::ptrdiff_t>(at + size));
+    return records;
+}
+
 }  // namespace kiv::fuzz
