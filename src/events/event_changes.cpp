@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/ui/ui.h"
 #include "store/event_file.h"
+#include "store/sync_state.h"
 
 namespace kiv {
 
@@ -27,6 +28,9 @@ bool CopyToSavedFile(Program& kiv) { return AppendSavedEvent(kiv) || !kiv.files(
 DeleteStep DeleteLocked(Program& kiv, std::int32_t n, const EventRecord& shown) {
     if (!EventStillHolds(kiv, n, shown)) return DeleteStep::ChangedElsewhere;
     if (kiv.events.DeleteChoice == DeleteChoiceSave && !CopyToSavedFile(kiv)) return DeleteStep::NotCopied;
+    // The sync state hears of the deletion first: a new event in the freed record is then
+    // never sent as an edit of this one.
+    if (!MarkSyncRecordFreed(kiv.files(), n)) return DeleteStep::NotDeleted;
     ClearEvent(kiv.store.CurrentEvent);
     return WriteEvent(kiv, n) ? DeleteStep::Deleted : DeleteStep::NotDeleted;
 }

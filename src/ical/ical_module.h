@@ -32,6 +32,14 @@ struct KivIcalFunctions {
     void (*importEvents)(const char* text, std::size_t size, const unsigned char* existing, std::size_t count,
                          KivIcalBytes* records, KivIcalBytes* report, KivIcalCounts* counts);
     void (*release)(KivIcalBytes* bytes);
+    // One calendar object of a CalDAV collection (ical/ical_sync.h). readObject fills record
+    // (61 bytes) and returns 1 when the object holds an event Kiv keeps, else 0; report as
+    // above.
+    int (*readObject)(const char* text, std::size_t size, unsigned char* record, KivIcalBytes* report);
+    void (*newObject)(const unsigned char* record, const char* uid, const char* stampUtc, KivIcalBytes* object);
+    // 1 with the edited object, 0 when the text holds no event to edit.
+    int (*updateObject)(const char* text, std::size_t size, const unsigned char* agreed, const unsigned char* changed,
+                        const char* stampUtc, KivIcalBytes* object);
 };
 
 using KivIcalEntry = const KivIcalFunctions* (*)();
@@ -39,7 +47,7 @@ using KivIcalEntry = const KivIcalFunctions* (*)();
 
 namespace kiv {
 
-inline constexpr int kKivIcalVersion = 1;
+inline constexpr int kKivIcalVersion = 2;
 inline constexpr const char* kIcalModuleFile = "kiv-ical.so";
 inline constexpr const char* kIcalModuleEntry = "kiv_ical_functions";
 

@@ -174,6 +174,12 @@ public:
         return stat(Path(name).c_str(), &info) == 0;
     }
 
+    std::string Identity(const std::string& name) override {
+        struct stat info {};
+        if (stat(Path(name).c_str(), &info) != 0) return "";
+        return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    }
+
     std::unique_ptr<FolderLock> LockFolder() override { return LockFile(Path(kFolderLockName)); }
 
 private:
@@ -207,6 +213,8 @@ private:
 }  // namespace
 
 std::unique_ptr<FolderLock> Files::LockFolder() { return std::make_unique<FolderLock>(); }
+
+std::string Files::Identity(const std::string&) { return ""; }
 
 std::unique_ptr<Files> MakePosixFiles(std::string folder) { return std::make_unique<PosixFiles>(std::move(folder)); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "store/event_record.h"
 #include "store/little_endian.h"
 #include "store/store_state.h"
+#include "store/sync_state.h"
 #include "store/whole_file.h"
 
 namespace kiv {
@@ -103,14 +105,18 @@ bool BuildConvertedFile(Files& files, const char* name, int version, Bytes& out)
 // ---- Compression ----------------------------------------------------------------------
 
 // The event file without its free records. False when the header cannot be read.
-bool BuildCompressedFile(Store store, Bytes& out) {
+// newNumbers: each record kept, from its old number to its new one.
+bool BuildCompressedFile(Store store, Bytes& out, std::map<std::int32_t, std::int32_t>& newNumbers) {
     const EventRecord& current = store.state().CurrentEvent;
     EventScan scan(store, EventFileKind::Events, 0);
     std::int32_t n = 0;
     if (!scan.Next(n)) return false;
     AppendRecord(out, current);
+    std::int32_t kept = 0;
     while (scan.Next(n)) {
-        if (current.inUse != 0) AppendRecord(out, current);
+        if (current.inUse == 0) continue;
+        AppendRecord(out, current);
+        newNumbers[n] = ++kept;
     }
     return true;
 }
@@ -192,7 +198,14 @@ bool ConvertEventFiles(Files& files) {
 
 bool CompressEvents(Store store) {
     Bytes compressed;
-    return BuildCompressedFile(store, compressed) && ReplaceWholeFile(store.files(), kEventFileName, compressed);
+    std::map<std::int32_t, std::int32_t> newNumbers;
+    if (!BuildCompressedFile(store, compressed, newNumbers) ||
+        !ReplaceWholeFile(store.files(), kEventFileName, compressed))
+        return false;
+    // The sync state follows the new numbers in the same lock hold. Should it fail, the state
+    // still names the old file's identity, and the next sync matches by content.
+    RenumberSyncState(store.files(), newNumbers);
+    return true;
 }
 
 }  // namespace kiv

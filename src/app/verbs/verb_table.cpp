@@ -25,6 +25,11 @@ constexpr VerbRow kVerbRows[] = {
      RunAddVerb},
     {"export", "  export [--old] FILE.ics|-         the events as iCalendar\n", RunExportVerb},
     {"import", "  import FILE.ics|- [--dry-run]     events from a calendar; a report on stderr\n", RunImportVerb},
+    {"sync",
+     "  sync [--dry-run]                  the events and the CalDAV calendar made the same, both ways\n"
+     "  sync --setup URL --user NAME [--password-command CMD] [--ca-file FILE]\n"
+     "                                    check the calendar and keep its settings in kiv.ini\n",
+     RunSyncVerb},
 };
 
 constexpr auto kVerbNames = [] {

@@ -7,6 +7,7 @@
 
 #include "ical/ical_exchange.h"
 #include "ical/ical_module.h"
+#include "ical/ical_sync.h"
 
 namespace {
 
@@ -62,9 +63,31 @@ void Release(KivIcalBytes* bytes) {
     bytes->size = 0;
 }
 
+int ReadObject(const char* text, std::size_t size, unsigned char* record, KivIcalBytes* report) {
+    kiv::ObjectReading reading = kiv::ReadCalendarObject(std::string_view(text, size));
+    Give(Joined(reading.report), report);
+    if (!reading.event) return 0;
+    kiv::EventBytes b = kiv::EncodeEvent(*reading.event);
+    std::memcpy(record, b.data(), b.size());
+    return 1;
+}
+
+void NewObject(const unsigned char* record, const char* uid, const char* stampUtc, KivIcalBytes* object) {
+    Give(kiv::NewCalendarObject(Decode(record, 1).front(), uid, stampUtc), object);
+}
+
+int UpdateObject(const char* text, std::size_t size, const unsigned char* agreed, const unsigned char* changed,
+                 const char* stampUtc, KivIcalBytes* object) {
+    auto updated = kiv::UpdatedCalendarObject(std::string_view(text, size), Decode(agreed, 1).front(),
+                                              Decode(changed, 1).front(), stampUtc);
+    Give(updated ? *updated : std::string(), object);
+    return updated ? 1 : 0;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const KivIcalFunctions* kiv_ical_functions() {
-    static const KivIcalFunctions functions{kiv::kKivIcalVersion, &ExportEvents, &ImportEvents, &Release};
+    static const KivIcalFunctions functions{kiv::kKivIcalVersion, &ExportEvents, &ImportEvents, &Release,
+                                            &ReadObject,          &NewObject,    &UpdateObject};
     return &functions;
 }
