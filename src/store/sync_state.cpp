@@ -110,7 +110,8 @@ std::string SyncStateText(const SyncState& state) {
     text += "file\t" + Escaped(state.eventFile) + "\n";
     for (const SyncEntry& e : state.entries)
         text += "entry\t" + std::to_string(e.record) + "\t" + Escaped(e.href) + "\t" + Escaped(e.etag) + "\t" +
-                HexOf(e.agreed) + "\n";
+                HexOf(e.agreed) + (e.sent ? "\tsent=" + HexOf(*e.sent) : std::string()) +
+                (e.taken ? "\ttaken=" + HexOf(*e.taken) : std::string()) + "\n";
     // The count at the end tells a whole file from one cut short.
     text += "end\t" + std::to_string(state.entries.size()) + "\n";
     return text;
@@ -138,11 +139,18 @@ bool ParseSyncState(const std::string& text, SyncState& state) {
             if (!Unescaped(f[1], state.syncToken)) return false;
         } else if (f[0] == "file" && f.size() == 2) {
             if (!Unescaped(f[1], state.eventFile)) return false;
-        } else if (f[0] == "entry" && f.size() == 5) {
+        } else if (f[0] == "entry" && f.size() >= 5 && f.size() <= 7) {
             SyncEntry e;
-            if (!WholeNumber(f[1], kSyncNotHeld, INT32_MAX, number) || !Unescaped(f[2], e.href) ||
+            if (!WholeNumber(f[1], kSyncTaking, INT32_MAX, number) || !Unescaped(f[2], e.href) ||
                 !Unescaped(f[3], e.etag) || !RecordOfHex(f[4], e.agreed) || e.href.empty())
                 return false;
+            for (std::size_t i = 5; i < f.size(); ++i) {
+                bool sent = f[i].rfind("sent=", 0) == 0, taken = f[i].rfind("taken=", 0) == 0;
+                std::optional<EventRecord>& into = sent ? e.sent : e.taken;
+                if ((!sent && !taken) || into) return false;
+                into.emplace();
+                if (!RecordOfHex(f[i].substr(sent ? 5 : 6), *into)) return false;
+            }
             e.record = static_cast<std::int32_t>(number);
             state.entries.push_back(std::move(e));
         } else if (f[0] == "end" && f.size() == 2) {

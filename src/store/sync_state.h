@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,20 @@ inline constexpr const char* kSyncStateFileName = "kiv.syn";
 // The record numbers an entry can hold besides a record of the event file.
 inline constexpr std::int32_t kSyncRecordFreed = 0;  // Kiv deleted the event since the last sync
 inline constexpr std::int32_t kSyncNotHeld = -1;     // a server object Kiv holds no record for
+inline constexpr std::int32_t kSyncTaking = -2;      // being added to the event file: its record
+                                                     // is the one that holds the agreed bytes
 
 struct SyncEntry {
     std::int32_t record = kSyncRecordFreed;
     std::string href;  // the object's path on the server, percent-encoded
     std::string etag;
     EventRecord agreed;
+    // Kiv's event as a write about to be made sent it: when the object is found to hold it,
+    // the write arrived (and the change is Kiv's own, no other device's).
+    std::optional<EventRecord> sent = std::nullopt;
+    // The server's event as a change of the record about to be made took it: when the
+    // record is found to hold it, the change was made (and is no edit of the user's).
+    std::optional<EventRecord> taken = std::nullopt;
 
     bool operator==(const SyncEntry&) const = default;
 };

@@ -48,8 +48,7 @@ SyncState ReconciledState(const SyncState& state, const std::vector<LocalEvent>&
     std::set<std::int32_t> claimed;
     std::set<std::string> hrefs;
     std::map<std::string, std::deque<std::int32_t>> byContent;
-    if (!recordsTrusted)
-        for (const LocalEvent& e : local) byContent[ContentKey(e.event)].push_back(e.record);
+    for (const LocalEvent& e : local) byContent[ContentKey(e.event)].push_back(e.record);
     auto takeByContent = [&](const EventRecord& agreed) -> std::int32_t {
         auto& candidates = byContent[ContentKey(agreed)];
         while (!candidates.empty()) {
@@ -64,6 +63,11 @@ SyncState ReconciledState(const SyncState& state, const std::vector<LocalEvent>&
     for (const SyncEntry& entry : state.entries) {
         if (!hrefs.insert(entry.href).second) continue;
         SyncEntry e = entry;
+        // An event whose adding was cut short is found by its bytes, or is not there yet.
+        if (e.record == kSyncTaking) {
+            pending.push_back(e);
+            continue;
+        }
         if (e.record > 0) {
             auto found = byRecord.find(e.record);
             bool holds = found != byRecord.end() && !claimed.count(e.record);
@@ -108,8 +112,20 @@ std::vector<std::string> ObjectsToFetch(const SyncState& state, const std::vecto
     return wanted;
 }
 
-SyncAction DecideEntry(const SyncEntry& entry, const std::optional<EventRecord>& localNow, bool listed,
+SyncAction DecideEntry(const SyncEntry& noted, const std::optional<EventRecord>& localNow, bool listed,
                        const RemoteObject* fetched) {
+    SyncEntry entry = noted;
+    entry.sent.reset();
+    entry.taken.reset();
+    // The record holds what a change of it cut short had taken from the server: it was made.
+    if (noted.taken && localNow && Same(*localNow, *noted.taken)) entry.agreed = *noted.taken;
+    // The object holds what a write cut short had sent: the write arrived, and the server
+    // changed nothing of its own.
+    if (noted.sent && fetched && fetched->event && Same(*fetched->event, *noted.sent)) {
+        entry.agreed = *noted.sent;
+        entry.etag = fetched->etag;
+        fetched = nullptr;
+    }
     SyncAction a = Keep(entry, entry.etag, entry.agreed);
     if (localNow) a.local = *localNow;
     if (entry.record == kSyncNotHeld) {
@@ -117,6 +133,12 @@ SyncAction DecideEntry(const SyncEntry& entry, const std::optional<EventRecord>&
         else if (fetched) a.etag = fetched->etag;
         // Changed since into an event Kiv can keep: it comes in as a new one.
         if (listed && fetched && fetched->event) a.step = SyncStep::TakeNew, a.remote = *fetched->event;
+        return a;
+    }
+    // A new object noted before its PUT, which never arrived: Kiv's event is still to be sent.
+    if (entry.etag.empty() && !listed) {
+        a.step = localNow ? SyncStep::SendNew : SyncStep::Drop;
+        a.href.clear();
         return a;
     }
     bool deletedHere = !localNow;

@@ -226,6 +226,7 @@ struct Done {
     SyncAction action;
     SyncEntry before;     // the state's entry before the run (href "" for none)
     bool done = false;    // carried out (a Keep is always)
+    std::string uid;      // SendNew: the new object's, chosen before the write
     std::string newHref;  // SendNew
     std::string newEtag;  // Send*
     std::int32_t newRecord = 0;
@@ -240,9 +241,16 @@ public:
 
 private:
     bool WriteToServer(Done& d, int attemptsLeft);
+    bool NoteNewObjectsAhead(const SyncState& reconciled, LocalSide& here);
     bool SendNew(Done& d);
     void Redecide(Done& d);
     int ApplyHere(const LocalSide& before);
+    void AbandonStepsHere() {
+        for (Done& d : steps_)
+            if (d.action.step == SyncStep::TakeNew || d.action.step == SyncStep::TakeChange ||
+                d.action.step == SyncStep::TakeDelete)
+                d.done = false;
+    }
     void Report(const std::string& line) { err_ += "kiv sync: " + line + "\n"; }
 
     Program& kiv_;
@@ -260,7 +268,7 @@ private:
 
 bool SyncRun::SendNew(Done& d) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        std::string uid = NewUid();
+        std::string uid = attempt == 0 && !d.uid.empty() ? d.uid : NewUid();
         std::string href = collection_.path + uid + ".ics";
         EventBytes bytes = BytesOf(d.action.local);
         KivIcalBytes object{};
@@ -277,6 +285,48 @@ bool SyncRun::SendNew(Done& d) {
     return false;
 }
 
+// The objects about to be made are in the state before they are sent, with no ETag yet: a
+// run cut short after a PUT leaves the pair known (and an edit of the event made before the
+// next run is then sent as an edit, not as a second event); one whose PUT never arrived is
+// sent again. Written under the lock, and only onto the state this run read.
+bool SyncRun::NoteNewObjectsAhead(const SyncState& reconciled, LocalSide& here) {
+    SyncState ahead = reconciled;
+    ahead.syncToken.clear();  // the listing is no longer the state's alone
+    ahead.eventFile = here.identity;
+    std::set<std::int32_t> sending;
+    for (Done& d : steps_) {
+        if (d.action.step != SyncStep::SendNew && d.action.step != SyncStep::SendChange) continue;
+        if (d.action.step == SyncStep::SendNew) d.uid = NewUid();
+        sending.insert(d.action.record);
+    }
+    if (sending.empty()) return true;
+    std::erase_if(ahead.entries, [&](const SyncEntry& e) { return e.record > 0 && sending.count(e.record); });
+    for (const Done& d : steps_) {
+        const SyncAction& a = d.action;
+        if (a.step == SyncStep::SendNew)
+            ahead.entries.push_back(SyncEntry{a.record, collection_.path + d.uid + ".ics", "", a.local, std::nullopt});
+        if (a.step == SyncStep::SendChange) {
+            // The pair as it was (or as matched), with what is about to be sent.
+            SyncEntry e = d.before.href.empty() ? SyncEntry{a.record, a.href, a.etag, a.agreed, std::nullopt} : d.before;
+            e.sent = a.local;
+            ahead.entries.push_back(e);
+        }
+    }
+    std::unique_ptr<FolderLock> lock = kiv_.files().LockFolder();
+    Files& files = kiv_.files();
+    if (!lock || files.Identity(kEventFileName) != here.identity ||
+        FileText(files, kSyncStateFileName) != here.stateText) {
+        Report("the event file changed while the sync read it; nothing was synced, the next sync tries again");
+        return false;
+    }
+    if (!WriteSyncState(files, ahead)) {
+        Report("the sync state kiv.syn could not be written; nothing was synced");
+        return false;
+    }
+    here.stateText = SyncStateText(ahead);
+    return true;
+}
+
 // The server changed the object between the listing and the write: it is read again and
 // the pair decided again, never overwritten.
 void SyncRun::Redecide(Done& d) {
@@ -285,8 +335,9 @@ void SyncRun::Redecide(Done& d) {
         failed_ = true;
         return;
     }
-    SyncEntry entry = d.before.href.empty() ? SyncEntry{d.action.record, d.action.href, d.action.etag, d.action.agreed}
-                                            : d.before;
+    SyncEntry entry = d.before.href.empty()
+                        ? SyncEntry{d.action.record, d.action.href, d.action.etag, d.action.agreed, std::nullopt}
+                        : d.before;
     RemoteObject object = ReadObject(*m_.ical, *again);
     bool listed = !again->text.empty();
     if (listed) fetched_[d.action.href] = object;
@@ -379,6 +430,7 @@ int SyncRun::Run(const SyncRunOptions& options) {
         d.done = a.step == SyncStep::Keep || a.step == SyncStep::Drop;
         steps_.push_back(std::move(d));
     }
+    if (!options.dryRun && !NoteNewObjectsAhead(reconciled, here)) return kFailed;
     // The server first: each write a step of its own, every other one still done after a failure.
     if (!options.dryRun) {
         for (SyncStep kind : {SyncStep::SendDelete, SyncStep::SendChange, SyncStep::SendNew})
@@ -427,19 +479,37 @@ int SyncRun::ApplyHere(const LocalSide& before) {
     std::unique_ptr<FolderLock> lock = kiv_.files().LockFolder();
     if (!lock) {
         Report("the data folder is busy (another copy of Kiv is writing it); the next sync completes this one");
-        for (Done& d : steps_)
-            if (d.action.step == SyncStep::TakeNew || d.action.step == SyncStep::TakeChange ||
-                d.action.step == SyncStep::TakeDelete)
-                d.done = false;
+        AbandonStepsHere();
         return kFailed;
     }
     Files& files = kiv_.files();
     if (files.Identity(kEventFileName) != before.identity || FileText(files, kSyncStateFileName) != before.stateText) {
         Report("the event file was rewritten during the sync; the next sync completes this one");
-        for (Done& d : steps_)
-            if (d.action.step == SyncStep::TakeNew || d.action.step == SyncStep::TakeChange ||
-                d.action.step == SyncStep::TakeDelete)
-                d.done = false;
+        AbandonStepsHere();
+        return kFailed;
+    }
+    // The events about to be added are noted first: a run cut short after adding one finds
+    // it again by its bytes, and a deletion on the server meanwhile then reaches it.
+    bool taking = false;
+    SyncState noted;
+    if (!before.stateText.empty()) ParseSyncState(before.stateText, noted);
+    noted.collection = collection_.Text();
+    noted.syncToken.clear();
+    for (const Done& d : steps_) {
+        const SyncAction& a = d.action;
+        if (a.step == SyncStep::TakeChange && !d.before.href.empty()) {
+            for (SyncEntry& e : noted.entries)
+                if (e.href == a.href) e.taken = a.remote;
+            taking = true;
+        }
+        if (a.step != SyncStep::TakeNew) continue;
+        std::erase_if(noted.entries, [&](const SyncEntry& e) { return e.href == a.href; });
+        noted.entries.push_back(SyncEntry{kSyncTaking, a.href, a.etag, a.remote});
+        taking = true;
+    }
+    if (taking && !WriteSyncState(files, noted)) {
+        Report("the sync state kiv.syn could not be written; the next sync completes this one");
+        AbandonStepsHere();
         return kFailed;
     }
     bool anyConflict = false;
@@ -476,7 +546,7 @@ int SyncRun::ApplyHere(const LocalSide& before) {
     std::set<std::string> hrefs;
     auto add = [&](std::int32_t record, const std::string& href, const std::string& etag, const EventRecord& agreed) {
         if (href.empty() || !hrefs.insert(href).second) return;
-        next.entries.push_back(SyncEntry{record, href, etag, agreed});
+        next.entries.push_back(SyncEntry{record, href, etag, agreed, std::nullopt});
     };
     for (const Done& d : steps_) {
         const SyncAction& a = d.action;

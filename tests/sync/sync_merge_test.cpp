@@ -90,6 +90,31 @@ TEST(DecideEntry, AnObjectKivCouldNotHoldComesInOnceItCan) {
     EXPECT_EQ(a.remote, kThere);
 }
 
+// A run cut short after a write on one side: the next run knows the change for its own.
+TEST(DecideEntry, ACutShortWriteIsKnownByWhatItWrote) {
+    SyncEntry sending{4, "/cal/a.ics", "\"1\"", kAgreed, kHere};
+    RemoteObject arrived = Object("\"2\"", kHere), another = Object("\"2\"", kThere);
+    EXPECT_EQ(DecideEntry(sending, kHere, true, &arrived).step, SyncStep::Keep);
+    EXPECT_EQ(DecideEntry(sending, kHere, true, nullptr).step, SyncStep::SendChange);  // it never arrived
+    EXPECT_EQ(DecideEntry(sending, kHere, true, &another).conflict, SyncConflict::BothChanged);
+    SyncEntry taking{4, "/cal/a.ics", "\"1\"", kAgreed, std::nullopt, kThere};
+    RemoteObject there = Object("\"2\"", kThere);
+    EXPECT_EQ(DecideEntry(taking, kThere, true, &there).step, SyncStep::Keep);
+    EXPECT_EQ(DecideEntry(taking, kThere, false, nullptr).step, SyncStep::TakeDelete);
+    EXPECT_EQ(DecideEntry(taking, kAgreed, true, &there).step, SyncStep::TakeChange);  // never made
+    // A new object noted before its PUT that never arrived is sent again.
+    SyncEntry noted{4, "/cal/new.ics", "", kHere};
+    EXPECT_EQ(DecideEntry(noted, kHere, false, nullptr).step, SyncStep::SendNew);
+}
+
+TEST(ReconciledState, AnEventWhoseAddingWasCutShortIsFoundByItsBytes) {
+    SyncState state;
+    state.entries = {{kSyncTaking, "/c/a.ics", "e", kThere}, {kSyncTaking, "/c/b.ics", "e", Event("Never added")}};
+    SyncState out = ReconciledState(state, {{7, kThere}}, true);
+    ASSERT_EQ(out.entries.size(), 1u);
+    EXPECT_EQ(out.entries[0].record, 7);
+}
+
 std::vector<SyncStep> Steps(const std::vector<SyncAction>& plan) {
     std::vector<SyncStep> steps;
     for (const SyncAction& a : plan) steps.push_back(a.step);

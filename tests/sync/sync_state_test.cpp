@@ -21,9 +21,12 @@ SyncState Sample() {
     e.inUse = 1;
     e.notice = "Caf\xe9\ttab";
     e.month = 12, e.day = 24, e.year = 0;
+    EventRecord other = e;
+    other.notice = "other";
     s.entries = {{3, "/alice@example.org/my%20cal/x.ics", "\"etag with\ttab\"", e},
-                 {kSyncRecordFreed, "/a/b.ics", "", e},
-                 {kSyncNotHeld, "/a/todo.ics", "W/\"1\"", EventRecord{}}};
+                 {kSyncRecordFreed, "/a/b.ics", "", e, other},
+                 {kSyncNotHeld, "/a/todo.ics", "W/\"1\"", EventRecord{}},
+                 {kSyncTaking, "/a/new.ics", "n", e, std::nullopt, other}};
     return s;
 }
 
@@ -42,7 +45,8 @@ TEST(SyncStateText, RefusesEveryDamagedFile) {
         "KIV-SYNC-STATE 2\n" + whole.substr(whole.find('\n') + 1),
         whole + "entry\t1\t/x\t\t00\n",  // after the end
         std::string(whole).replace(whole.find("entry\t3"), 7, "entry\tx"),
-        std::string(whole).replace(whole.find("end\t3"), 5, "end\t2"),
+        std::string(whole).replace(whole.find("end\t4"), 5, "end\t3"),
+        std::string(whole).replace(whole.find("sent="), 5, "what="),
     };
     for (const std::string& text : damaged) {
         SyncState read;
