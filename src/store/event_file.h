@@ -74,8 +74,9 @@ bool AppendSavedEvent(Store store);
 // large the file, and no larger than the file (and one record more) as it was opened.
 class EventScan {
 public:
-    // About a megabyte of records a block.
-    static constexpr std::int32_t kBlockRecords = 16384;
+    // About 60 KiB of records a block: small enough to stay in the processor's cache from
+    // block to block, large enough that a read costs little beside its records.
+    static constexpr std::int32_t kBlockRecords = 1024;
 
     EventScan(Store store, EventFileKind which, std::int32_t first = 1, std::int32_t blockRecords = kBlockRecords);
     ~EventScan();
