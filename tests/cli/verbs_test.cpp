@@ -147,7 +147,10 @@ TEST_F(Verbs, DueSaysWhetherEachEventIsDueOrPendingAndEndsWithTheDaysTicklers) {
 
 // A once-only 29 February: pending in its early notice, due on the day, listed and exported on it.
 TEST_F(Verbs, ALeapDayEventIsCheckedListedAndExportedOnItsDay) {
-    WriteFiles({Event("leap 2028", 2, 29, 2028, 3)});
+    WriteFiles({});
+    KivRun add = Kiv("add --notice 'leap 2028' --month 2 --day 29 --year 2028 --early 3");
+    ASSERT_EQ(add.code, 0) << add.err;
+    EXPECT_EQ(Records("kiv.d8a"), (std::vector<EventRecord>{Event("leap 2028", 2, 29, 2028, 3)}));
     EXPECT_EQ(Kiv("due --date 2028-02-26").out, "");
     EXPECT_EQ(Kiv("due --date 2028-02-27").out, "2028-02-29  pending  leap 2028\n");
     EXPECT_EQ(Kiv("due --date 2028-02-29").out, "2028-02-29  due      leap 2028\n");
@@ -187,6 +190,8 @@ TEST_F(Verbs, AddRefusesWhatTheEventDialogRefusesAndWritesNothing) {
         {"--notice x --month 13", "Illegal Month Was Entered"},
         {"--notice x --day 32", "Illegal Day Was Entered"},
         {"--notice x --month 4 --day 31", "Illegal Date Format Entered"},
+        {"--notice x --month 2 --day 29", "Illegal Date Format Entered"},
+        {"--notice x --month 2 --day 29 --year 2027", "Illegal Date Format Entered"},
         {"--notice x --early 15", "Illegal Early Event (0-14) Entered"},
         {"--notice x --year 12345", "Illegal Year Was Entered"},
         {"--notice x --day two", "Illegal Day Was Entered"},
