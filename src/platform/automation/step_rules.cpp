@@ -125,17 +125,6 @@ std::optional<int> AnswerOf(MbButtons buttons, std::string_view word) {
 
 // ---- Controls ----------------------------------------------------------------------------
 
-bool IsPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
-
-bool IsButton(ControlKind kind) {
-    return IsPushButton(kind) || kind == ControlKind::RadioButton || kind == ControlKind::CheckBox ||
-           kind == ControlKind::OwnerDraw;
-}
-
-bool TakesInput(ControlKind kind) {
-    return IsButton(kind) || kind == ControlKind::Edit || kind == ControlKind::ListBox;
-}
-
 bool ShowsPrefixes(ControlKind kind) {
     return kind != ControlKind::Edit && kind != ControlKind::ListBox && kind != ControlKind::Icon;
 }

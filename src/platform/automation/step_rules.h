@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "platform/automation/script_parser.h"
 #include "platform/automation/transcript.h"
+#include "platform/ui/dialog_keys.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/ui.h"
 
@@ -34,11 +35,11 @@ std::optional<int> AnswerOf(MbButtons buttons, std::string_view word);
 
 // ---- Controls ----------------------------------------------------------------------------
 
-bool IsPushButton(ControlKind kind);
-// Push buttons, radio buttons, check boxes and owner-drawn buttons: what `click` acts on.
-bool IsButton(ControlKind kind);
-// Buttons, edit fields and list boxes: what a step acts on and Tab stops at.
-bool TakesInput(ControlKind kind);
+// What `click` acts on (buttons) and what a step acts on (controls that take input) are
+// the dialog manager's kinds.
+using kiv::IsButton;
+using kiv::IsPushButton;
+using kiv::TakesInput;
 // Statics, buttons and group boxes show "&" marks as access keys; the others show text as it is.
 bool ShowsPrefixes(ControlKind kind);
 

@@ -9,11 +9,9 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/dialog_keys.h"
 
 namespace kiv::qt {
-using script::IsButton;
-using script::IsPushButton;
-using script::TakesInput;
 
 namespace {
 
@@ -256,10 +254,10 @@ int QtUi::FocusIndex(const Window& dialog) const {
 }
 
 // Gives the control the focus, as the dialog manager does: an edit field's text is selected.
-void QtUi::FocusControl(Window& dialog, int index) {
+void QtUi::FocusControl(Window& dialog, int index, Qt::FocusReason reason) {
     if (index < 0 || index >= static_cast<int>(dialog.controls.size())) return;
     QWidget* widget = dialog.controls[static_cast<std::size_t>(index)].widget;
-    if (FocusIndex(dialog) != index) widget->setFocus(Qt::OtherFocusReason);
+    if (FocusIndex(dialog) != index) widget->setFocus(reason);
     if (auto* edit = dynamic_cast<EditField*>(widget)) edit->selectAll();
 }
 
@@ -405,118 +403,80 @@ void QtUi::Bridge::MenuBarLeft() {
 
 // ---- The dialog manager's keys -----------------------------------------------------------
 
+// A dialog's widgets as the dialog manager's keys see them.
+struct QtUi::KeyView {
+    QtUi& ui;
+    Window& dialog;
+
+    QWidget* Widget(int index) const { return dialog.controls[static_cast<std::size_t>(index)].widget; }
+    int Count() const { return static_cast<int>(dialog.controls.size()); }
+    const ControlTemplate& Template(int index) const { return *dialog.controls[static_cast<std::size_t>(index)].tmpl; }
+    const std::string& Text(int index) const { return dialog.controls[static_cast<std::size_t>(index)].text; }
+    bool Enabled(int index) const { return Widget(index)->isEnabledTo(dialog.dialogWidget); }
+    bool Visible(int index) const { return !Widget(index)->isHidden(); }
+    int Focus() const { return ui.FocusIndex(dialog); }
+    void SetFocus(int index) { ui.FocusControl(dialog, index, focusReason); }
+    bool Alive() const { return dialog.alive; }
+    void Command(int id, int index, std::uint16_t code) {
+        ui.SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
+    }
+    void Beep() { ui.Beep(); }
+
+    Qt::FocusReason focusReason = Qt::OtherFocusReason;
+};
+
 bool QtUi::DialogKey(WindowHandle handle, QWidget* focus, QKeyEvent* event) {
     Window* dialog = Find(handle);
     if (!dialog || !dialog->enabled) return false;
+    KeyView view{*this, *dialog};
     Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-        PressEnter(*dialog);
+        PressEnter(view);
         return true;
     }
     if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        PressEscape(*dialog);
+        PressEscape(view);
+        return true;
+    }
+    if ((key == Qt::Key_Tab && modifiers == Qt::NoModifier) || key == Qt::Key_Backtab) {
+        // Focus moved by the keyboard shows as such (the focus frame of a button).
+        dialog->dialogWidget->setAttribute(Qt::WA_KeyboardFocusChange);
+        view.focusReason = key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+        PressTab(view, key == Qt::Key_Tab ? 1 : -1);
         return true;
     }
     bool inEdit = qobject_cast<QLineEdit*>(focus) != nullptr;
     bool inList = qobject_cast<QListWidget*>(focus) != nullptr;
     if ((key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) &&
         modifiers == Qt::NoModifier && !inEdit && !inList) {
-        return MoveInGroup(*dialog, key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1);
+        return MoveInGroup(view, key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1);
     }
     // A plain letter is an access key where it types nothing.
     QString text = event->text();
     if (!inEdit && !inList && text.size() == 1 && text[0].isLetterOrNumber() &&
         (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
-        QChar wanted = text[0].toLower();
-        for (const Control& c : dialog->controls) {
-            if (c.tmpl->kind == ControlKind::Edit || c.tmpl->kind == ControlKind::ListBox) continue;
-            if (AccessKeyOf(ToQt(c.text)) != wanted) continue;
-            if (c.widget->isHidden() || !c.widget->isEnabledTo(dialog->dialogWidget)) continue;
-            PressAccessKey(handle, c.index);
+        std::string letter = FromQt(text);
+        int index = letter.size() == 1 ? AccessKeyControl(view, letter[0]) : -1;
+        if (index >= 0) {
+            kiv::PressAccessKey(view, index);
             return true;
         }
     }
     return false;
 }
 
-// Enter presses the push button with the focus, else the default one (IDOK when there is
-// none); a disabled one only beeps.
-void QtUi::PressEnter(Window& dialog) {
-    int focus = FocusIndex(dialog);
-    int index = -1;
-    if (focus >= 0 && IsPushButton(dialog.controls[static_cast<std::size_t>(focus)].tmpl->kind)) index = focus;
-    for (const Control& c : dialog.controls)
-        if (index < 0 && c.tmpl->kind == ControlKind::DefPushButton && !c.widget->isHidden()) index = c.index;
-    for (const Control& c : dialog.controls)
-        if (index < 0 && IsPushButton(c.tmpl->kind) && c.tmpl->id == IDOK) index = c.index;
-    if (index >= 0 && !dialog.controls[static_cast<std::size_t>(index)].widget->isEnabledTo(dialog.dialogWidget)) {
-        Beep();
-        return;
+void QtUi::PressAccessKey(WindowHandle handle, int index) {
+    if (Window* dialog = Find(handle)) {
+        KeyView view{*this, *dialog};
+        kiv::PressAccessKey(view, index);
     }
-    if (index < 0) SendMessage(dialog.handle, WM_COMMAND, IDOK, MakeCommandParam(-1, BN_CLICKED));
-    else SendCommand(dialog.handle, index, BN_CLICKED);
-}
-
-// Escape sends IDCANCEL, from the push button with that id when there is one.
-void QtUi::PressEscape(Window& dialog) {
-    int index = -1;
-    for (const Control& c : dialog.controls)
-        if (index < 0 && IsPushButton(c.tmpl->kind) && c.tmpl->id == IDCANCEL) index = c.index;
-    SendMessage(dialog.handle, WM_COMMAND, IDCANCEL, MakeCommandParam(index, BN_CLICKED));
 }
 
 void QtUi::DialogCloseRequested(Window& dialog) {
     if (!(dialog.tmpl->style & DS_SYSMENU) || dialog.systemMenu.Grayed(SystemCommand::Close) || !dialog.enabled) return;
-    PressEscape(dialog);
-}
-
-// The arrow keys move the focus within the group of buttons; a radio button that gets the
-// focus this way is clicked.
-bool QtUi::MoveInGroup(Window& dialog, int direction) {
-    int focus = FocusIndex(dialog);
-    if (focus < 0) return false;
-    const Control& focused = dialog.controls[static_cast<std::size_t>(focus)];
-    if (!IsButton(focused.tmpl->kind)) return false;
-    int first = focus;
-    while (first > 0 && !(dialog.controls[static_cast<std::size_t>(first)].tmpl->flags & CF_GROUP)) --first;
-    int last = focus;
-    while (last + 1 < static_cast<int>(dialog.controls.size()) &&
-           !(dialog.controls[static_cast<std::size_t>(last + 1)].tmpl->flags & CF_GROUP))
-        ++last;
-    int size = last - first + 1;
-    for (int k = 1; k < size; ++k) {
-        int i = first + ((focus - first + direction * k) % size + size) % size;
-        const Control& c = dialog.controls[static_cast<std::size_t>(i)];
-        if (!IsButton(c.tmpl->kind) || !c.widget->isEnabledTo(dialog.dialogWidget) || c.widget->isHidden()) continue;
-        WindowHandle handle = dialog.handle;
-        FocusControl(dialog, i);
-        if (Find(handle) && c.tmpl->kind == ControlKind::RadioButton) SendCommand(handle, i, BN_CLICKED);
-        return true;
-    }
-    return true;
-}
-
-// A button's access key clicks it (a radio button or check box takes the focus first); a
-// static's or group box's moves the focus to the next control that takes input.
-void QtUi::PressAccessKey(WindowHandle handle, int index) {
-    Window* dialog = Find(handle);
-    if (!dialog || index < 0 || index >= static_cast<int>(dialog->controls.size())) return;
-    const Control& control = dialog->controls[static_cast<std::size_t>(index)];
-    if (!control.widget->isEnabledTo(dialog->dialogWidget) || control.widget->isHidden()) return;
-    ControlKind kind = control.tmpl->kind;
-    if (IsButton(kind)) {
-        if (kind == ControlKind::RadioButton || kind == ControlKind::CheckBox) FocusControl(*dialog, index);
-        SendCommand(handle, index, BN_CLICKED);
-        return;
-    }
-    for (std::size_t j = static_cast<std::size_t>(index) + 1; j < dialog->controls.size(); ++j) {
-        const Control& next = dialog->controls[j];
-        if (TakesInput(next.tmpl->kind) && !next.widget->isHidden() && next.widget->isEnabledTo(dialog->dialogWidget)) {
-            FocusControl(*dialog, static_cast<int>(j));
-            return;
-        }
-    }
+    KeyView view{*this, dialog};
+    PressEscape(view);
 }
 
 // ---- Controls by reference ---------------------------------------------------------------

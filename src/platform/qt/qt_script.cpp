@@ -190,14 +190,9 @@ void QtUi::KeyIn(WindowHandle handle, const std::string& word) {
             : word == "down"   ? Qt::Key_Down
                                : Qt::Key_Up;
     if (key == Qt::Key_Tab && FocusIndex(dialog) < 0) {
-        // Nothing has the focus: Tab goes to the first control that takes it.
-        for (const Control& c : dialog.controls) {
-            if (TakesInput(c.tmpl->kind) && (c.tmpl->flags & CF_TABSTOP) && !c.widget->isHidden() &&
-                c.widget->isEnabledTo(dialog.dialogWidget)) {
-                FocusControl(dialog, c.index);
-                return;
-            }
-        }
+        // No control has the focus, so none hears the key: the dialog manager takes it.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        DialogKey(handle, dialog.dialogWidget, &tab);
         return;
     }
     PressKey(focus, key, key == Qt::Key_Tab ? QStringLiteral("\t") : QString());

@@ -309,13 +309,11 @@ private:
     ListBox* ResolveList(WindowHandle dialog, ControlRef control, Control** record = nullptr);
     int FirstFocusable(const Window& dialog) const;
     int FocusIndex(const Window& dialog) const;
-    void FocusControl(Window& dialog, int index);
+    void FocusControl(Window& dialog, int index, Qt::FocusReason reason = Qt::OtherFocusReason);
     void SendCommand(WindowHandle dialog, int index, std::uint16_t code);
     void SendDrawItem(WindowHandle dialog, int index, unsigned action, unsigned state);
+    struct KeyView;
     bool DialogKey(WindowHandle dialog, QWidget* focus, QKeyEvent* event);
-    void PressEnter(Window& dialog);
-    void PressEscape(Window& dialog);
-    bool MoveInGroup(Window& dialog, int direction);
     void PressAccessKey(WindowHandle dialog, int index);
     void DialogCloseRequested(Window& dialog);
     void ApplyControlText(Control& control);

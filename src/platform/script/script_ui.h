@@ -246,6 +246,7 @@ private:
     void CloseMainWindow() override { PostMessage(main_, WM_CLOSE, 0, 0); }
     void WaitFor(long long ms) override { FireTimersUntil(clock_.elapsedMs + ms); }
     void EndTheSession() override;
+    struct KeyView;
     void StepArrow(Window& dialog, int direction);
     void LogDialogOpen(Window& dialog);
     ControlState StateOf(const Window& dialog, const Control& control) const;
