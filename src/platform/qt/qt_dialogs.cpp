@@ -323,8 +323,7 @@ int QtUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogPro
         dialog.alive = false;
     }
     DestroyDialogWidget(dialog);
-    if (QWidget* ownerWidget = OwnerWidget(owner); ownerWidget && ownerWidget->isVisible())
-        ownerWidget->activateWindow();
+    ActivateOwner(owner);
     LogLine(script::DialogClosedLine(*tmpl, result));
     return result;
 }

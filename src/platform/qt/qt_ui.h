@@ -250,6 +250,7 @@ private:
         bool shown = false;
         int result = 0;
         QEventLoop* loop = nullptr;
+        int focusWhileDisabled = -1;  // the control that had the focus when it was disabled
         SystemMenuState systemMenu;
         int screenshots = 0;
         std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
@@ -289,6 +290,7 @@ private:
     void CloseRequested(Window& window);
     void ApplyWindowFlags(Window& window);
     QWidget* OwnerWidget(WindowHandle owner);
+    void ActivateOwner(WindowHandle owner);
     void FireTimer(WindowHandle window, unsigned id);
     void FireTimersUntil(long long until);
     void Screenshot(Window& window);
