@@ -15,14 +15,6 @@ namespace kiv::qt {
 
 namespace {
 
-// A list line keeps the bytes it was given beside the text it shows.
-constexpr int kLineBytes = Qt::UserRole;
-
-std::string LineBytes(const QListWidgetItem* item) {
-    QByteArray bytes = item->data(kLineBytes).toByteArray();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 bool IsStatic(ControlKind kind) {
     return kind == ControlKind::LeftText || kind == ControlKind::CentredText || kind == ControlKind::RightText;
 }
@@ -196,13 +188,32 @@ void QtUi::MakeControl(Window& dialog, const ControlTemplate& ct, int index) {
     if (ct.flags & CF_HIDDEN) widget->hide();
     dialog.dialogWidget->Watch(widget);
     Control control;
-    control.tmpl = &ct;
-    control.index = index;
+    static_cast<ControlModel&>(control) = ModelOfTemplate(ct, index, ListCapacity());
     control.widget = widget;
-    control.text = std::string(ct.text);
-    control.capacity = ListCapacity();
     dialog.controls.push_back(std::move(control));
     ApplyControlText(dialog.controls.back());
+    FollowUserChanges(dialog.handle, index);
+}
+
+// What the user changes in a control (an edit field's text, a list box's selection) is
+// the model's at once, before the dialog hears of it.
+void QtUi::FollowUserChanges(WindowHandle handle, int index) {
+    QWidget* widget = Find(handle)->controls[static_cast<std::size_t>(index)].widget;
+    auto model = [this, handle, index]() -> Control* {
+        Window* dialog = Find(handle);
+        return dialog && !showingChange_ ? &dialog->controls[static_cast<std::size_t>(index)] : nullptr;
+    };
+    if (auto* edit = dynamic_cast<EditField*>(widget)) {
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [model](const QString& text) {
+            if (Control* c = model()) c->text = FromQt(text);
+        });
+    } else if (auto* list = dynamic_cast<ListBox*>(widget)) {
+        auto follow = [model, list] {
+            if (Control* c = model()) c->selected = list->Selected();
+        };
+        QObject::connect(list, &QListWidget::currentRowChanged, list, follow);
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list, follow);
+    }
 }
 
 // Shows a control's text as its kind does: statics, buttons and group boxes read "&" marks.
@@ -486,194 +497,46 @@ QtUi::Control* QtUi::Resolve(WindowHandle handle, ControlRef ref) {
     return script::ResolveControl(dialog->controls, ref);
 }
 
-ListBox* QtUi::ResolveList(WindowHandle handle, ControlRef ref, Control** record) {
-    Control* control = Resolve(handle, ref);
-    if (!control || control->tmpl->kind != ControlKind::ListBox) return nullptr;
-    if (record) *record = control;
-    return static_cast<ListBox*>(control->widget);
-}
+void QtUi::FocusControlIn(WindowHandle dialog, int index) { FocusControl(*Find(dialog), index); }
 
-std::string QtUi::ShownText(const Control& control) const {
-    switch (control.tmpl->kind) {
-    case ControlKind::ListBox: {
-        auto* list = static_cast<ListBox*>(control.widget);
-        int selected = list->Selected();
-        return selected >= 0 ? AnsiToUtf8(LineBytes(list->item(selected))) : "";
-    }
-    case ControlKind::Edit: return AnsiToUtf8(FromQt(static_cast<EditField*>(control.widget)->text()));
-    case ControlKind::Icon: return AnsiToUtf8(control.text);
-    default: return WithoutAccessMarks(ToQt(control.text)).toStdString();
-    }
-}
-
-void QtUi::SetDlgItemText(WindowHandle dialog, ControlRef ref, const std::string& text) {
-    Control* c = Resolve(dialog, ref);
-    if (!c) return;
-    c->text = text;
-    ApplyControlText(*c);
-}
-
-std::string QtUi::GetDlgItemText(WindowHandle dialog, ControlRef ref, std::size_t maxChars) {
-    Control* c = Resolve(dialog, ref);
-    if (!c) return "";
-    if (c->tmpl->kind == ControlKind::Edit)
-        return FromQt(static_cast<EditField*>(c->widget)->text()).substr(0, maxChars);
-    return c->text.substr(0, maxChars);
-}
-
-void QtUi::CheckDlgButton(WindowHandle dialog, ControlRef ref, bool checked) {
-    Control* c = Resolve(dialog, ref);
-    if (!c) return;
-    if (auto* button = qobject_cast<QAbstractButton*>(c->widget); button && button->isCheckable())
-        button->setChecked(checked);
-}
-
-bool QtUi::IsDlgButtonChecked(WindowHandle dialog, ControlRef ref) {
-    Control* c = Resolve(dialog, ref);
-    auto* button = c ? qobject_cast<QAbstractButton*>(c->widget) : nullptr;
-    return button && button->isCheckable() && button->isChecked();
-}
-
-void QtUi::EnableDlgItem(WindowHandle dialog, ControlRef ref, bool enable) {
-    if (Control* c = Resolve(dialog, ref)) c->widget->setEnabled(enable);
-}
-
-bool QtUi::IsDlgItemEnabled(WindowHandle handle, ControlRef ref) {
-    Control* c = Resolve(handle, ref);
-    Window* dialog = Find(handle);
-    return c && dialog && c->widget->isEnabledTo(dialog->dialogWidget->Client());
-}
-
-void QtUi::ShowDlgItem(WindowHandle handle, ControlRef ref, bool show) {
-    Control* c = Resolve(handle, ref);
-    if (!c || c->widget->isHidden() != show) return;
-    c->widget->setVisible(show);
-    Window* dialog = Find(handle);
-    if (show && dialog->shown && c->tmpl->kind == ControlKind::OwnerDraw)
-        static_cast<OwnerDrawButton*>(c->widget)->DrawEntire();
-}
-
-void QtUi::SetDlgItemFocus(WindowHandle handle, ControlRef ref) {
-    Control* c = Resolve(handle, ref);
-    if (c) FocusControl(*Find(handle), c->index);
-}
-
-void QtUi::LimitDlgItemText(WindowHandle dialog, ControlRef ref, int maxChars) {
-    Control* c = Resolve(dialog, ref);
-    if (c && c->tmpl->kind == ControlKind::Edit)
-        static_cast<EditField*>(c->widget)->SetLimit(maxChars <= 0 ? 30000 : maxChars);
-}
-
-void QtUi::SetDlgItemFont(WindowHandle dialog, ControlRef ref, FontHandle font) {
-    Control* c = Resolve(dialog, ref);
+void QtUi::SetControlFont(WindowHandle dialog, ControlModel& control, FontHandle font) {
     const QFont* qfont = gdi_.FindFont(font);
-    if (c && qfont) c->widget->setFont(*qfont);
+    if (qfont) Find(dialog)->controls[static_cast<std::size_t>(control.index)].widget->setFont(*qfont);
 }
 
-void QtUi::SetDlgItemRedraw(WindowHandle dialog, ControlRef ref, bool redraw) {
-    if (Control* c = Resolve(dialog, ref)) c->widget->setUpdatesEnabled(redraw);
-}
-
-void QtUi::InvalidateDlgItem(WindowHandle handle, ControlRef ref) {
-    Control* c = Resolve(handle, ref);
-    Window* dialog = Find(handle);
-    if (c && dialog && dialog->shown && !c->widget->isHidden() && c->tmpl->kind == ControlKind::OwnerDraw)
-        static_cast<OwnerDrawButton*>(c->widget)->DrawEntire();
-}
-
-// ---- List boxes --------------------------------------------------------------------------
-
-int QtUi::ListAddString(WindowHandle dialog, ControlRef ref, const std::string& text) {
-    Control* c = nullptr;
-    ListBox* list = ResolveList(dialog, ref, &c);
-    if (!list) return LB_ERR;
-    if (list->count() >= c->capacity) return LB_ERRSPACE;
-    int index = list->count();
-    if (c->tmpl->flags & CF_SORT) {
-        index = 0;
-        while (index < list->count() && !(text < LineBytes(list->item(index)))) ++index;
+// The widget shows what changed in the control's model.
+void QtUi::ShowControlChange(WindowHandle handle, ControlModel& model, ControlChange change, int line) {
+    Window& dialog = *Find(handle);
+    Control& control = dialog.controls[static_cast<std::size_t>(model.index)];
+    QWidget* widget = control.widget;
+    bool showingBefore = std::exchange(showingChange_, true);
+    auto* list = dynamic_cast<ListBox*>(widget);
+    switch (change) {
+    case ControlChange::Text: ApplyControlText(control); break;
+    case ControlChange::Checked: static_cast<QAbstractButton*>(widget)->setChecked(control.checked); break;
+    case ControlChange::Enabled: widget->setEnabled(control.enabled); break;
+    case ControlChange::Visible:
+        widget->setVisible(control.visible);
+        if (control.visible && dialog.shown && control.tmpl->kind == ControlKind::OwnerDraw)
+            static_cast<OwnerDrawButton*>(widget)->DrawEntire();
+        break;
+    case ControlChange::Limit: static_cast<EditField*>(widget)->SetLimit(control.limit); break;
+    case ControlChange::Redraw: widget->setUpdatesEnabled(control.redraw); break;
+    case ControlChange::LineInserted:
+        list->insertItem(line, new QListWidgetItem(ToQt(control.lines[static_cast<std::size_t>(line)].text)));
+        list->SetSelected(control.selected);
+        break;
+    case ControlChange::LineDeleted:
+        delete list->takeItem(line);
+        list->SetSelected(control.selected);
+        break;
+    case ControlChange::LinesCleared: list->clear(); break;
+    case ControlChange::Selection: list->SetSelected(control.selected); break;
+    case ControlChange::Drawing:
+        if (dialog.shown && !widget->isHidden()) static_cast<OwnerDrawButton*>(widget)->DrawEntire();
+        break;
     }
-    return ListInsertString(dialog, ControlRef::At(c->tmpl->id, c->index), index, text);
-}
-
-int QtUi::ListInsertString(WindowHandle dialog, ControlRef ref, int index, const std::string& text) {
-    Control* c = nullptr;
-    ListBox* list = ResolveList(dialog, ref, &c);
-    if (!list) return LB_ERR;
-    if (index < -1 || index > list->count()) return LB_ERR;
-    if (list->count() >= c->capacity) return LB_ERRSPACE;
-    if (index == -1) index = list->count();
-    int selected = list->Selected();
-    auto* item = new QListWidgetItem(ToQt(text));
-    item->setData(kLineBytes, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    list->insertItem(index, item);
-    c->data.insert(c->data.begin() + index, 0);
-    list->SetSelected(selected >= index ? selected + 1 : selected);
-    return index;
-}
-
-int QtUi::ListDeleteString(WindowHandle dialog, ControlRef ref, int index) {
-    Control* c = nullptr;
-    ListBox* list = ResolveList(dialog, ref, &c);
-    if (!list || index < 0 || index >= list->count()) return LB_ERR;
-    int selected = list->Selected();
-    delete list->takeItem(index);
-    c->data.erase(c->data.begin() + index);
-    list->SetSelected(selected == index ? -1 : selected > index ? selected - 1 : selected);
-    return list->count();
-}
-
-int QtUi::ListGetCount(WindowHandle dialog, ControlRef ref) {
-    ListBox* list = ResolveList(dialog, ref);
-    return list ? list->count() : 0;
-}
-
-std::string QtUi::ListGetText(WindowHandle dialog, ControlRef ref, int index) {
-    ListBox* list = ResolveList(dialog, ref);
-    if (!list || index < 0 || index >= list->count()) return "";
-    return LineBytes(list->item(index));
-}
-
-int QtUi::ListSetItemData(WindowHandle dialog, ControlRef ref, int index, std::int32_t data) {
-    Control* c = nullptr;
-    ListBox* list = ResolveList(dialog, ref, &c);
-    if (!list || index < 0 || index >= list->count()) return LB_ERR;
-    c->data[static_cast<std::size_t>(index)] = data;
-    return 0;
-}
-
-std::int32_t QtUi::ListGetItemData(WindowHandle dialog, ControlRef ref, int index) {
-    Control* c = nullptr;
-    ListBox* list = ResolveList(dialog, ref, &c);
-    if (!list || index < 0 || index >= list->count()) return LB_ERR;
-    return c->data[static_cast<std::size_t>(index)];
-}
-
-int QtUi::ListGetCurSel(WindowHandle dialog, ControlRef ref) {
-    ListBox* list = ResolveList(dialog, ref);
-    if (!list) return LB_ERR;
-    int selected = list->Selected();
-    return selected >= 0 ? selected : LB_ERR;
-}
-
-int QtUi::ListSetCurSel(WindowHandle dialog, ControlRef ref, int index) {
-    ListBox* list = ResolveList(dialog, ref);
-    if (!list) return LB_ERR;
-    if (index < 0) {
-        list->SetSelected(-1);
-        return LB_ERR;
-    }
-    if (index >= list->count()) return LB_ERR;
-    list->SetSelected(index);
-    return index;
-}
-
-void QtUi::ListResetContent(WindowHandle dialog, ControlRef ref) {
-    Control* c = nullptr;
-    if (ListBox* list = ResolveList(dialog, ref, &c)) {
-        list->clear();
-        c->data.clear();
-    }
+    showingChange_ = showingBefore;
 }
 
 }  // namespace kiv::qt

@@ -48,23 +48,7 @@ ControlState ScriptUi::ReadControl(WindowHandle handle, int index) {
 }
 
 ControlState ScriptUi::StateOf(const Window& dialog, const Control& control) const {
-    ControlState state;
-    state.name = NameOfControl(dialog.controls, control);
-    state.kind = control.tmpl->kind;
-    state.shown = ShownText(control);
-    state.checked = control.checked;
-    state.enabled = control.enabled;
-    state.visible = control.visible;
-    state.focus = control.index == dialog.focus;
-    for (const ListLine& line : control.lines) state.lines.push_back(Utf8(line.text));
-    state.selected = control.selected;
-    return state;
-}
-
-std::string ScriptUi::ShownText(const Control& control) const {
-    if (control.tmpl->kind == ControlKind::ListBox)
-        return control.selected >= 0 ? Utf8(control.lines[static_cast<std::size_t>(control.selected)].text) : "";
-    return Utf8(ShowsPrefixes(control.tmpl->kind) ? WithoutPrefixes(control.text) : control.text);
+    return StateOfModel(control, NameOfControl(dialog.controls, control), control.index == dialog.focus);
 }
 
 CommandView ScriptUi::FindCommand(WindowHandle handle, int id) {

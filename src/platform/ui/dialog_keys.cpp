@@ -2,17 +2,6 @@
 
 namespace kiv {
 
-bool IsPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
-
-bool IsButton(ControlKind kind) {
-    return IsPushButton(kind) || kind == ControlKind::RadioButton || kind == ControlKind::CheckBox ||
-           kind == ControlKind::OwnerDraw;
-}
-
-bool TakesInput(ControlKind kind) {
-    return IsButton(kind) || kind == ControlKind::Edit || kind == ControlKind::ListBox;
-}
-
 char AccessKeyOf(std::string_view ansi) {
     for (std::size_t i = 0; i + 1 < ansi.size(); ++i) {
         if (ansi[i] != '&') continue;

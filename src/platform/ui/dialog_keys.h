@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/ui/control_model.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/templates.h"
@@ -28,11 +29,6 @@
 
 namespace kiv {
 
-bool IsPushButton(ControlKind kind);
-// Push buttons, radio buttons, check boxes and owner-drawn buttons: what a click acts on.
-bool IsButton(ControlKind kind);
-// Buttons, edit fields and list boxes: what takes the focus and Tab stops at.
-bool TakesInput(ControlKind kind);
 // The access key a text of a static, button or group box marks ("&x"), in lower case;
 // 0 for none ("&&" is a plain "&").
 char AccessKeyOf(std::string_view ansi);
