@@ -23,7 +23,7 @@ PASSWORD = "Pw-" + uuid.uuid4().hex
 def main():
     kiv_program = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-    seed = int(os.environ.get("KIV_TEST_SEED", time.time()))
+    seed = int(os.environ.get("KIV_TEST_SEED", time.time() * 1000 + os.getpid()))
     print("seed", seed)
     rng = random.Random(seed)
     server = Radicale({USER: PASSWORD})
