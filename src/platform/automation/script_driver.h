@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window_manager.h"
 
 namespace kiv {
 class FaultyFiles;
@@ -135,6 +136,19 @@ public:
     virtual bool TakesTimeChanges() const { return true; }
 };
 
+// The transcript's lines of the windows shown and closed.
+class TranscriptWindowLog : public WindowLog {
+public:
+    explicit TranscriptWindowLog(LineSink line) : line_(std::move(line)) {}
+    void WindowShowState(const WindowModel& window) override { line_(WindowLine(window.title, window.show)); }
+    void WindowClosed(const WindowModel& window) override {
+        line_(window.dialog ? DialogClosedLine(*window.tmpl) : WindowClosedLine(window.title));
+    }
+
+private:
+    LineSink line_;
+};
+
 struct ScriptRun {
     std::vector<Step> steps;
     int scriptLines = 0;  // the script's last line, for the stop line at its end
@@ -164,6 +178,8 @@ public:
     TranscriptPrinter& printer() { return printer_; }
     // Where a scripted run's requests to set the system date go.
     TranscriptDate& date() { return date_; }
+    // Where the window manager tells of the windows shown and closed.
+    WindowLog& windowLog() { return windowLog_; }
     int ListCapacity() const { return listCapacity_; }
     // A `timers refuse` step's count of SetTimer calls to refuse; the backend counts it down.
     int& TimersToRefuse() { return timersToRefuse_; }
@@ -202,6 +218,7 @@ private:
     std::size_t next_ = 0;
     TranscriptPrinter printer_{[this](const std::string& line) { Line(line); }};
     TranscriptDate date_{[this](const std::string& line) { Line(line); }};
+    TranscriptWindowLog windowLog_{[this](const std::string& line) { Line(line); }};
     int listCapacity_ = 32767;
     int timersToRefuse_ = 0;
     // The values `desktop` steps set over the desktop profile.

@@ -170,7 +170,7 @@ void QtUi::WaitForAnswer(Box& box) {
             if (DispatchQueued()) continue;
             ProcessQtEvents();
             if (box.answer != 0) break;
-            if (!messages_.empty()) continue;
+            if (!Messages().empty()) continue;
             driver_->TakeSteps({Target::Kind::Box, kNoWindow, &box});
         }
         return;
@@ -209,7 +209,7 @@ QImage* QtUi::Icon(std::string_view name) {
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     auto cached = icons_.find(key);
     if (cached != icons_.end()) return &cached->second;
-    const IconResource* resource = options_.resources.Icon(name);
+    const IconResource* resource = Resources().Icon(name);
     if (!resource || !resource->png) return nullptr;
     QImage image;
     if (!image.loadFromData(resource->png, static_cast<int>(resource->size), "PNG")) return nullptr;
@@ -295,16 +295,16 @@ int QtUi::EndProgram(int exitCode) {
 
 bool QtUi::EndSession() {
     if (sessionEnded_) return true;
-    bool agreed = AskEndSession(*this, SessionWindows(windows_),
+    bool agreed = AskEndSession(*this, SessionWindows(Windows()),
                                 [this](bool agreed) { LogLine(script::EndSessionLine(agreed)); });
     if (!agreed) return false;
     // The desktop ends a program that agreed to the end of the session.
     if (Scripted()) driver_->EndRun(EndProgram(0));
     sessionEnded_ = true;
-    for (auto& [handle, window] : windows_)
-        if (window->loop) window->loop->exit();
-    for (auto& [handle, window] : windows_)
-        if (window->widget) window->widget->hide();
+    for (auto& [handle, window] : Windows())
+        if (QEventLoop* loop = static_cast<Window&>(*window).loop) loop->exit();
+    for (auto& [handle, window] : Windows())
+        if (QWidget* widget = static_cast<Window&>(*window).widget) widget->hide();
     if (currentBox_ && currentBox_->widget) currentBox_->widget->hide();
     if (mainLoop_) mainLoop_->exit(0);
     QCoreApplication::exit(0);

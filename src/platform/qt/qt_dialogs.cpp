@@ -30,7 +30,7 @@ QRect PixelsOf(int x, int y, int cx, int cy, const QSize& base) {
 
 }  // namespace
 
-const DialogTemplate* QtUi::FindTemplate(std::string_view name) const { return options_.resources.Dialog(name); }
+const DialogTemplate* QtUi::FindTemplate(std::string_view name) const { return Resources().Dialog(name); }
 
 // The frame a template asks for: a caption (with the Close of its system menu) or the
 // plain dialog frame, and above every other window when system-modal.
@@ -324,7 +324,7 @@ int QtUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogPro
         ShowDialog(*dialog);
         if (Window* still = Find(handle); still && !still->ended) RunNestedLoop(*still);
     }
-    Window& dialog = windows_.At(handle);
+    Window& dialog = At(handle);
     int result = dialog.result;
     if (ownerWasEnabled) EnableWindow(owner, true);
     if (dialog.alive) {
@@ -349,20 +349,8 @@ WindowHandle QtUi::CreateDialog(std::string_view templateName, WindowHandle owne
     return Find(handle) ? handle : kNoWindow;
 }
 
-bool QtUi::EndDialog(WindowHandle handle, int result) {
-    Window* dialog = Find(handle);
-    if (!dialog || !dialog->dialog || !dialog->modal) return false;
-    dialog->ended = true;
-    dialog->result = result;
-    if (dialog->loop) dialog->loop->exit();
-    return true;
-}
-
-const ControlTemplate* QtUi::GetControlTemplate(WindowHandle handle, int controlIndex) {
-    Window* dialog = Find(handle);
-    if (!dialog || !dialog->dialog || controlIndex < 0 || controlIndex >= static_cast<int>(dialog->controls.size()))
-        return nullptr;
-    return dialog->controls[static_cast<std::size_t>(controlIndex)].tmpl;
+void QtUi::DialogEnded(WindowModel& dialog) {
+    if (QEventLoop* loop = static_cast<Window&>(dialog).loop) loop->exit();
 }
 
 void QtUi::SendCommand(WindowHandle handle, int index, std::uint16_t code) {

@@ -22,7 +22,7 @@ std::unique_ptr<DeviceContext> ScriptUi::BeginPaint(WindowHandle handle, Rect* i
                                                 if (Window* w = Find(handle)) w->screen.Paint(region, ops);
                                             });
     dc->iconExists = [this](std::string_view name) {
-        return !options_.resources.findIcon || options_.resources.findIcon(name) != nullptr;
+        return !Resources().findIcon || Resources().findIcon(name) != nullptr;
     };
     if (window) dc->SetExtent(ClientOf(*window).Width(), ClientOf(*window).Height());
     return dc;

@@ -80,7 +80,7 @@ void ScriptUi::DrawControl(Window& dialog, int index, unsigned action, unsigned 
                                                     w->controls[static_cast<std::size_t>(index)].drawing.Replace(ops);
                                             });
     dc->iconExists = [this](std::string_view name) {
-        return !options_.resources.findIcon || options_.resources.findIcon(name) != nullptr;
+        return !Resources().findIcon || Resources().findIcon(name) != nullptr;
     };
     dc->SetExtent(item.rect.Width(), item.rect.Height());
     item.dc = dc.get();
@@ -107,11 +107,11 @@ void ScriptUi::SendCommand(Window& dialog, int index, std::uint16_t code) {
 }
 
 int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
-    const DialogTemplate* tmpl = options_.resources.Dialog(templateName);
+    const DialogTemplate* tmpl = Resources().Dialog(templateName);
     if (!tmpl) return kDialogFailed;
     Window& made = Make(true);
     made.tmpl = tmpl;
-    made.dialogProc = std::move(proc);
+    made.dialogProc = std::make_shared<DialogProc>(std::move(proc));
     made.owner = owner;
     made.modal = true;
     MakeControls(made);
@@ -132,7 +132,7 @@ int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, Dialo
         if (DispatchQueued() || DispatchPaint()) continue;
         driver_.TakeSteps({Target::Kind::Dialog, handle, nullptr});
     }
-    Window& dialog = windows_.At(handle);
+    auto& dialog = static_cast<Window&>(Windows().At(handle));
     int result = dialog.result;
     if (ownerWasEnabled) EnableWindow(owner, true);
     if (dialog.alive) {
@@ -156,32 +156,17 @@ void ScriptUi::OwnerFocusMoved(WindowHandle owner, bool back) {
 }
 
 WindowHandle ScriptUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
-    const DialogTemplate* tmpl = options_.resources.Dialog(templateName);
+    const DialogTemplate* tmpl = Resources().Dialog(templateName);
     if (!tmpl) return kNoWindow;
     Window& made = Make(true);
     made.tmpl = tmpl;
-    made.dialogProc = std::move(proc);
+    made.dialogProc = std::make_shared<DialogProc>(std::move(proc));
     made.owner = owner;
     MakeControls(made);
     WindowHandle handle = made.handle;
     RunInit(made, initParam);
     if (Window* dialog = Find(handle)) ShowDialog(*dialog);
     return Find(handle) ? handle : kNoWindow;
-}
-
-bool ScriptUi::EndDialog(WindowHandle handle, int result) {
-    Window* dialog = Find(handle);
-    if (!dialog || !dialog->dialog || !dialog->modal) return false;
-    dialog->ended = true;
-    dialog->result = result;
-    return true;
-}
-
-const ControlTemplate* ScriptUi::GetControlTemplate(WindowHandle handle, int controlIndex) {
-    Window* dialog = Find(handle);
-    if (!dialog || !dialog->dialog || controlIndex < 0 || controlIndex >= static_cast<int>(dialog->controls.size()))
-        return nullptr;
-    return dialog->controls[static_cast<std::size_t>(controlIndex)].tmpl;
 }
 
 // ---- Controls ----------------------------------------------------------------------------

@@ -40,7 +40,7 @@ int ScriptUi::MessageBox(WindowHandle owner, const std::string& text, const std:
 
 std::optional<WindowView> ScriptUi::ViewOf(WindowHandle handle) { return ViewOfWindow(Find(handle)); }
 
-WindowHandle ScriptUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(windows_, name); }
+WindowHandle ScriptUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(Windows(), name); }
 
 ControlState ScriptUi::ReadControl(WindowHandle handle, int index) {
     Window& dialog = *Find(handle);
@@ -52,7 +52,7 @@ ControlState ScriptUi::StateOf(const Window& dialog, const Control& control) con
 }
 
 CommandView ScriptUi::FindCommand(WindowHandle handle, int id) {
-    return ViewOfCommand(menus_.Find(Find(handle)->menu), id);
+    return ViewOfCommand(Menus().Find(Find(handle)->menu), id);
 }
 
 // ---- What the user does ----------------------------------------------------------------------
@@ -143,11 +143,12 @@ void ScriptUi::StepArrow(Window& dialog, int direction) {
 }
 
 void ScriptUi::HighlightCommand(int id) {
+    WindowHandle main_ = TheMainWindow();
     Window* main = Find(main_);
-    std::vector<MenuItem*> path;
-    MenuItem* item = FindMenuItem(menus_.Find(main->menu)->items, id, &path);
+    std::vector<MenuItemModel*> path;
+    MenuItemModel* item = FindMenuItem(Menus().Find(main->menu)->items, id, &path);
     // The user goes through the pop-ups to the item: each is highlighted on the way.
-    for (MenuItem* popup : path)
+    for (MenuItemModel* popup : path)
         SendMessage(main_, WM_MENUSELECT, 0, MakeLong(static_cast<std::uint16_t>(popup->flags), 0));
     SendMessage(main_, WM_MENUSELECT, static_cast<WParam>(id), MakeLong(static_cast<std::uint16_t>(item->flags), 0));
     SendMessage(main_, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
@@ -156,7 +157,7 @@ void ScriptUi::HighlightCommand(int id) {
 int ScriptUi::EndProgram(int exitCode) { return driver_.EndProgram(exitCode); }
 
 void ScriptUi::EndTheSession() {
-    bool agreed = AskEndSession(*this, SessionWindows(windows_),
+    bool agreed = AskEndSession(*this, SessionWindows(Windows()),
                                 [this](bool agreed) { driver_.Line(EndSessionLine(agreed)); });
     // The desktop ends a program that agreed to the end of the session.
     if (agreed) driver_.EndRun(EndProgram(0));
@@ -171,7 +172,7 @@ void ScriptUi::LogDialogOpen(Window& dialog) {
 }
 
 void ScriptUi::WriteMenuOf(WindowHandle handle, const LineSink& line) {
-    WriteMenu(menus_.Find(Find(handle)->menu), line);
+    WriteMenu(Menus().Find(Find(handle)->menu), line);
 }
 
 std::vector<std::string> ScriptUi::Screen(WindowHandle handle) {

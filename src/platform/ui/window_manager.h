@@ -1,15 +1,67 @@
-// The part of the Ui every backend shares, written once: the dialogs' controls as plain data
-// (control_model.h), what each control call does to them and what it answers. A backend
-// derives from it, keeps the models in its dialogs and shows what changes in them.
+// The part of the Ui every backend shares, written once: the windows and dialogs as plain
+// data (WindowModel), their controls (control_model.h), the menus, the registered classes
+// and the posted messages, with what each call of the Ui does to them and answers. A
+// backend derives from it, makes its windows of a type derived from WindowModel, keeps
+// its controls, and shows what changes through the hooks below.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/control_model.h"
+#include "platform/ui/menu_model.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window_rules.h"
+#include "platform/ui/window_table.h"
 
 namespace kiv {
+
+// A window or dialog as every backend keeps it.
+struct WindowModel {
+    virtual ~WindowModel() = default;
+
+    WindowHandle handle = kNoWindow;
+    bool alive = true;
+    bool dialog = false;
+    // Shared, so that a call keeps its procedure while the procedure destroys its window.
+    std::shared_ptr<WindowProc> proc;
+    std::shared_ptr<DialogProc> dialogProc;
+    std::string className;
+    std::string iconName;
+    SysColour background = SysColour::Window;
+    std::string title;  // Windows-1252
+    std::uint32_t style = 0;
+    WindowHandle owner = kNoWindow;
+    Rect outer;
+    ShowState show = ShowState::Hidden;
+    bool enabled = true;
+    MenuHandle menu = kNoMenu;
+    SystemMenuState systemMenu;
+    std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
+    // A dialog.
+    const DialogTemplate* tmpl = nullptr;
+    bool modal = false;
+    bool ended = false;
+    bool shown = false;  // made visible to the user
+    int result = 0;
+};
+
+struct MenuItemModel {
+    std::string text;  // Windows-1252 with its "&" marks
+    int id = 0;
+    std::uint32_t flags = MF_NONE;
+    std::vector<MenuItemModel> items;
+};
+
+struct MenuModel {
+    std::string name;
+    std::vector<MenuItemModel> items;
+};
 
 // What changed in a control's model, for the backend to show.
 enum class ControlChange {
@@ -26,8 +78,44 @@ enum class ControlChange {
     Drawing,  // an owner-drawn control is to be drawn again
 };
 
+// What the window manager tells a record of the run (a scripted run's transcript): windows
+// shown, hidden and closed.
+class WindowLog {
+public:
+    virtual ~WindowLog() = default;
+    // A main window's show state changed (to window.show).
+    virtual void WindowShowState(const WindowModel& window) = 0;
+    // A main window shown, or a modeless dialog, is destroyed.
+    virtual void WindowClosed(const WindowModel& window) = 0;
+};
+
 class WindowManager : public Ui {
 public:
+    // What happens to the windows is told to `log` (none when null), which outlives this.
+    WindowManager(ResourceLookup resources, WindowLog* log);
+
+    bool RegisterClass(const WindowClass& windowClass) override;
+    WindowHandle CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x, int y,
+                              int cx, int cy, WindowHandle owner = kNoWindow) override;
+    bool DestroyWindow(WindowHandle window) override;
+    bool IsWindow(WindowHandle window) override;
+    bool ShowWindow(WindowHandle window, ShowCommand command) override;
+    ShowState GetShowState(WindowHandle window) override;
+    bool SetWindowSize(WindowHandle window, int cx, int cy) override;
+    Rect GetWindowRect(WindowHandle window) override;
+    Rect GetClientRect(WindowHandle window) override;
+    void SetWindowText(WindowHandle window, const std::string& text) override;
+    std::string GetWindowText(WindowHandle window) override;
+    bool EnableWindow(WindowHandle window, bool enable) override;
+    bool IsWindowEnabled(WindowHandle window) override;
+    int GetSystemMetrics(SystemMetric metric) override;
+    Colour GetSysColor(SysColour colour) override;
+    LResult DefWindowProc(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
+    LResult SendMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
+    bool PostMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
+    void PostQuitMessage(int exitCode) override;
+    bool EndDialog(WindowHandle dialog, int result) override;
+    const ControlTemplate* GetControlTemplate(WindowHandle dialog, int controlIndex) override;
     void SetDlgItemText(WindowHandle dialog, ControlRef control, const std::string& text) override;
     std::string GetDlgItemText(WindowHandle dialog, ControlRef control, std::size_t maxChars) override;
     void CheckDlgButton(WindowHandle dialog, ControlRef control, bool checked) override;
@@ -50,9 +138,71 @@ public:
     int ListGetCurSel(WindowHandle dialog, ControlRef list) override;
     int ListSetCurSel(WindowHandle dialog, ControlRef list, int index) override;
     void ListResetContent(WindowHandle dialog, ControlRef list) override;
+    MenuHandle LoadMenu(std::string_view name) override;
+    bool SetMenu(WindowHandle window, MenuHandle menu) override;
+    MenuHandle GetMenu(WindowHandle window) override;
+    void DrawMenuBar(WindowHandle window) override;
+    bool CheckMenuItem(MenuHandle menu, int id, bool checked) override;
+    bool EnableMenuItem(MenuHandle menu, int id, bool enable) override;
+    bool DeleteSystemMenuItem(WindowHandle window, SystemCommand command) override;
+    bool EnableSystemMenuItem(WindowHandle window, SystemCommand command, bool enable) override;
 
 protected:
-    // The backend's part. The control a reference names in a living dialog; null for none.
+    // ---- What the backend provides: its windows, and what it shows of changes.
+    // A new window of the backend's type (derived from WindowModel).
+    virtual std::unique_ptr<WindowModel> NewWindow() = 0;
+    // The window's client area.
+    virtual Rect ClientOf(const WindowModel& window) const = 0;
+    // A main window is made, before it is told WM_CREATE: its native window.
+    virtual void MainWindowMade(WindowModel& window) = 0;
+    // The window is destroyed: hidden before it is told WM_DESTROY, gone after.
+    virtual void WindowHiding(WindowModel& window) = 0;
+    virtual void WindowGone(WindowModel& window) = 0;
+    // The destroyed window's timers are to stop.
+    virtual void TimersEnded(WindowHandle window) = 0;
+    // The show state changed to window.show by the command (its native window follows;
+    // a window shown normally is to be painted whole).
+    virtual void ShowStateChanged(WindowModel& window, ShowCommand command) = 0;
+    // After a window was shown and told its size.
+    virtual void WindowShown(WindowModel&) {}
+    // The whole client area is to be painted.
+    virtual void InvalidateClient(WindowModel& window) = 0;
+    virtual void WindowResized(WindowModel&) {}
+    virtual void TitleChanged(WindowModel&) {}
+    virtual void EnabledChanged(WindowModel&, bool /*wasEnabled*/) {}
+    // Where the window is on the screen now (its outer rectangle).
+    virtual Rect WindowPlace(const WindowModel& window) { return window.outer; }
+    virtual int SystemMetricOf(SystemMetric metric) = 0;
+    // A message was posted or the quit asked for: the backend's loop is to come round to it.
+    virtual void MessagesWaiting() {}
+    // A modal dialog was ended: its loop is to end.
+    virtual void DialogEnded(WindowModel&) {}
+    // The window's menu changed from `before` to window.menu; the menu's items changed.
+    virtual void MenuAttached(WindowModel&, MenuHandle /*before*/) {}
+    virtual void MenuBarChanged(WindowModel&) {}
+    virtual void MenuItemChanged(const MenuItemModel&) {}
+    virtual void SystemMenuChanged(WindowModel&) {}
+
+    // ---- What the backend asks.
+    WindowModel* FindModel(WindowHandle window) { return windows_.Find(window); }
+    WindowModel& MakeModel(bool dialog) { return windows_.Make(dialog, NewWindow()); }
+    WindowTable<WindowModel>& Windows() { return windows_; }
+    MenuTable<MenuModel>& Menus() { return menus_; }
+    MessageQueue& Messages() { return messages_; }
+    const ResourceLookup& Resources() const { return resources_; }
+    // The first top-level window the program made.
+    WindowHandle TheMainWindow() const { return main_; }
+    // A posted message handled; false when none waits.
+    bool DispatchQueued() { return messages_.DispatchOne(*this); }
+    // A later record of the run (the desktop backend makes its own once it is running).
+    void SetLog(WindowLog* log) { log_ = log; }
+    // Tells the window its size (WM_SIZE).
+    void SendSize(WindowModel& window);
+    // The transcript's line of a main window's show state.
+    void LogShow(const WindowModel& window);
+
+    // ---- The controls.
+    // The control a reference names in a living dialog; null for none.
     virtual ControlModel* ControlOf(WindowHandle dialog, ControlRef control) = 0;
     // Shows what changed in the control's model (line: the line inserted or deleted).
     virtual void ShowControlChange(WindowHandle dialog, ControlModel& control, ControlChange change, int line) = 0;
@@ -61,6 +211,14 @@ protected:
     virtual void SetControlFont(WindowHandle dialog, ControlModel& control, FontHandle font) = 0;
 
 private:
+    ResourceLookup resources_;
+    WindowLog* log_;
+    WindowTable<WindowModel> windows_;
+    WindowHandle main_ = kNoWindow;
+    WindowClasses classes_;
+    MessageQueue messages_;
+    MenuTable<MenuModel> menus_;
+
     // Sets what `set` sets in the control the reference names and shows the change.
     template <typename Set>
     void Change(WindowHandle dialog, ControlRef control, ControlChange change, Set set);
