@@ -88,7 +88,7 @@ QtUi::QtUi(QtUiOptions options)
 
 QtUi::~QtUi() {
     session_.reset();
-    timers_.Clear();
+    Timers().Clear();
     if (hourglass_) QApplication::restoreOverrideCursor();
     delete help_.data();
     // Dialogs first: they may be children of a main window.
@@ -430,29 +430,31 @@ void QtUi::RunNestedLoop(Window& dialog) {
 
 // ---- Timers ------------------------------------------------------------------------------
 
-bool QtUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
-    if (!Find(window)) return false;
-    long long interval = std::max(1u, intervalMs);
-    Timer& timer = timers_.Set({window, id, interval, clock_.elapsedMs + interval, nullptr});
-    // A scripted run keeps time by its `wait` steps only.
-    if (!Scripted()) {
-        timer.timer = std::make_unique<QTimer>(context_.get());
-        timer.timer->setInterval(static_cast<int>(interval));
-        QObject::connect(timer.timer.get(), &QTimer::timeout, context_.get(),
-                         [this, window, id] { FireTimer(window, id); });
-        timer.timer->start();
-    }
-    return true;
+namespace {
+
+struct QtTimer : NativeTimer {
+    explicit QtTimer(QObject* parent) : timer(parent) {}
+    QTimer timer;
+};
+
+}  // namespace
+
+// A scripted run keeps time by its `wait` steps only; otherwise a Qt timer fires it.
+void QtUi::TimerStarted(TimerModel& timer) {
+    timer.due = clock_.elapsedMs + timer.interval;
+    if (Scripted()) return;
+    auto native = std::make_unique<QtTimer>(context_.get());
+    native->timer.setInterval(static_cast<int>(timer.interval));
+    QObject::connect(&native->timer, &QTimer::timeout, context_.get(),
+                     [this, window = timer.window, id = timer.id] { FireTimer(window, id); });
+    native->timer.start();
+    timer.native = std::move(native);
 }
-
-bool QtUi::KillTimer(WindowHandle window, unsigned id) { return timers_.Kill(window, id); }
-
-void QtUi::TimersEnded(WindowHandle window) { timers_.KillAll(window); }
 
 void QtUi::FireTimer(WindowHandle window, unsigned id) { SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0); }
 
 void QtUi::FireTimersUntil(long long until) {
-    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until,
+    RunTimersUntil(Timers(), clock_, dynamic_cast<FakeClock*>(options_.clock), until,
                    [this](WindowHandle window, unsigned id) {
                        FireTimer(window, id);
                        do {

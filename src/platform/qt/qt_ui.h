@@ -100,8 +100,6 @@ public:
     void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
     int RunMessageLoop() override;
     bool PeekAndDispatchMessage() override;
-    bool SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) override;
-    bool KillTimer(WindowHandle window, unsigned id) override;
     int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam = 0) override;
     WindowHandle CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
                               LParam initParam = 0) override;
@@ -167,13 +165,6 @@ private:
         int focusWhileDisabled = -1;  // the control that had the focus when it was disabled
         int screenshots = 0;
     };
-    struct Timer {
-        WindowHandle window;
-        unsigned id;
-        long long interval;
-        long long due;                  // on the script's clock
-        std::unique_ptr<QTimer> timer;  // unless scripted
-    };
     // A message box on the screen.
     struct Box : script::WaitingBox {
         QMessageBox* widget = nullptr;
@@ -191,7 +182,7 @@ private:
     void MainWindowMade(WindowModel& window) override;
     void WindowHiding(WindowModel& window) override;
     void WindowGone(WindowModel& window) override;
-    void TimersEnded(WindowHandle window) override;
+    void TimerStarted(TimerModel& timer) override;
     void ShowStateChanged(WindowModel& window, ShowCommand command) override;
     void WindowShown(WindowModel& window) override;
     void InvalidateClient(WindowModel& window) override;
@@ -302,7 +293,6 @@ private:
     QEventLoop* mainLoop_ = nullptr;
     int nestedLoops_ = 0;  // modal dialogs and message boxes running now
     bool sessionEnded_ = false;
-    TimerTable<Timer> timers_;
     // The menus' items and bars while a window has them.
     std::map<const MenuItemModel*, QPointer<QAction>> actions_;
     std::map<MenuHandle, QPointer<QMenuBar>> bars_;

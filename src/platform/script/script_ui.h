@@ -63,8 +63,6 @@ public:
     void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
     int RunMessageLoop() override;
     bool PeekAndDispatchMessage() override;
-    bool SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) override;
-    bool KillTimer(WindowHandle window, unsigned id) override;
     int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam = 0) override;
     WindowHandle CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
                               LParam initParam = 0) override;
@@ -98,12 +96,6 @@ private:
         Rect invalid;
         DisplayList screen;
     };
-    struct Timer {
-        WindowHandle window;
-        unsigned id;
-        long long interval;
-        long long due;
-    };
     using Box = WaitingBox;
     using Target = StepTarget;
 
@@ -115,7 +107,8 @@ private:
     void MainWindowMade(WindowModel&) override {}
     void WindowHiding(WindowModel&) override {}
     void WindowGone(WindowModel&) override {}
-    void TimersEnded(WindowHandle window) override { timers_.KillAll(window); }
+    void TimerStarted(TimerModel& timer) override { timer.due = clock_.elapsedMs + timer.interval; }
+    bool RefusesTimer() override;
     void ShowStateChanged(WindowModel&, ShowCommand) override {}
     void InvalidateClient(WindowModel& window) override { static_cast<Window&>(window).invalid = ClientOf(window); }
     int SystemMetricOf(SystemMetric metric) override;
@@ -167,7 +160,6 @@ private:
     ScriptUiOptions options_;
     ScriptDriver driver_;
 
-    TimerTable<Timer> timers_;
     StepClock clock_;
     GdiObjects objects_;
 

@@ -115,21 +115,15 @@ bool ScriptUi::PeekAndDispatchMessage() {
 
 // ---- Timers ------------------------------------------------------------------------------
 
-bool ScriptUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
-    if (!Find(window)) return false;
-    if (driver_.TimersToRefuse() > 0) {
-        --driver_.TimersToRefuse();
-        return false;
-    }
-    long long interval = std::max(1u, intervalMs);
-    timers_.Set({window, id, interval, clock_.elapsedMs + interval});
+// A `timers refuse` step refuses the next timers asked for.
+bool ScriptUi::RefusesTimer() {
+    if (driver_.TimersToRefuse() <= 0) return false;
+    --driver_.TimersToRefuse();
     return true;
 }
 
-bool ScriptUi::KillTimer(WindowHandle window, unsigned id) { return timers_.Kill(window, id); }
-
 void ScriptUi::FireTimersUntil(long long until) {
-    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until,
+    RunTimersUntil(Timers(), clock_, dynamic_cast<FakeClock*>(options_.clock), until,
                    [this](WindowHandle window, unsigned id) {
                        SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0);
                        while (DispatchQueued() || DispatchPaint()) {

@@ -1,5 +1,6 @@
 #include "platform/ui/window_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kiv {
@@ -46,7 +47,7 @@ bool WindowManager::DestroyWindow(WindowHandle handle) {
         still->alive = false;
         WindowGone(*still);
     }
-    TimersEnded(handle);
+    timers_.KillAll(handle);
     return true;
 }
 
@@ -180,6 +181,20 @@ void WindowManager::PostQuitMessage(int exitCode) {
     messages_.RequestQuit(exitCode);
     MessagesWaiting();
 }
+
+// ---- Timers ------------------------------------------------------------------------------
+
+bool WindowManager::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
+    if (!FindModel(window) || RefusesTimer()) return false;
+    TimerModel timer;
+    timer.window = window;
+    timer.id = id;
+    timer.interval = std::max(1u, intervalMs);
+    TimerStarted(timers_.Set(std::move(timer)));
+    return true;
+}
+
+bool WindowManager::KillTimer(WindowHandle window, unsigned id) { return timers_.Kill(window, id); }
 
 // ---- Dialogs -----------------------------------------------------------------------------
 

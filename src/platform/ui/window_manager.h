@@ -15,6 +15,7 @@
 #include "platform/ui/menu_model.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/timer_table.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window_rules.h"
 #include "platform/ui/window_table.h"
@@ -49,6 +50,19 @@ struct WindowModel {
     bool ended = false;
     bool shown = false;  // made visible to the user
     int result = 0;
+};
+
+// What a backend keeps to run a timer natively (none where the script's clock runs them).
+struct NativeTimer {
+    virtual ~NativeTimer() = default;
+};
+
+struct TimerModel {
+    WindowHandle window = kNoWindow;
+    unsigned id = 0;
+    long long interval = 0;  // ms
+    long long due = 0;       // on the step clock of a scripted run
+    std::unique_ptr<NativeTimer> native;
 };
 
 struct MenuItemModel {
@@ -114,6 +128,8 @@ public:
     LResult SendMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
     bool PostMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
     void PostQuitMessage(int exitCode) override;
+    bool SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) override;
+    bool KillTimer(WindowHandle window, unsigned id) override;
     bool EndDialog(WindowHandle dialog, int result) override;
     const ControlTemplate* GetControlTemplate(WindowHandle dialog, int controlIndex) override;
     void SetDlgItemText(WindowHandle dialog, ControlRef control, const std::string& text) override;
@@ -158,8 +174,10 @@ protected:
     // The window is destroyed: hidden before it is told WM_DESTROY, gone after.
     virtual void WindowHiding(WindowModel& window) = 0;
     virtual void WindowGone(WindowModel& window) = 0;
-    // The destroyed window's timers are to stop.
-    virtual void TimersEnded(WindowHandle window) = 0;
+    // A timer set: when it is due first, and its native timer if any.
+    virtual void TimerStarted(TimerModel& timer) = 0;
+    // True when the timer asked for is refused (a scripted run refuses some on purpose).
+    virtual bool RefusesTimer() { return false; }
     // The show state changed to window.show by the command (its native window follows;
     // a window shown normally is to be painted whole).
     virtual void ShowStateChanged(WindowModel& window, ShowCommand command) = 0;
@@ -188,6 +206,7 @@ protected:
     WindowModel& MakeModel(bool dialog) { return windows_.Make(dialog, NewWindow()); }
     WindowTable<WindowModel>& Windows() { return windows_; }
     MenuTable<MenuModel>& Menus() { return menus_; }
+    TimerTable<TimerModel>& Timers() { return timers_; }
     MessageQueue& Messages() { return messages_; }
     const ResourceLookup& Resources() const { return resources_; }
     // The first top-level window the program made.
@@ -218,6 +237,7 @@ private:
     WindowClasses classes_;
     MessageQueue messages_;
     MenuTable<MenuModel> menus_;
+    TimerTable<TimerModel> timers_;
 
     // Sets what `set` sets in the control the reference names and shows the change.
     template <typename Set>
