@@ -136,14 +136,16 @@ public:
     virtual bool TakesTimeChanges() const { return true; }
 };
 
-// The transcript's lines of the windows shown and closed.
+// The transcript's lines of the windows and dialogs shown and closed, and of message boxes.
 class TranscriptWindowLog : public WindowLog {
 public:
     explicit TranscriptWindowLog(LineSink line) : line_(std::move(line)) {}
-    void WindowShowState(const WindowModel& window) override { line_(WindowLine(window.title, window.show)); }
-    void WindowClosed(const WindowModel& window) override {
-        line_(window.dialog ? DialogClosedLine(*window.tmpl) : WindowClosedLine(window.title));
-    }
+    void DialogOpened(const WindowModel& dialog, const std::vector<const ControlModel*>& controls, int focus) override;
+    void DialogClosed(const WindowModel& dialog, int result) override;
+    void MessageShown(const std::string& caption, const std::string& text, MbIcon icon, MbButtons buttons,
+                      int defaultButton, bool systemModal) override;
+    void WindowShowState(const WindowModel& window) override;
+    void WindowClosed(const WindowModel& window) override;
 
 private:
     LineSink line_;

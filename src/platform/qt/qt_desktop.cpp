@@ -62,15 +62,6 @@ protected:
     }
 };
 
-// The answer a box gives when the session has ended under it.
-int RefusingAnswer(MbButtons buttons) {
-    switch (buttons) {
-    case MbButtons::Ok: return IDOK;
-    case MbButtons::YesNo: return IDNO;
-    default: return IDCANCEL;
-    }
-}
-
 // The desktop's profile with the default print queue as its [windows] device when the
 // profile names none: "QUEUE,cups,QUEUE".
 class QueueDesktopProfile : public Profile {
@@ -109,15 +100,9 @@ QString HelpText(const QByteArray& bytes) {
 
 // ---- Message boxes, beep, cursor ---------------------------------------------------------
 
-int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
-                     MbButtons buttons, int defaultButton, bool systemModal) {
-    if (sessionEnded_) return RefusingAnswer(buttons);
-    LogLine(script::MessageLine(caption, text, icon, buttons, defaultButton, systemModal));
-
-    Box box{{caption, text, icon, buttons, 0}, nullptr, {}, nullptr};
-    MakeBox(box, owner, defaultButton, systemModal);
-    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, false);
+int QtUi::AskUser(const BoxRequest& request) {
+    Box box{{request.caption, request.text, request.icon, request.buttons, 0}, nullptr, {}, nullptr};
+    MakeBox(box, request.owner, request.defaultButton, request.systemModal);
     box.widget->show();
     RaiseWindow(box.widget);
     box.widget->activateWindow();
@@ -130,9 +115,6 @@ int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::str
     --nestedLoops_;
     box.widget->hide();
     box.widget->deleteLater();
-    if (ownerWasEnabled) EnableWindow(owner, true);
-    ActivateOwner(owner);
-    SchedulePump();
     return box.answer;
 }
 

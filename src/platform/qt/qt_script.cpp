@@ -213,13 +213,6 @@ void QtUi::CloseMainWindow() {
 
 // ---- Transcript lines ------------------------------------------------------------------
 
-void QtUi::LogDialogOpen(Window& dialog) {
-    if (!Scripted()) return;
-    LogLine(script::DialogLine(*dialog.tmpl, dialog.title, dialog.modal));
-    for (const Control& c : dialog.controls)
-        for (const std::string& line : script::ControlLines(StateOf(dialog, c))) LogLine(line);
-}
-
 // A scripted run writes the request into its transcript; otherwise it goes to the service.
 DateAnswer QtUi::SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) {
     if (!Scripted()) return service.SetDate(year, month, day, whileWaiting);

@@ -106,12 +106,6 @@ QWidget* QtUi::WidgetOf(WindowHandle window) {
 
 // ---- Windows ---------------------------------------------------------------------------
 
-QtUi::Window& QtUi::Make(bool dialog) {
-    auto& made = static_cast<Window&>(MakeModel(dialog));
-    made.bridge = std::make_unique<Bridge>(*this, made.handle);
-    return made;
-}
-
 Rect QtUi::ClientOf(const WindowModel& model) const {
     const auto& window = static_cast<const Window&>(model);
     if (window.dialog) {

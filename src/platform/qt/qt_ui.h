@@ -92,17 +92,12 @@ public:
     [[noreturn]] void StopRun(const std::string& why) { driver_->Stop(why); }
 
     // ---- Ui ----
-    int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
-                   MbButtons buttons, int defaultButton = 1, bool systemModal = false) override;
     void Beep() override;
     void SetCursor(CursorKind cursor) override;
     void UpdateWindow(WindowHandle window) override;
     void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
     int RunMessageLoop() override;
     bool PeekAndDispatchMessage() override;
-    int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam = 0) override;
-    WindowHandle CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
-                              LParam initParam = 0) override;
     std::unique_ptr<DeviceContext> BeginPaint(WindowHandle window, Rect* invalid = nullptr) override;
     std::unique_ptr<DeviceContext> GetDC(WindowHandle window) override;
     PenHandle GetStockPen(StockPen pen) override;
@@ -176,7 +171,6 @@ private:
     // Windows, messages and loops (qt_ui.cpp).
     Window* Find(WindowHandle window) { return static_cast<Window*>(FindModel(window)); }
     Window& At(WindowHandle window) { return static_cast<Window&>(Windows().At(window)); }
-    Window& Make(bool dialog);
     std::unique_ptr<WindowModel> NewWindow() override { return std::make_unique<Window>(); }
     Rect ClientOf(const WindowModel& window) const override;
     void MainWindowMade(WindowModel& window) override;
@@ -219,21 +213,27 @@ private:
 
     // Dialogs and controls (qt_dialogs.cpp).
     const DialogTemplate* FindTemplate(std::string_view name) const;
-    Window* MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal);
+    void DialogMade(WindowModel& dialog) override;
     QFont DialogFont(const DialogTemplate& tmpl, const QWidget& dialog) const;
     void PlaceDialog(Window& dialog);
     void SetBuddies(Window& dialog);
     void MakeControl(Window& dialog, const ControlTemplate& ct, int index);
-    void RunInit(Window& dialog, LParam initParam);
-    void ShowDialog(Window& dialog);
-    void DestroyDialogWidget(Window& dialog);
+    void ShowDialog(WindowModel& dialog) override;
+    void RunModalLoop(WindowModel& dialog) override { RunNestedLoop(static_cast<Window&>(dialog)); }
+    void DialogDismissed(WindowModel& dialog) override;
+    void OwnerRegainsFocus(WindowHandle owner, bool) override {
+        ActivateOwner(owner);
+        SchedulePump();
+    }
+    int AskUser(const BoxRequest& request) override;
+    int FocusIndexIn(WindowHandle dialog) override { return FocusIndex(*Find(dialog)); }
+    bool SessionOver() const override { return sessionEnded_; }
     Control* Resolve(WindowHandle dialog, ControlRef control);
     ControlModel* ControlOf(WindowHandle dialog, ControlRef control) override { return Resolve(dialog, control); }
     void ShowControlChange(WindowHandle dialog, ControlModel& control, ControlChange change, int line) override;
     void FocusControlIn(WindowHandle dialog, int index) override;
     void SetControlFont(WindowHandle dialog, ControlModel& control, FontHandle font) override;
     void FollowUserChanges(WindowHandle dialog, int index);
-    int FirstFocusable(const Window& dialog) const;
     int FocusIndex(const Window& dialog) const;
     void FocusControl(Window& dialog, int index, Qt::FocusReason reason = Qt::OtherFocusReason);
     void SendCommand(WindowHandle dialog, int index, std::uint16_t code);
@@ -281,7 +281,6 @@ private:
     bool TakesTimeChanges() const override { return false; }
     script::ControlState StateOf(Window& dialog, const Control& control);
     void LogLine(const std::string& line);
-    void LogDialogOpen(Window& dialog);
     int ListCapacity() const { return driver_ ? driver_->ListCapacity() : 32767; }
     void LogShownTexts(WindowHandle handle, std::vector<std::string> texts);
 

@@ -20,19 +20,13 @@ std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
 
 // ---- Message boxes -------------------------------------------------------------------------
 
-int ScriptUi::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
-                         MbButtons buttons, int defaultButton, bool systemModal) {
-    driver_.Line(MessageLine(caption, text, icon, buttons, defaultButton, systemModal));
-    Box box{caption, text, icon, buttons, 0};
-    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, false);
-    OwnerFocusMoved(owner, false);
+// The steps answer the box whenever nothing else waits.
+int ScriptUi::AskUser(const BoxRequest& request) {
+    Box box{request.caption, request.text, request.icon, request.buttons, 0};
     while (box.answer == 0) {
         if (DispatchQueued() || DispatchPaint()) continue;
         driver_.TakeSteps({Target::Kind::Box, kNoWindow, &box});
     }
-    if (ownerWasEnabled) EnableWindow(owner, true);
-    OwnerFocusMoved(owner, true);
     return box.answer;
 }
 
@@ -164,12 +158,6 @@ void ScriptUi::EndTheSession() {
 }
 
 // ---- Transcript lines ------------------------------------------------------------------------
-
-void ScriptUi::LogDialogOpen(Window& dialog) {
-    driver_.Line(DialogLine(*dialog.tmpl, dialog.title, dialog.modal));
-    for (const Control& c : dialog.controls)
-        for (const std::string& line : ControlLines(StateOf(dialog, c))) driver_.Line(line);
-}
 
 void ScriptUi::WriteMenuOf(WindowHandle handle, const LineSink& line) {
     WriteMenu(Menus().Find(Find(handle)->menu), line);

@@ -55,17 +55,12 @@ public:
     [[noreturn]] void StopRun(const std::string& why) { driver_.Stop(why); }
 
     // ---- Ui ----
-    int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
-                   MbButtons buttons, int defaultButton = 1, bool systemModal = false) override;
     void Beep() override;
     void SetCursor(CursorKind cursor) override;
     void UpdateWindow(WindowHandle window) override;
     void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
     int RunMessageLoop() override;
     bool PeekAndDispatchMessage() override;
-    int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam = 0) override;
-    WindowHandle CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
-                              LParam initParam = 0) override;
     std::unique_ptr<DeviceContext> BeginPaint(WindowHandle window, Rect* invalid = nullptr) override;
     std::unique_ptr<DeviceContext> GetDC(WindowHandle window) override;
     PenHandle GetStockPen(StockPen pen) override;
@@ -124,13 +119,18 @@ private:
     void ShowControlChange(WindowHandle dialog, ControlModel& control, ControlChange change, int line) override;
     void FocusControlIn(WindowHandle dialog, int index) override { MoveFocus(*Find(dialog), index); }
     void SetControlFont(WindowHandle, ControlModel&, FontHandle) override {}
-    void MakeControls(Window& dialog);
-    void RunInit(Window& dialog, LParam initParam);
-    void ShowDialog(Window& dialog);
+    void DialogMade(WindowModel& dialog) override;
+    void ShowDialog(WindowModel& dialog) override;
+    void RunModalLoop(WindowModel& dialog) override;
+    void OwnerLosesFocus(WindowHandle owner) override { OwnerFocusMoved(owner, false); }
+    void OwnerRegainsFocus(WindowHandle owner, bool taken) override {
+        if (taken) OwnerFocusMoved(owner, true);
+    }
+    int AskUser(const BoxRequest& request) override;
+    int FocusIndexIn(WindowHandle dialog) override { return Find(dialog)->focus; }
     void DrawControl(Window& dialog, int index, unsigned action, unsigned state);
     void OwnerFocusMoved(WindowHandle owner, bool back);
     void MoveFocus(Window& dialog, int index);
-    int FirstFocusable(const Window& dialog) const;
     void SendCommand(Window& dialog, int index, std::uint16_t code);
 
     // What the steps do here (script_steps.cpp).
@@ -154,7 +154,6 @@ private:
     void EndTheSession() override;
     struct KeyView;
     void StepArrow(Window& dialog, int direction);
-    void LogDialogOpen(Window& dialog);
     ControlState StateOf(const Window& dialog, const Control& control) const;
 
     ScriptUiOptions options_;

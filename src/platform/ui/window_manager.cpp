@@ -196,7 +196,114 @@ bool WindowManager::SetTimer(WindowHandle window, unsigned id, unsigned interval
 
 bool WindowManager::KillTimer(WindowHandle window, unsigned id) { return timers_.Kill(window, id); }
 
-// ---- Dialogs -----------------------------------------------------------------------------
+// ---- Message boxes and dialogs -----------------------------------------------------------
+
+int RefusingAnswer(MbButtons buttons) {
+    switch (buttons) {
+    case MbButtons::Ok: return IDOK;
+    case MbButtons::YesNo: return IDNO;
+    default: return IDCANCEL;
+    }
+}
+
+int WindowManager::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
+                              MbButtons buttons, int defaultButton, bool systemModal) {
+    if (SessionOver()) return RefusingAnswer(buttons);
+    if (log_) log_->MessageShown(caption, text, icon, buttons, defaultButton, systemModal);
+    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, false);
+    OwnerLosesFocus(owner);
+    int answer = AskUser({owner, text, caption, icon, buttons, defaultButton, systemModal});
+    if (ownerWasEnabled) EnableWindow(owner, true);
+    OwnerRegainsFocus(owner, true);
+    return answer;
+}
+
+WindowModel& WindowManager::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal) {
+    WindowModel& dialog = MakeModel(true);
+    dialog.tmpl = &tmpl;
+    dialog.dialogProc = std::make_shared<DialogProc>(std::move(proc));
+    dialog.owner = owner;
+    dialog.modal = modal;
+    dialog.title = std::string(tmpl.caption);
+    DialogMade(dialog);
+    return dialog;
+}
+
+std::vector<const ControlModel*> WindowManager::ControlsOf(WindowHandle dialog) {
+    std::vector<const ControlModel*> controls;
+    while (const ControlModel* c = ControlOf(dialog, ControlRef::At(0, static_cast<int>(controls.size()))))
+        controls.push_back(c);
+    return controls;
+}
+
+// The first usable control that takes input, a tab stop before any other.
+int WindowManager::FirstFocusable(WindowHandle dialog) {
+    int fallback = -1;
+    for (const ControlModel* c : ControlsOf(dialog)) {
+        if (!TakesInput(c->tmpl->kind) || !c->enabled || !c->visible) continue;
+        if (c->tmpl->flags & CF_TABSTOP) return c->index;
+        if (fallback < 0) fallback = c->index;
+    }
+    return fallback;
+}
+
+// WM_INITDIALOG; true from it gives the first control that takes input the focus.
+void WindowManager::RunInit(WindowHandle handle, LParam initParam) {
+    bool setFocus = SendMessage(handle, WM_INITDIALOG, 0, initParam) != 0;
+    WindowModel* dialog = FindModel(handle);
+    if (!dialog) return;
+    if (setFocus && FocusIndexIn(handle) < 0) FocusControlIn(handle, FirstFocusable(handle));
+    if (log_) log_->DialogOpened(*dialog, ControlsOf(handle), FocusIndexIn(handle));
+}
+
+int WindowManager::DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
+    const DialogTemplate* tmpl = resources_.Dialog(templateName);
+    if (!tmpl) return kDialogFailed;
+    // After the end of the session nothing more is shown.
+    if (SessionOver()) return 0;
+    WindowHandle handle = MakeDialog(*tmpl, owner, std::move(proc), true).handle;
+    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, false);
+
+    RunInit(handle, initParam);
+    bool shown = false;
+    if (WindowModel* dialog = FindModel(handle); dialog && !dialog->ended) {
+        dialog->shown = true;
+        dialog->show = ShowState::Normal;
+        ShowDialog(*dialog);
+        OwnerLosesFocus(owner);
+        shown = true;
+        if (WindowModel* still = FindModel(handle); still && !still->ended) RunModalLoop(*still);
+    }
+    WindowModel& dialog = windows_.At(handle);
+    int result = dialog.result;
+    if (ownerWasEnabled) EnableWindow(owner, true);
+    if (dialog.alive) {
+        dialog.show = ShowState::Hidden;
+        WindowHiding(dialog);
+        SendMessage(handle, WM_DESTROY, 0, 0);
+        dialog.alive = false;
+    }
+    DialogDismissed(dialog);
+    OwnerRegainsFocus(owner, shown);
+    if (log_) log_->DialogClosed(dialog, result);
+    return result;
+}
+
+WindowHandle WindowManager::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
+                                         LParam initParam) {
+    const DialogTemplate* tmpl = resources_.Dialog(templateName);
+    if (!tmpl || SessionOver()) return kNoWindow;
+    WindowHandle handle = MakeDialog(*tmpl, owner, std::move(proc), false).handle;
+    RunInit(handle, initParam);
+    if (WindowModel* dialog = FindModel(handle)) {
+        dialog->shown = true;
+        dialog->show = ShowState::Normal;
+        ShowDialog(*dialog);
+    }
+    return FindModel(handle) ? handle : kNoWindow;
+}
 
 bool WindowManager::EndDialog(WindowHandle handle, int result) {
     WindowModel* dialog = FindModel(handle);

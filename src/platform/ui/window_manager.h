@@ -52,6 +52,9 @@ struct WindowModel {
     int result = 0;
 };
 
+// The answer a message box gives when the session has ended under it.
+int RefusingAnswer(MbButtons buttons);
+
 // What a backend keeps to run a timer natively (none where the script's clock runs them).
 struct NativeTimer {
     virtual ~NativeTimer() = default;
@@ -97,6 +100,12 @@ enum class ControlChange {
 class WindowLog {
 public:
     virtual ~WindowLog() = default;
+    // A dialog has been told WM_INITDIALOG and is about to show: its controls and focus.
+    virtual void DialogOpened(const WindowModel& dialog, const std::vector<const ControlModel*>& controls, int focus) = 0;
+    // A modal dialog ended with the result.
+    virtual void DialogClosed(const WindowModel& dialog, int result) = 0;
+    virtual void MessageShown(const std::string& caption, const std::string& text, MbIcon icon, MbButtons buttons,
+                              int defaultButton, bool systemModal) = 0;
     // A main window's show state changed (to window.show).
     virtual void WindowShowState(const WindowModel& window) = 0;
     // A main window shown, or a modeless dialog, is destroyed.
@@ -130,6 +139,11 @@ public:
     void PostQuitMessage(int exitCode) override;
     bool SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) override;
     bool KillTimer(WindowHandle window, unsigned id) override;
+    int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
+                   MbButtons buttons, int defaultButton = 1, bool systemModal = false) override;
+    int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam = 0) override;
+    WindowHandle CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
+                              LParam initParam = 0) override;
     bool EndDialog(WindowHandle dialog, int result) override;
     const ControlTemplate* GetControlTemplate(WindowHandle dialog, int controlIndex) override;
     void SetDlgItemText(WindowHandle dialog, ControlRef control, const std::string& text) override;
@@ -193,8 +207,36 @@ protected:
     virtual int SystemMetricOf(SystemMetric metric) = 0;
     // A message was posted or the quit asked for: the backend's loop is to come round to it.
     virtual void MessagesWaiting() {}
+    // A dialog is made from dialog.tmpl: its native dialog and its controls.
+    virtual void DialogMade(WindowModel& dialog) = 0;
+    // The dialog is shown to the user (dialog.shown is set): its owner-drawn controls are
+    // drawn whole.
+    virtual void ShowDialog(WindowModel& dialog) = 0;
+    // The modal dialog's loop, until it is ended or destroyed.
+    virtual void RunModalLoop(WindowModel& dialog) = 0;
     // A modal dialog was ended: its loop is to end.
     virtual void DialogEnded(WindowModel&) {}
+    // A modal dialog is gone, after its WM_DESTROY: its native dialog goes too.
+    virtual void DialogDismissed(WindowModel&) {}
+    // A modal dialog or message box shown over `owner` takes the focus from it; gone, it
+    // gives the focus back (taken: it had been shown and took it).
+    virtual void OwnerLosesFocus(WindowHandle) {}
+    virtual void OwnerRegainsFocus(WindowHandle, bool /*taken*/) {}
+    // The message box is shown and answered (IDOK, IDCANCEL ...).
+    struct BoxRequest {
+        WindowHandle owner;
+        const std::string& text;
+        const std::string& caption;
+        MbIcon icon;
+        MbButtons buttons;
+        int defaultButton;
+        bool systemModal;
+    };
+    virtual int AskUser(const BoxRequest& box) = 0;
+    // The control with the focus in the dialog; -1 for none.
+    virtual int FocusIndexIn(WindowHandle dialog) = 0;
+    // The session has ended: nothing more is shown.
+    virtual bool SessionOver() const { return false; }
     // The window's menu changed from `before` to window.menu; the menu's items changed.
     virtual void MenuAttached(WindowModel&, MenuHandle /*before*/) {}
     virtual void MenuBarChanged(WindowModel&) {}
@@ -215,6 +257,8 @@ protected:
     bool DispatchQueued() { return messages_.DispatchOne(*this); }
     // A later record of the run (the desktop backend makes its own once it is running).
     void SetLog(WindowLog* log) { log_ = log; }
+    // The dialog's controls in template order.
+    std::vector<const ControlModel*> ControlsOf(WindowHandle dialog);
     // Tells the window its size (WM_SIZE).
     void SendSize(WindowModel& window);
     // The transcript's line of a main window's show state.
@@ -230,6 +274,10 @@ protected:
     virtual void SetControlFont(WindowHandle dialog, ControlModel& control, FontHandle font) = 0;
 
 private:
+    WindowModel& MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal);
+    void RunInit(WindowHandle dialog, LParam initParam);
+    int FirstFocusable(WindowHandle dialog);
+
     ResourceLookup resources_;
     WindowLog* log_;
     WindowTable<WindowModel> windows_;
