@@ -146,6 +146,7 @@ public:
                       int defaultButton, bool systemModal) override;
     void WindowShowState(const WindowModel& window) override;
     void WindowClosed(const WindowModel& window) override;
+    void Beeped() override { line_("beep"); }
 
 private:
     LineSink line_;

@@ -172,12 +172,9 @@ void QtUi::WaitForAnswer(Box& box) {
     if (box.answer == 0) box.answer = RefusingAnswer(box.buttons);
 }
 
-void QtUi::Beep() {
-    LogLine("beep");
-    QApplication::beep();
-}
+void QtUi::SoundBeep() { QApplication::beep(); }
 
-void QtUi::SetCursor(CursorKind cursor) {
+void QtUi::ShowCursorKind(CursorKind cursor) {
     bool hourglass = cursor == CursorKind::Hourglass;
     if (hourglass == hourglass_) return;
     hourglass_ = hourglass;
@@ -200,7 +197,7 @@ QImage* QtUi::Icon(std::string_view name) {
 
 // ---- Help --------------------------------------------------------------------------------
 
-bool QtUi::WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) {
+bool QtUi::ShowHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) {
     LogLine(script::HelpLine(helpFile, command));
     if (command == HelpCommand::Quit) {
         if (help_) help_->close();
@@ -239,7 +236,7 @@ bool QtUi::WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand
 
 // ---- The desktop and the end of the program --------------------------------------------
 
-std::unique_ptr<Profile> QtUi::OpenDesktopProfile() {
+std::unique_ptr<Profile> QtUi::DesktopProfile() {
     const char* named = std::getenv("KIV_DESKTOP");
     bool hasNamed = named && *named;
     // A scripted run stands on the script backend's desktop, so that both backends follow a
@@ -249,8 +246,8 @@ std::unique_ptr<Profile> QtUi::OpenDesktopProfile() {
     return driver_->OverlayDesktop(std::make_unique<QueueDesktopProfile>(MakeDesktopProfile()));
 }
 
-std::unique_ptr<PrinterContext> QtUi::CreatePrinterDC(const std::string& driver, const std::string& device,
-                                                      const std::string& port) {
+std::unique_ptr<PrinterContext> QtUi::OpenPrinter(const std::string& driver, const std::string& device,
+                                                  const std::string& port) {
     if (ResourceNameEquals(driver, "capture")) {
         if (!Scripted()) return nullptr;
         return std::make_unique<script::CapturePrinter>(*captureObjects_, driver_->printer());
@@ -267,7 +264,7 @@ std::unique_ptr<PrinterContext> QtUi::CreatePrinterDC(const std::string& driver,
     return MakePrinterContext(gdi_, target);
 }
 
-int QtUi::EndProgram(int exitCode) {
+int QtUi::ProgramEnds(int exitCode) {
     if (ended_) return exitCode;
     ended_ = true;
     if (help_) help_->close();

@@ -27,8 +27,6 @@ using script::TakesInput;
 
 namespace {
 
-std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
-
 // The window system gives the focus to what a press lands on before the widget sees the
 // press; an event sent by hand gets no such help, so the hand gives it the same way: to
 // the first widget from the one hit up to its window that takes the focus by a click.
@@ -214,7 +212,7 @@ void QtUi::CloseMainWindow() {
 // ---- Transcript lines ------------------------------------------------------------------
 
 // A scripted run writes the request into its transcript; otherwise it goes to the service.
-DateAnswer QtUi::SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) {
+DateAnswer QtUi::RequestSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) {
     if (!Scripted()) return service.SetDate(year, month, day, whileWaiting);
     return driver_->date().SetDate(service, year, month, day, whileWaiting);
 }

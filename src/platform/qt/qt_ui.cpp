@@ -211,9 +211,9 @@ void QtUi::WindowStateChanged(Window& window) {
     SendSize(window);
 }
 
-void QtUi::UpdateWindow(WindowHandle handle) {
-    Window* window = Find(handle);
-    if (!window || window->show != ShowState::Normal || window->invalid.isEmpty()) return;
+void QtUi::PaintNow(WindowModel& model) {
+    auto* window = &static_cast<Window&>(model);
+    if (window->show != ShowState::Normal || window->invalid.isEmpty()) return;
     QWidget* client = window->main         ? static_cast<QWidget*>(window->main->Client())
                     : window->dialogWidget ? window->dialogWidget->Client()
                                            : nullptr;
@@ -259,10 +259,8 @@ void QtUi::PaintClient(Window& window, QPainter& painter, const QRegion& region)
     if (!still.isEmpty()) PaintWindow(window, painter, still);
 }
 
-void QtUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool erase) {
-    Window* window = Find(handle);
-    if (!window) return;
-    Rect area = rect ? *rect : ClientOf(*window);
+void QtUi::Invalidate(WindowModel& model, const Rect& area, bool erase) {
+    auto* window = &static_cast<Window&>(model);
     if (area.IsEmpty()) return;
     QRect region = ToQRect(area);
     window->invalid += region;
@@ -360,7 +358,7 @@ void QtUi::ProcessQtEvents() {
     }
 }
 
-int QtUi::RunMessageLoop() {
+int QtUi::RunMainLoop() {
     if (Scripted()) {
         while (true) {
             if (DispatchQueued()) continue;
@@ -382,7 +380,7 @@ int QtUi::RunMessageLoop() {
     return sessionEnded_ ? 0 : code;
 }
 
-bool QtUi::PeekAndDispatchMessage() {
+bool QtUi::PumpOnce() {
     if (DispatchQueued()) return true;
     if (!Scripted()) {
         QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
@@ -509,7 +507,7 @@ void QtUi::Bridge::StateChanged() {
     if (Window* window = ui_.Find(handle_)) ui_.WindowStateChanged(*window);
 }
 
-std::unique_ptr<DeviceContext> QtUi::BeginPaint(WindowHandle handle, Rect* invalid) {
+std::unique_ptr<DeviceContext> QtUi::PaintContext(WindowHandle handle, Rect* invalid) {
     Window* window = Find(handle);
     IconSource icons = [this](std::string_view name) { return Icon(name); };
     if (window && painting_ == handle && paintPainter_) {
@@ -525,7 +523,7 @@ std::unique_ptr<DeviceContext> QtUi::BeginPaint(WindowHandle handle, Rect* inval
     return std::make_unique<SurfaceDc>(gdi_, icons, nullptr, QSize(client.Width(), client.Height()), nullptr);
 }
 
-std::unique_ptr<DeviceContext> QtUi::GetDC(WindowHandle handle) {
+std::unique_ptr<DeviceContext> QtUi::MeasuringContext(WindowHandle handle) {
     Window* window = Find(handle);
     Rect client = window
                     ? ClientOf(*window)
@@ -535,23 +533,19 @@ std::unique_ptr<DeviceContext> QtUi::GetDC(WindowHandle handle) {
         nullptr);
 }
 
-PenHandle QtUi::GetStockPen(StockPen pen) { return StockHandle(pen); }
-BrushHandle QtUi::GetStockBrush(StockBrush brush) { return StockHandle(brush); }
-FontHandle QtUi::GetStockFont(StockFont font) { return StockHandle(font); }
-
-PenHandle QtUi::CreatePen(PenStyle style, int width, Colour colour) {
+PenHandle QtUi::NewPen(PenStyle style, int width, Colour colour) {
     return gdi_.AddPen({style == PenStyle::Null, std::max(1, width), ToQColor(colour)});
 }
 
-BrushHandle QtUi::CreateSolidBrush(Colour colour) { return gdi_.AddBrush({false, ToQColor(colour)}); }
+BrushHandle QtUi::NewBrush(Colour colour) { return gdi_.AddBrush({false, ToQColor(colour)}); }
 
-FontHandle QtUi::CreateFont(int height, int weight, const std::string& face) {
+FontHandle QtUi::NewFont(int height, int weight, const std::string& face) {
     return gdi_.AddFont(MakeFont(height, weight, face, fonts_));
 }
 
-bool QtUi::DeletePen(PenHandle pen) { return gdi_.DeletePen(pen); }
-bool QtUi::DeleteBrush(BrushHandle brush) { return gdi_.DeleteBrush(brush); }
-bool QtUi::DeleteFont(FontHandle font) { return gdi_.DeleteFont(font); }
+bool QtUi::ReleasePen(PenHandle pen) { return gdi_.DeletePen(pen); }
+bool QtUi::ReleaseBrush(BrushHandle brush) { return gdi_.DeleteBrush(brush); }
+bool QtUi::ReleaseFont(FontHandle font) { return gdi_.DeleteFont(font); }
 
 // ---- Screenshots -------------------------------------------------------------------------
 

@@ -12,11 +12,6 @@
 #include "platform/ui/window_table.h"
 
 namespace kiv::script {
-namespace {
-
-std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
-
-}  // namespace
 
 // ---- Message boxes -------------------------------------------------------------------------
 
@@ -148,7 +143,7 @@ void ScriptUi::HighlightCommand(int id) {
     SendMessage(main_, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
 }
 
-int ScriptUi::EndProgram(int exitCode) { return driver_.EndProgram(exitCode); }
+int ScriptUi::ProgramEnds(int exitCode) { return driver_.EndProgram(exitCode); }
 
 void ScriptUi::EndTheSession() {
     bool agreed = AskEndSession(*this, SessionWindows(Windows()),

@@ -54,30 +54,27 @@ public:
     // Writes the stop line and ends the run with exit code 70 (see ScriptUiOptions).
     [[noreturn]] void StopRun(const std::string& why) { driver_.Stop(why); }
 
-    // ---- Ui ----
-    void Beep() override;
-    void SetCursor(CursorKind cursor) override;
-    void UpdateWindow(WindowHandle window) override;
-    void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
-    int RunMessageLoop() override;
-    bool PeekAndDispatchMessage() override;
-    std::unique_ptr<DeviceContext> BeginPaint(WindowHandle window, Rect* invalid = nullptr) override;
-    std::unique_ptr<DeviceContext> GetDC(WindowHandle window) override;
-    PenHandle GetStockPen(StockPen pen) override;
-    BrushHandle GetStockBrush(StockBrush brush) override;
-    FontHandle GetStockFont(StockFont font) override;
-    PenHandle CreatePen(PenStyle style, int width, Colour colour) override;
-    BrushHandle CreateSolidBrush(Colour colour) override;
-    FontHandle CreateFont(int height, int weight, const std::string& face) override;
-    bool DeletePen(PenHandle pen) override;
-    bool DeleteBrush(BrushHandle brush) override;
-    bool DeleteFont(FontHandle font) override;
-    std::unique_ptr<PrinterContext> CreatePrinterDC(const std::string& driver, const std::string& device,
-                                                    const std::string& port) override;
-    bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
-    std::unique_ptr<Profile> OpenDesktopProfile() override;
-    int EndProgram(int exitCode) override;
-    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) override;
+    // ---- What the backend does for the window manager (ui_driver.h) ----
+    void ShowCursorKind(CursorKind cursor) override;
+    void PaintNow(WindowModel& window) override;
+    void Invalidate(WindowModel& window, const Rect& area, bool erase) override;
+    int RunMainLoop() override;
+    bool PumpOnce() override;
+    std::unique_ptr<DeviceContext> PaintContext(WindowHandle window, Rect* invalid) override;
+    std::unique_ptr<DeviceContext> MeasuringContext(WindowHandle window) override;
+    PenHandle NewPen(PenStyle style, int width, Colour colour) override;
+    BrushHandle NewBrush(Colour colour) override;
+    FontHandle NewFont(int height, int weight, const std::string& face) override;
+    bool ReleasePen(PenHandle pen) override;
+    bool ReleaseBrush(BrushHandle brush) override;
+    bool ReleaseFont(FontHandle font) override;
+    std::unique_ptr<PrinterContext> OpenPrinter(const std::string& driver, const std::string& device,
+                                                const std::string& port) override;
+    bool ShowHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
+    std::unique_ptr<Profile> DesktopProfile() override;
+    int ProgramEnds(int exitCode) override;
+    DateAnswer RequestSystemDate(SystemDate& service, int year, int month, int day,
+                                 const WhileWaiting& whileWaiting) override;
 
 private:
     // A control: its model, its place and what the procedure drew on it.

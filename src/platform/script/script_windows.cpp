@@ -35,14 +35,11 @@ Rect ScriptUi::ClientOf(const WindowModel& window) const {
     return MainClientRect(window.outer, kBorder, kCaption, window.menu != kNoMenu ? kMenuBar : 0);
 }
 
-void ScriptUi::UpdateWindow(WindowHandle handle) {
-    if (Window* window = Find(handle)) Paint(*window);
-}
+void ScriptUi::PaintNow(WindowModel& window) { Paint(static_cast<Window&>(window)); }
 
-void ScriptUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool /*erase*/) {
-    Window* window = Find(handle);
-    if (!window) return;
-    window->invalid = UnionRect(window->invalid, rect ? *rect : ClientOf(*window));
+void ScriptUi::Invalidate(WindowModel& model, const Rect& area, bool /*erase*/) {
+    auto& window = static_cast<Window&>(model);
+    window.invalid = UnionRect(window.invalid, area);
 }
 
 int ScriptUi::SystemMetricOf(SystemMetric metric) {
@@ -97,7 +94,7 @@ bool ScriptUi::DispatchPaint() {
     return false;
 }
 
-int ScriptUi::RunMessageLoop() {
+int ScriptUi::RunMainLoop() {
     while (true) {
         if (DispatchQueued()) continue;
         if (Messages().QuitRequested()) return Messages().TakeQuit();
@@ -106,7 +103,7 @@ int ScriptUi::RunMessageLoop() {
     }
 }
 
-bool ScriptUi::PeekAndDispatchMessage() {
+bool ScriptUi::PumpOnce() {
     if (DispatchQueued() || DispatchPaint()) return true;
     // The user may act on a modeless dialog (the printing dialog's "Cancel") while the
     // program pumps: when the next step names one, the steps act on it now.

@@ -1,5 +1,8 @@
 #include "platform/ui/window_manager.h"
 
+#include "platform/profile.h"
+#include "platform/ui/gdi_objects.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -180,6 +183,27 @@ bool WindowManager::PostMessage(WindowHandle handle, Msg message, WParam wParam,
 void WindowManager::PostQuitMessage(int exitCode) {
     messages_.RequestQuit(exitCode);
     MessagesWaiting();
+}
+
+// ---- Painting, drawing objects, the beep -----------------------------------------------------
+
+void WindowManager::UpdateWindow(WindowHandle handle) {
+    if (WindowModel* window = FindModel(handle)) PaintNow(*window);
+}
+
+void WindowManager::InvalidateRect(WindowHandle handle, const Rect* rect, bool erase) {
+    if (WindowModel* window = FindModel(handle)) Invalidate(*window, rect ? *rect : ClientOf(*window), erase);
+}
+
+PenHandle WindowManager::GetStockPen(StockPen pen) { return StockHandle(pen); }
+BrushHandle WindowManager::GetStockBrush(StockBrush brush) { return StockHandle(brush); }
+FontHandle WindowManager::GetStockFont(StockFont font) { return StockHandle(font); }
+
+std::unique_ptr<Profile> WindowManager::OpenDesktopProfile() { return DesktopProfile(); }
+
+void WindowManager::Beep() {
+    if (log_) log_->Beeped();
+    SoundBeep();
 }
 
 // ---- Timers ------------------------------------------------------------------------------

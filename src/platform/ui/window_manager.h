@@ -1,8 +1,9 @@
-// The part of the Ui every backend shares, written once: the windows and dialogs as plain
-// data (WindowModel), their controls (control_model.h), the menus, the registered classes
-// and the posted messages, with what each call of the Ui does to them and answers. A
-// backend derives from it, makes its windows of a type derived from WindowModel, keeps
-// its controls, and shows what changes through the hooks below.
+// The Ui, implemented once for every backend: the windows and dialogs as plain data
+// (window_model.h), their controls (control_model.h), the menus, timers, registered classes
+// and posted messages, what each call of the Ui does to them and answers, the dialog
+// runner and the message box's frame. A backend derives from it, makes its windows of a
+// type derived from WindowModel, keeps its controls, and provides the calls of UiDriver
+// (ui_driver.h): the native windows, loops, drawing and services.
 #pragma once
 
 #include <cstdint>
@@ -17,102 +18,17 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/timer_table.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_driver.h"
+#include "platform/ui/window_model.h"
 #include "platform/ui/window_rules.h"
 #include "platform/ui/window_table.h"
 
 namespace kiv {
 
-// A window or dialog as every backend keeps it.
-struct WindowModel {
-    virtual ~WindowModel() = default;
-
-    WindowHandle handle = kNoWindow;
-    bool alive = true;
-    bool dialog = false;
-    // Shared, so that a call keeps its procedure while the procedure destroys its window.
-    std::shared_ptr<WindowProc> proc;
-    std::shared_ptr<DialogProc> dialogProc;
-    std::string className;
-    std::string iconName;
-    SysColour background = SysColour::Window;
-    std::string title;  // Windows-1252
-    std::uint32_t style = 0;
-    WindowHandle owner = kNoWindow;
-    Rect outer;
-    ShowState show = ShowState::Hidden;
-    bool enabled = true;
-    MenuHandle menu = kNoMenu;
-    SystemMenuState systemMenu;
-    std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
-    // A dialog.
-    const DialogTemplate* tmpl = nullptr;
-    bool modal = false;
-    bool ended = false;
-    bool shown = false;  // made visible to the user
-    int result = 0;
-};
-
 // The answer a message box gives when the session has ended under it.
 int RefusingAnswer(MbButtons buttons);
 
-// What a backend keeps to run a timer natively (none where the script's clock runs them).
-struct NativeTimer {
-    virtual ~NativeTimer() = default;
-};
-
-struct TimerModel {
-    WindowHandle window = kNoWindow;
-    unsigned id = 0;
-    long long interval = 0;  // ms
-    long long due = 0;       // on the step clock of a scripted run
-    std::unique_ptr<NativeTimer> native;
-};
-
-struct MenuItemModel {
-    std::string text;  // Windows-1252 with its "&" marks
-    int id = 0;
-    std::uint32_t flags = MF_NONE;
-    std::vector<MenuItemModel> items;
-};
-
-struct MenuModel {
-    std::string name;
-    std::vector<MenuItemModel> items;
-};
-
-// What changed in a control's model, for the backend to show.
-enum class ControlChange {
-    Text,
-    Checked,
-    Enabled,
-    Visible,
-    Limit,
-    Redraw,
-    LineInserted,  // at the line given
-    LineDeleted,   // at the line given
-    LinesCleared,
-    Selection,
-    Drawing,  // an owner-drawn control is to be drawn again
-};
-
-// What the window manager tells a record of the run (a scripted run's transcript): windows
-// shown, hidden and closed.
-class WindowLog {
-public:
-    virtual ~WindowLog() = default;
-    // A dialog has been told WM_INITDIALOG and is about to show: its controls and focus.
-    virtual void DialogOpened(const WindowModel& dialog, const std::vector<const ControlModel*>& controls, int focus) = 0;
-    // A modal dialog ended with the result.
-    virtual void DialogClosed(const WindowModel& dialog, int result) = 0;
-    virtual void MessageShown(const std::string& caption, const std::string& text, MbIcon icon, MbButtons buttons,
-                              int defaultButton, bool systemModal) = 0;
-    // A main window's show state changed (to window.show).
-    virtual void WindowShowState(const WindowModel& window) = 0;
-    // A main window shown, or a modeless dialog, is destroyed.
-    virtual void WindowClosed(const WindowModel& window) = 0;
-};
-
-class WindowManager : public Ui {
+class WindowManager : public Ui, protected UiDriver {
 public:
     // What happens to the windows is told to `log` (none when null), which outlives this.
     WindowManager(ResourceLookup resources, WindowLog* log);
@@ -176,73 +92,42 @@ public:
     bool EnableMenuItem(MenuHandle menu, int id, bool enable) override;
     bool DeleteSystemMenuItem(WindowHandle window, SystemCommand command) override;
     bool EnableSystemMenuItem(WindowHandle window, SystemCommand command, bool enable) override;
+    void UpdateWindow(WindowHandle window) override;
+    void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
+    int RunMessageLoop() override { return RunMainLoop(); }
+    bool PeekAndDispatchMessage() override { return PumpOnce(); }
+    std::unique_ptr<DeviceContext> BeginPaint(WindowHandle window, Rect* invalid = nullptr) override {
+        return PaintContext(window, invalid);
+    }
+    std::unique_ptr<DeviceContext> GetDC(WindowHandle window) override { return MeasuringContext(window); }
+    PenHandle GetStockPen(StockPen pen) override;
+    BrushHandle GetStockBrush(StockBrush brush) override;
+    FontHandle GetStockFont(StockFont font) override;
+    PenHandle CreatePen(PenStyle style, int width, Colour colour) override { return NewPen(style, width, colour); }
+    BrushHandle CreateSolidBrush(Colour colour) override { return NewBrush(colour); }
+    FontHandle CreateFont(int height, int weight, const std::string& face) override {
+        return NewFont(height, weight, face);
+    }
+    bool DeletePen(PenHandle pen) override { return ReleasePen(pen); }
+    bool DeleteBrush(BrushHandle brush) override { return ReleaseBrush(brush); }
+    bool DeleteFont(FontHandle font) override { return ReleaseFont(font); }
+    void Beep() override;
+    void SetCursor(CursorKind cursor) override { ShowCursorKind(cursor); }
+    std::unique_ptr<PrinterContext> CreatePrinterDC(const std::string& driver, const std::string& device,
+                                                    const std::string& port) override {
+        return OpenPrinter(driver, device, port);
+    }
+    bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override {
+        return ShowHelp(window, helpFile, command);
+    }
+    std::unique_ptr<Profile> OpenDesktopProfile() override;
+    int EndProgram(int exitCode) override { return ProgramEnds(exitCode); }
+    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day,
+                             const WhileWaiting& whileWaiting) override {
+        return RequestSystemDate(service, year, month, day, whileWaiting);
+    }
 
 protected:
-    // ---- What the backend provides: its windows, and what it shows of changes.
-    // A new window of the backend's type (derived from WindowModel).
-    virtual std::unique_ptr<WindowModel> NewWindow() = 0;
-    // The window's client area.
-    virtual Rect ClientOf(const WindowModel& window) const = 0;
-    // A main window is made, before it is told WM_CREATE: its native window.
-    virtual void MainWindowMade(WindowModel& window) = 0;
-    // The window is destroyed: hidden before it is told WM_DESTROY, gone after.
-    virtual void WindowHiding(WindowModel& window) = 0;
-    virtual void WindowGone(WindowModel& window) = 0;
-    // A timer set: when it is due first, and its native timer if any.
-    virtual void TimerStarted(TimerModel& timer) = 0;
-    // True when the timer asked for is refused (a scripted run refuses some on purpose).
-    virtual bool RefusesTimer() { return false; }
-    // The show state changed to window.show by the command (its native window follows;
-    // a window shown normally is to be painted whole).
-    virtual void ShowStateChanged(WindowModel& window, ShowCommand command) = 0;
-    // After a window was shown and told its size.
-    virtual void WindowShown(WindowModel&) {}
-    // The whole client area is to be painted.
-    virtual void InvalidateClient(WindowModel& window) = 0;
-    virtual void WindowResized(WindowModel&) {}
-    virtual void TitleChanged(WindowModel&) {}
-    virtual void EnabledChanged(WindowModel&, bool /*wasEnabled*/) {}
-    // Where the window is on the screen now (its outer rectangle).
-    virtual Rect WindowPlace(const WindowModel& window) { return window.outer; }
-    virtual int SystemMetricOf(SystemMetric metric) = 0;
-    // A message was posted or the quit asked for: the backend's loop is to come round to it.
-    virtual void MessagesWaiting() {}
-    // A dialog is made from dialog.tmpl: its native dialog and its controls.
-    virtual void DialogMade(WindowModel& dialog) = 0;
-    // The dialog is shown to the user (dialog.shown is set): its owner-drawn controls are
-    // drawn whole.
-    virtual void ShowDialog(WindowModel& dialog) = 0;
-    // The modal dialog's loop, until it is ended or destroyed.
-    virtual void RunModalLoop(WindowModel& dialog) = 0;
-    // A modal dialog was ended: its loop is to end.
-    virtual void DialogEnded(WindowModel&) {}
-    // A modal dialog is gone, after its WM_DESTROY: its native dialog goes too.
-    virtual void DialogDismissed(WindowModel&) {}
-    // A modal dialog or message box shown over `owner` takes the focus from it; gone, it
-    // gives the focus back (taken: it had been shown and took it).
-    virtual void OwnerLosesFocus(WindowHandle) {}
-    virtual void OwnerRegainsFocus(WindowHandle, bool /*taken*/) {}
-    // The message box is shown and answered (IDOK, IDCANCEL ...).
-    struct BoxRequest {
-        WindowHandle owner;
-        const std::string& text;
-        const std::string& caption;
-        MbIcon icon;
-        MbButtons buttons;
-        int defaultButton;
-        bool systemModal;
-    };
-    virtual int AskUser(const BoxRequest& box) = 0;
-    // The control with the focus in the dialog; -1 for none.
-    virtual int FocusIndexIn(WindowHandle dialog) = 0;
-    // The session has ended: nothing more is shown.
-    virtual bool SessionOver() const { return false; }
-    // The window's menu changed from `before` to window.menu; the menu's items changed.
-    virtual void MenuAttached(WindowModel&, MenuHandle /*before*/) {}
-    virtual void MenuBarChanged(WindowModel&) {}
-    virtual void MenuItemChanged(const MenuItemModel&) {}
-    virtual void SystemMenuChanged(WindowModel&) {}
-
     // ---- What the backend asks.
     WindowModel* FindModel(WindowHandle window) { return windows_.Find(window); }
     WindowModel& MakeModel(bool dialog) { return windows_.Make(dialog, NewWindow()); }
@@ -263,15 +148,6 @@ protected:
     void SendSize(WindowModel& window);
     // The transcript's line of a main window's show state.
     void LogShow(const WindowModel& window);
-
-    // ---- The controls.
-    // The control a reference names in a living dialog; null for none.
-    virtual ControlModel* ControlOf(WindowHandle dialog, ControlRef control) = 0;
-    // Shows what changed in the control's model (line: the line inserted or deleted).
-    virtual void ShowControlChange(WindowHandle dialog, ControlModel& control, ControlChange change, int line) = 0;
-    // Gives the control the focus, as the dialog manager does.
-    virtual void FocusControlIn(WindowHandle dialog, int index) = 0;
-    virtual void SetControlFont(WindowHandle dialog, ControlModel& control, FontHandle font) = 0;
 
 private:
     WindowModel& MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal);
