@@ -23,11 +23,19 @@ def free_port():
 class Radicale:
     """Radicale with htpasswd users (plain) and owner-only rights."""
 
-    def __init__(self, users):
+    def __init__(self, users, tls=False):
         self.folder = tempfile.mkdtemp(prefix="kiv-radicale-")
         self.users = users
         self.port = None
         self.process = None
+        # A certificate of its own for 127.0.0.1, that no system store knows.
+        self.certificate = None
+        if tls:
+            self.certificate = os.path.join(self.folder, "cert.pem")
+            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                            "-keyout", os.path.join(self.folder, "key.pem"), "-out", self.certificate,
+                            "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                           check=True, capture_output=True)
 
     def start(self):
         self.port = self.port or free_port()
@@ -35,10 +43,12 @@ class Radicale:
             for user, password in self.users.items():
                 f.write(f"{user}:{password}\n")
         config = os.path.join(self.folder, "config")
+        tls = (f"ssl = True\ncertificate = {self.certificate}\nkey = {self.folder}/key.pem\n"
+               if self.certificate else "")
         with open(config, "w") as f:
             f.write(f"""[server]
 hosts = 127.0.0.1:{self.port}
-[auth]
+{tls}[auth]
 type = htpasswd
 htpasswd_filename = {self.folder}/users
 htpasswd_encryption = plain
@@ -79,13 +89,14 @@ level = warning
 
     @property
     def root(self):
-        return f"http://127.0.0.1:{self.port}/"
+        return f"{'https' if self.certificate else 'http'}://127.0.0.1:{self.port}/"
 
 
 def device(server, user):
     """A second device: python3-caldav on the same server."""
     import caldav
-    return caldav.DAVClient(url=server.root, username=user, password=server.users[user])
+    return caldav.DAVClient(url=server.root, username=user, password=server.users[user],
+                            ssl_verify_cert=server.certificate or True)
 
 
 def make_calendar(server, user, cal_id, components=("VEVENT",)):

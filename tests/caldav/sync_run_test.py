@@ -348,6 +348,26 @@ class Failures(SyncCase):
         self.assertNotIn(PASSWORD, out + err)
 
 
+class Https(SyncCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Radicale({USER: PASSWORD, "bob": "bob-" + PASSWORD}, tls=True)
+        cls.server.start()
+
+    def test_the_certificate_is_always_checked(self):
+        code, _, err = self.kiv.setup(self.url, USER)
+        self.assertEqual(code, 1, err)
+        self.assertIn("the server is not reachable: ", err)
+        self.assertIn("certificate", err)
+        code, _, err = self.kiv.run("sync", "--setup", self.url, "--user", USER, "--password-command",
+                                    "cat " + self.kiv.password_file, "--ca-file", self.server.certificate)
+        self.assertEqual(code, 0, err)
+        self.assertNotIn("warning", err)
+        self.kiv.add("Over TLS", month=5, day=2, year=2027)
+        self.assertIn(counts(1, 0, 0, 0, 0, 0, 0), self.sync())
+        self.assertEqual(summaries(self.calendar), ["Over TLS"])
+
+
 class SetUp(SyncCase):
     def test_a_server_or_principal_url_finds_the_one_calendar(self):
         make_calendar(self.server, "bob", "only")
