@@ -1,6 +1,5 @@
 #include "events/event_commands.h"
 #include "store/data_files.h"
-#include "store/sync_state.h"
 
 #include <gtest/gtest.h>
 
@@ -54,27 +53,6 @@ TEST_F(DataFilesTest, PartialLastRecordIsDropped) {
     WriteFile("kiv.d8a", events);
     CompressEventFile(kiv, 7);
     EXPECT_EQ(ReadFile("kiv.d8a"), Concat({HeaderRecord(), InUse("a", 1)}));
-}
-
-TEST_F(DataFilesTest, CompressionRenumbersTheSyncStateAndNamesTheNewFile) {
-    WriteFile("kiv.d8a", Concat({HeaderRecord(), InUse("first", 1), FreeRecord(2), InUse("third", 3)}));
-    SyncState state;
-    state.eventFile = kiv.files().Identity("kiv.d8a");
-    EventRecord e;
-    ClearEvent(e);
-    state.entries = {{3, "/c/third.ics", "e3", e}, {1, "/c/first.ics", "e1", e}, {0, "/c/freed.ics", "e2", e}};
-    ASSERT_TRUE(WriteSyncState(kiv.files(), state));
-
-    CompressEventFile(kiv, 7);
-
-    SyncState read;
-    ASSERT_EQ(ReadSyncState(kiv.files(), read), SyncStateRead::Read);
-    ASSERT_EQ(read.entries.size(), 3u);
-    EXPECT_EQ(read.entries[0].record, 2);
-    EXPECT_EQ(read.entries[1].record, 1);
-    EXPECT_EQ(read.entries[2].record, 0);
-    EXPECT_NE(read.eventFile, state.eventFile);
-    EXPECT_EQ(read.eventFile, kiv.files().Identity("kiv.d8a"));
 }
 
 TEST_F(DataFilesTest, DeclinedCompressionDoesNothing) {

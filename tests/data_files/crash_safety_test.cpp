@@ -127,13 +127,6 @@ void DieAtEveryStepOfFiles(const TempDir& dir, const std::vector<std::string>& n
     EXPECT_EQ(lastExit, kFinished);
 }
 
-EventRecord RecordFrom(const RecordBytes& e) {
-    Bytes b = e.Build(7);
-    EventRecord r;
-    DecodeEvent(b.data(), r);
-    return r;
-}
-
 // Every change of an event as the user makes it: each dies before each of its changes to
 // the disk, and the event file (and the old-event file) is then as before or as after.
 TEST_F(DataFilesTest, EventChangesNeverLoseAnEventWhenTheProcessDies) {

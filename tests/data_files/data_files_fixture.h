@@ -31,6 +31,14 @@ inline RecordBytes InUse(const std::string& notice, std::int32_t recordNumber) {
     return e;
 }
 
+// The event a record's bytes hold, as the store reads it.
+inline EventRecord RecordFrom(const RecordBytes& e) {
+    Bytes b = e.Build(7);
+    EventRecord r;
+    DecodeEvent(b.data(), r);
+    return r;
+}
+
 // The store's test program (StoreTest) with the options kept in memory and an instance
 // handle for the notify box.
 class DataFilesTest : public StoreTest {
