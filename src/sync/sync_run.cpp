@@ -437,16 +437,13 @@ int SyncRun::Run(const SyncRunOptions& options) {
             for (Done& d : steps_)
                 if (d.action.step == kind) d.done = WriteToServer(d, 1);
     }
+    // A dry run says what a run would do, step by step, and does none of it.
+    int result = 0;
     if (options.dryRun) {
-        Counts n;
-        for (const Done& d : steps_) {
-            Count(d.action, n);
-            if (d.action.conflict != SyncConflict::None) Report(ConflictLine(d.action));
-        }
-        err_ += CountsLine(n) + " (dry run: nothing was written)\n";
-        return 0;
+        for (Done& d : steps_) d.done = true;
+    } else {
+        result = ApplyHere(here);
     }
-    int result = ApplyHere(here);
     Counts n;
     for (const Done& d : steps_) {
         if (!d.done) continue;
@@ -467,6 +464,10 @@ int SyncRun::Run(const SyncRunOptions& options) {
         Report(client_.error().empty() ? "some changes could not be written; the next sync tries them again"
                                        : client_.error());
         result = kFailed;
+    }
+    if (options.dryRun) {
+        err_ += CountsLine(n) + " (dry run: nothing was written)\n";
+        return 0;
     }
     err_ += CountsLine(n) + "\n";
     return result;

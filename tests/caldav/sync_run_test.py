@@ -139,11 +139,12 @@ class FirstSync(SyncCase):
 
     def test_dry_run_writes_nothing_on_either_side(self):
         self.kiv.add("Dentist", month=5, day=2, year=2027)
-        self.calendar.save_event(vevent("p3", "Only on the phone", "20270801"))
+        self.calendar.save_event(vevent("p3", "Only on the phone", "20270801T120000Z"))
         self.set_up_sync()
         before = open(os.path.join(self.kiv.data, "kiv.d8a"), "rb").read()
         err = self.sync("--dry-run")
         self.assertIn(counts(1, 1, 0, 0, 0, 0, 0) + " (dry run: nothing was written)", err)
+        self.assertIn('"Only on the phone": changed: its time of day 12:00 was dropped', err)
         self.assertEqual(open(os.path.join(self.kiv.data, "kiv.d8a"), "rb").read(), before)
         self.assertFalse(os.path.exists(os.path.join(self.kiv.data, "kiv.syn")))
         self.assertEqual(summaries(self.calendar), ["Only on the phone"])
