@@ -34,4 +34,18 @@ bool WriteWholeFile(Files& files, const std::string& name, const std::string& te
     return false;
 }
 
+bool WriteWholeFileFrom(Files& files, const std::string& name, const std::string& temporary,
+                        const std::function<bool(FileHandle file)>& produce, WholeFileTarget target) {
+    FileHandle file = files.CreateNew(temporary);
+    if (file == kFileError) return false;
+    bool written = produce(file) && files.Flush(file);
+    bool closed = files.Close(file);
+    if (written && closed) {
+        bool placed = target == WholeFileTarget::NewName ? files.Rename(temporary, name) : files.Replace(temporary, name);
+        if (placed) return true;
+    }
+    files.Remove(temporary);
+    return false;
+}
+
 }  // namespace kiv

@@ -61,7 +61,7 @@ public:
         std::string out = dir.File("out.txt"), err = dir.File("err.txt");
         std::string command = "cd " + Quote(folder.empty() ? dir.path().string() : folder) +
                               " && env KIV_INI=" + Quote(dir.File("kiv.ini")) + " HOME=" + Quote(dir.path().string()) +
-                              " XDG_CONFIG_HOME=" + Quote(dir.File("config")) + " " + env + " " +
+                              " XDG_CONFIG_HOME=" + Quote(dir.File("config")) + " TZ=UTC " + env + " " +
                               Quote(std::string(KIV_BINARY_DIR) + "/kiv") + " " + arguments + " >" + Quote(out) +
                               " 2>" + Quote(err) + " </dev/null";
         KivRun run;
@@ -248,11 +248,14 @@ TEST_F(Verbs, CalendarsOfOtherProgramsComeInWithAReportOfEveryChange) {
               (std::vector<std::string>{
                   "kiv import: \"Festival week\": changed: a rule Kiv has no form for (FREQ=DAILY;UNTIL=20270605); only "
                   "its first date 2027-06-01 was kept",
-                  "kiv import: \"Team standup\": changed: its time of day 08:00 was dropped",
+                  "kiv import: \"Team standup\": changed: its time of day was dropped: kept as 2027-04-06, from 08:00 "
+                  "local time",
                   "kiv import: \"Team standup\": changed: a rule Kiv has no form for (FREQ=WEEKLY); only its first date "
                   "2027-04-06 was kept",
-                  "kiv import: \"Dentist appointment\": changed: its time of day 09:30 was dropped",
-                  "kiv import: \"Conference in Lyon\": changed: its time of day 14:00 was dropped",
+                  "kiv import: \"Dentist appointment\": changed: its time of day was dropped: kept as 2027-01-12, from "
+                  "09:30 local time",
+                  "kiv import: \"Conference in Lyon\": changed: its time of day was dropped: kept as 2027-02-03, from "
+                  "14:00 local time",
                   "kiv import: \"Conference in Lyon\": changed: it lasts until 2027-02-05; only its first day was kept",
                   "kiv import: \"Renew passport\": skipped: a to-do has no form in Kiv",
                   "kiv import: \"Buy a new lamp\": skipped: a to-do has no form in Kiv",
@@ -268,10 +271,11 @@ TEST_F(Verbs, CalendarsOfOtherProgramsComeInWithAReportOfEveryChange) {
               (std::vector<std::string>{
                   "kiv import: \"Bins out\": changed: a rule Kiv has no form for (FREQ=WEEKLY;BYDAY=MO); only its "
                   "first date 2027-01-04 was kept",
-                  "kiv import: \"Choir practice\": changed: its time of day 18:30 was dropped",
+                  "kiv import: \"Choir practice\": changed: its time of day was dropped: kept as 2027-02-10, from 17:30 "
+                  "local time",
                   "kiv import: \"Holiday by the sea\": changed: it lasts until 2027-07-25; only its first day was kept",
-                  "kiv import: \"Send the quarterly report to the accountant and the bank\": changed: its text was cut "
-                  "to 42 characters",
+                  "kiv import: \"Send the quarterly report to the accountan\": changed: its text was cut to 42 "
+                  "characters",
                   "kiv import: \"\xce\x93\xce\xb9\xce\xbf\xcf\x81\xcf\x84\xce\xae name day\": changed: 6 character(s) "
                   "Kiv cannot hold were left out of its text",
                   "Imported 0, changed 5, skipped 0",

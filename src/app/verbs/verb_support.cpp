@@ -120,7 +120,7 @@ std::string EventJsonFields(const EventRecord& e) {
            ",\"category\":" + JsonString(EventCategoryLabel(e.category)) + ",\"priority\":" + std::to_string(e.priority);
 }
 
-std::string Line(std::string_view ansi) { return AnsiToUtf8(ansi) + "\n"; }
+std::string Line(std::string_view ansi) { return Utf8WithoutControls(AnsiToUtf8(ansi)) + "\n"; }
 
 // ---- Input -------------------------------------------------------------------------------------
 
