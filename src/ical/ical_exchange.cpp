@@ -694,6 +694,8 @@ std::string KindOf(icalcomponent* c) {
     case ICAL_VTODO_COMPONENT: return "a to-do";
     case ICAL_VJOURNAL_COMPONENT: return "a journal entry";
     case ICAL_VFREEBUSY_COMPONENT: return "free/busy time";
+    case ICAL_X_COMPONENT:
+    case ICAL_XLICINVALID_COMPONENT: return "a component of an unknown kind";
     default: return std::string("a component of the kind ") + icalcomponent_kind_to_string(icalcomponent_isa(c));
     }
 }
