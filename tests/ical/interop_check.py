@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""An exported event file, read by an independent reader, shows every event on the days
-`kiv due` finds it due.
+"""Kiv's calendars against an independent reader and writer.
 
     interop_check.py KIV GENERATE_EVENTS_TOOL
 
-Makes a data folder of generated events and one event of every open-date kind, exports it,
-expands the calendar with python3-icalendar and python3-recurring-ical-events over
-2026-2028, and compares each day's events with `kiv due --date D --json` (the events due
-that day, not those only pending on it). Any difference fails, named with its day."""
+1. Makes a data folder of generated events and one event of every open-date kind, exports
+   it, expands the calendar with python3-icalendar and python3-recurring-ical-events over
+   2026-2028, and compares each day's events with `kiv due --date D --json` (the events due
+   that day, not those only pending on it). Any difference fails, named with its day.
+2. Writes timed events near midnight with python3-icalendar, in UTC and in named zones
+   without a VTIMEZONE, imports them under three local zones, and compares the date of
+   each stored event with the local date Python's own zone data gives."""
 
 import collections
 import datetime
@@ -17,6 +19,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zoneinfo
 
 import icalendar
 import recurring_ical_events
@@ -81,6 +84,49 @@ def kiv_days(kiv, env, data):
     return days
 
 
+def time_zone_differences(kiv, generate, env, temp):
+    """Events whose stored date is not the local date of their start."""
+    zones = ["UTC", "America/New_York", "Europe/Berlin", "Asia/Kolkata", "Australia/Adelaide"]
+    starts = []  # (summary, naive start, zone)
+    for i, (month, day) in enumerate([(1, 1), (3, 8), (3, 29), (5, 1), (10, 4), (10, 25), (11, 1), (12, 31)]):
+        for j, hour in enumerate([0, 1, 11, 22, 23]):
+            for zone in zones:
+                starts.append((f"E{len(starts)}", datetime.datetime(2026, month, day, hour, 30), zone))
+    calendar = icalendar.Calendar()
+    calendar.add("prodid", "-//Kiv interop//EN")
+    calendar.add("version", "2.0")
+    stamp = datetime.datetime(2026, 1, 1, tzinfo=datetime.timezone.utc)
+    for summary, start, zone in starts:
+        event = icalendar.Event()
+        event.add("uid", f"{summary}@interop")
+        event.add("dtstamp", stamp)
+        event.add("summary", summary)
+        if zone == "UTC":
+            event.add("dtstart", start.replace(tzinfo=datetime.timezone.utc))
+        else:
+            event.add("dtstart", start, parameters={"TZID": zone})
+        calendar.add_component(event)
+    path = os.path.join(temp, "zones.ics")
+    with open(path, "wb") as out:
+        out.write(calendar.to_ical())
+    differences = []
+    for local in ["UTC", "Asia/Tokyo", "America/Los_Angeles"]:
+        data = os.path.join(temp, "zones-" + local.replace("/", "-"))
+        os.makedirs(data)
+        subprocess.run([generate, "0", "1", os.path.join(data, "kiv.d8a")], check=True)
+        local_env = dict(env, TZ=local)
+        run(kiv, local_env, f"--data-dir={data}", "import", path)
+        stored = {e["notice"]: datetime.date(e["year"], e["month"], e["day"])
+                  for e in json.loads(run(kiv, local_env, f"--data-dir={data}", "list", "--json"))}
+        for summary, start, zone in starts:
+            expected = start.replace(tzinfo=zoneinfo.ZoneInfo(zone)).astimezone(zoneinfo.ZoneInfo(local)).date()
+            if stored.get(summary) != expected:
+                differences.append(f"{summary} {start} {zone} under TZ={local}: kiv {stored.get(summary)}, "
+                                   f"expected {expected}")
+    print(f"interop: {len(starts)} timed events under 3 local zones, {len(differences)} dates differ")
+    return differences
+
+
 def main():
     kiv, generate = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory(prefix="kiv-interop-") as temp:
@@ -98,6 +144,7 @@ def main():
         run(kiv, env, f"--data-dir={data}", "export", calendar)
         theirs = calendar_days(calendar)
         ours = kiv_days(kiv, env, data)
+        zone_differences = time_zone_differences(kiv, generate, env, temp)
     differences = 0
     occurrences = 0
     day = FIRST
@@ -116,7 +163,9 @@ def main():
         print(f"kinds never due in the three years: {sorted(missing)}")
         differences += 1
     print(f"interop: {occurrences} day-occurrences over {FIRST} to {LAST}, {differences} days differ")
-    return 1 if differences else 0
+    for line in zone_differences:
+        print(line)
+    return 1 if differences or zone_differences else 0
 
 
 if __name__ == "__main__":
