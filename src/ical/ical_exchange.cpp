@@ -514,6 +514,16 @@ void ReadSummary(icalcomponent* c, Reading& in) {
     in.event.notice = ansi;
 }
 
+// The bytes of a notice that came as bytes: a control byte a record holds is as unwelcome
+// on a terminal as one of a SUMMARY.
+void BlankControlBytes(std::string& notice, Reading& in) {
+    int controls = 0;
+    for (char& ch : notice)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ', ++controls;
+    if (controls > 0)
+        in.changes.push_back(std::to_string(controls) + " control character(s) in its text became blanks");
+}
+
 void ReadCategories(icalcomponent* c, Reading& in) {
     for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY); p;
          p = icalcomponent_get_next_property(c, ICAL_CATEGORIES_PROPERTY)) {
@@ -619,7 +629,10 @@ std::optional<Reading> ReadEvent(icalcomponent* c, std::string& skipReason) {
     ReadSummary(c, in);
     if (auto own = KivsOwnEvent(c, in.event.notice)) {
         // A notice carried as bytes is the record's own; the text's changes then do not apply.
-        if (own->notice != in.event.notice) in.changes.clear();
+        if (own->notice != in.event.notice) {
+            in.changes.clear();
+            BlankControlBytes(own->notice, in);
+        }
         in.event = *own;
         return in;
     }

@@ -411,6 +411,19 @@ TEST(IcalImportForeign, ACopyOfAnEventInTheFileIsSkippedOnceAndTheRestOfTheCopie
     EXPECT_EQ(ImportCounts(in), "Imported 1, changed 0, skipped 3");
 }
 
+// A calendar that passes itself off as Kiv's own cannot bring control bytes in either.
+TEST(IcalImportForeign, ControlBytesInARecordsOwnFieldsBecomeBlanksToo) {
+    // The second notice travels as bytes (0x81 has no character), the first as its SUMMARY.
+    std::string own = ExportEvents({Event("Caf\xe9 \x1b[2J\x7f", 5, 1, 0), Event("\x81 \x1b]0;x\x07", 5, 2, 0)}, kStamp).text;
+    IcalImport in = ImportEvents(own, {});
+    ASSERT_EQ(in.events.size(), 2u);
+    EXPECT_EQ(in.events[0].notice, "Caf\xe9  [2J ");
+    EXPECT_EQ(in.events[1].notice, "\x81  ]0;x ");
+    EXPECT_EQ(in.report, (std::vector<std::string>{
+                             "\"Caf\xc3\xa9  [2J \": changed: 2 control character(s) in its text became blanks",
+                             "\"\xef\xbf\xbd  ]0;x \": changed: 2 control character(s) in its text became blanks"}));
+}
+
 TEST(IcalImportForeign, TwoCalendarsCatenatedGiveEveryEventOfBoth) {
     std::string one = Fixture("two-calendars.ics"), both = one + Fixture("bare-events.ics") + one;
     IcalImport in = ImportEvents(both, {});
