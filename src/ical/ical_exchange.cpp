@@ -128,6 +128,13 @@ std::optional<std::string> FromHex(std::string_view hex) {
     return out;
 }
 
+// Whether SUMMARY brings the notice back byte for byte: not when a byte has no character,
+// and not with blanks at either end, which readers (libical among them) drop.
+bool SummaryCarries(const std::string& notice) {
+    if (!notice.empty() && (notice.front() == ' ' || notice.back() == ' ')) return false;
+    return Utf8ToAnsi(AnsiToUtf8(notice)) == notice;
+}
+
 // month=..;day=..;year=..;early=..;category=..;priority=..;reserved=HEX[;notice=HEX]. The
 // notice travels as hex only when SUMMARY cannot carry its bytes back unchanged.
 std::string RecordFields(const EventRecord& e) {
@@ -136,7 +143,7 @@ std::string RecordFields(const EventRecord& e) {
                        ";year=" + std::to_string(e.year) + ";early=" + std::to_string(e.earlyDays) +
                        ";category=" + std::to_string(e.category) + ";priority=" + std::to_string(e.priority) +
                        ";reserved=" + Hex(reserved);
-    if (Utf8ToAnsi(AnsiToUtf8(e.notice)) != e.notice) text += ";notice=" + Hex(e.notice);
+    if (!SummaryCarries(e.notice)) text += ";notice=" + Hex(e.notice);
     return text;
 }
 
@@ -305,6 +312,11 @@ std::string IcalWriter::Event(const EventRecord& e, std::vector<std::string>& re
     auto rule = RuleOf(e);
     if (!rule) {
         report.push_back(Describe(e) + ": left out: its date can never come due");
+        return "";
+    }
+    if (rule->start.year > kLastIcalYear) {
+        report.push_back(Describe(e) + ": left out: its year " + std::to_string(rule->start.year) + " is past " +
+                         std::to_string(kLastIcalYear) + ", the last one libical writes");
         return "";
     }
     std::string uid = EventUid(e);
@@ -707,10 +719,14 @@ std::string KindOf(icalcomponent* c) {
     case ICAL_VTODO_COMPONENT: return "a to-do";
     case ICAL_VJOURNAL_COMPONENT: return "a journal entry";
     case ICAL_VFREEBUSY_COMPONENT: return "free/busy time";
-    case ICAL_X_COMPONENT:
-    case ICAL_XLICINVALID_COMPONENT: return "a component of an unknown kind";
-    default: return std::string("a component of the kind ") + icalcomponent_kind_to_string(icalcomponent_isa(c));
+    default: break;
     }
+    // libical names the kinds of the standards; X- and broken components have no name.
+    icalcomponent_kind kind = icalcomponent_isa(c);
+    const char* name = kind == ICAL_X_COMPONENT || kind == ICAL_XLICINVALID_COMPONENT
+                         ? nullptr
+                         : icalcomponent_kind_to_string(kind);
+    return name && *name ? std::string("a component of the kind ") + name : "a component of an unknown kind";
 }
 
 IcalComponentReading ReadComponent(icalcomponent* c) {

@@ -26,6 +26,10 @@ std::string EventUid(const EventRecord& event);
 
 // ---- Writing --------------------------------------------------------------------------------
 
+// libical writes no date after this year (it writes a null time instead): an event of a
+// later year is left out of an export, and said so.
+inline constexpr int kLastIcalYear = 3000;
+
 // A calendar written one event at a time, so that its size never has to fit in memory:
 // Head(), then Event() for each event in order, then Tail(). The texts end their lines in
 // CRLF and together are one VCALENDAR.

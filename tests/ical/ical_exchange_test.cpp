@@ -112,10 +112,14 @@ TEST(IcalExportFile, PassesLibicalsRestrictionCheckAndHasWhatStrictReadersNeed) 
 }
 
 TEST(IcalExportFile, AnEventWhoseDateNeverComesIsLeftOutAndSaidSo) {
-    IcalExport out = ExportEvents({Event("April 31", 4, 31, 0), Event("Free", 1, 1, 2026)}, kStamp);
-    EXPECT_EQ(out.exported, 1);
-    ASSERT_EQ(out.report.size(), 1u);
-    EXPECT_EQ(out.report[0], "\"April 31\": left out: its date can never come due");
+    IcalExport out = ExportEvents({Event("April 31", 4, 31, 0), Event("Free", 1, 1, 2026), Event("Far off", 2, 8, 4054),
+                                   Event("Last", 12, 31, 3000)},
+                                  kStamp);
+    EXPECT_EQ(out.exported, 2);
+    EXPECT_EQ(out.report, (std::vector<std::string>{
+                              "\"April 31\": left out: its date can never come due",
+                              "\"Far off\": left out: its year 4054 is past 3000, the last one libical writes"}));
+    EXPECT_EQ(out.text.find("00000000"), std::string::npos);
 }
 
 // The days another calendar shows an exported event on are the days Kiv's own rule finds it
@@ -436,6 +440,15 @@ TEST(IcalImportForeign, ACalendarCutOffInsideAnEventStillGivesWhatCameBefore) {
     text.resize(text.find("END:VEVENT", text.find("second@example")));
     IcalImport in = ImportEvents(text, {});
     EXPECT_EQ(ImportCounts(in), "Imported 2, changed 0, skipped 0");
+}
+
+// libical has no name for a kind it does not know, or for a broken BEGIN line.
+TEST(IcalImportForeign, AComponentOfAKindWithoutANameIsSkippedAsUnknown) {
+    IcalImport in = ImportEvents(
+        "BEGIN:VC\r\nUID:x\r\nBEGIN:VEVENT\r\nUID:y\r\nSUMMARY:Inside\r\n"
+        "DTSTART;VALUE=DATE:20260101\r\nEND:VEVENT\r\nEND:VC\r\n",
+        {});
+    EXPECT_EQ(in.report, (std::vector<std::string>{"UID x: skipped: a component of an unknown kind has no form in Kiv"}));
 }
 
 TEST(IcalImportForeign, AFileWithoutEventsSaysWhyNothingCameIn) {
