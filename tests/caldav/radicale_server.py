@@ -158,7 +158,7 @@ class KivHome:
         f = self.folder
         env.update(HOME=f + "/home", XDG_CONFIG_HOME=f + "/config", XDG_DATA_HOME=f + "/xdgdata",
                    XDG_CACHE_HOME=f + "/cache", XDG_RUNTIME_DIR=f + "/runtime", KIV_INI=self.ini,
-                   KIV_CLOCK="2027-01-01 08:00", KIV_UI="script")
+                   KIV_CLOCK="2027-01-01 08:00", KIV_UI="script", TZ="UTC")
         return env
 
     def argv(self, *args):

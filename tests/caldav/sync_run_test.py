@@ -144,7 +144,8 @@ class FirstSync(SyncCase):
         before = open(os.path.join(self.kiv.data, "kiv.d8a"), "rb").read()
         err = self.sync("--dry-run")
         self.assertIn(counts(1, 1, 0, 0, 0, 0, 0) + " (dry run: nothing was written)", err)
-        self.assertIn('"Only on the phone": changed: its time of day 12:00 was dropped', err)
+        self.assertIn('"Only on the phone": changed: its time of day was dropped: kept as 2027-08-01, from 12:00 local '
+                      'time', err)
         self.assertEqual(open(os.path.join(self.kiv.data, "kiv.d8a"), "rb").read(), before)
         self.assertFalse(os.path.exists(os.path.join(self.kiv.data, "kiv.syn")))
         self.assertEqual(summaries(self.calendar), ["Only on the phone"])
@@ -256,7 +257,8 @@ class DeviceEvents(SyncCase):
             "DTEND:20270110T103000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=SU\r\nDESCRIPTION:Bring the notes\r\n"
             "LOCATION:Room 4\r\nX-PHONE-COLOUR:blue\r\n"))
         err = self.sync()
-        self.assertIn('kiv sync: "Team call": changed: its time of day 09:30 was dropped', err)
+        self.assertIn('kiv sync: "Team call": changed: its time of day was dropped: kept as 2027-01-10, from 09:30 local '
+                      'time', err)
         self.assertIn(counts(0, 1, 0, 0, 0, 0, 0), err)
         n = self.record_of("Team call")["n"]
         self.write_record(n, "Team call with Anna", 1, 10, 2027)

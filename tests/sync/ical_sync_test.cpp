@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "../support/local_zone.h"
+
 namespace kiv {
 namespace {
 
@@ -22,6 +24,7 @@ const char* const kPhoneEvent =
 bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
 TEST(CalendarObject, ReadsTheMainEventAsImportDoes) {
+    testing::LocalZone berlin("Europe/Berlin");
     ObjectReading r = ReadCalendarObject(kPhoneEvent);
     ASSERT_TRUE(r.event);
     EXPECT_EQ(r.event->notice, "Team call");
@@ -30,7 +33,7 @@ TEST(CalendarObject, ReadsTheMainEventAsImportDoes) {
     EXPECT_EQ(r.event->day, 10);
     bool timeLine = false, overrideLine = false;
     for (const std::string& line : r.report) {
-        timeLine = timeLine || Has(line, "\"Team call\": changed: its time of day 09:30 was dropped");
+        timeLine = timeLine || Has(line, "\"Team call\": changed: its time of day was dropped");
         overrideLine = overrideLine || Has(line, "changed single occurrences were left out");
     }
     EXPECT_TRUE(timeLine && overrideLine);
@@ -39,6 +42,7 @@ TEST(CalendarObject, ReadsTheMainEventAsImportDoes) {
 }
 
 TEST(CalendarObject, ANewTextChangesTheSummaryAlone) {
+    testing::LocalZone berlin("Europe/Berlin");
     EventRecord agreed = *ReadCalendarObject(kPhoneEvent).event, changed = agreed;
     changed.notice = "Team call with Anna";
     auto text = UpdatedCalendarObject(kPhoneEvent, agreed, changed, "20270101T120000Z");
@@ -55,6 +59,7 @@ TEST(CalendarObject, ANewTextChangesTheSummaryAlone) {
 }
 
 TEST(CalendarObject, ANewDateMovesTheStartAndEndAndKeepsTheTimeAndAForeignRule) {
+    testing::LocalZone berlin("Europe/Berlin");
     EventRecord agreed = *ReadCalendarObject(kPhoneEvent).event, changed = agreed;
     changed.day = 12;
     auto text = UpdatedCalendarObject(kPhoneEvent, agreed, changed, "20270101T120000Z");
