@@ -81,7 +81,9 @@ public:
     bool Rename(const std::string& from, const std::string& to) override;
     bool Replace(const std::string& from, const std::string& to) override;
     bool Exists(const std::string& name) override;
-    std::string Identity(const std::string& name) override { return inner_.Identity(name); }
+    std::optional<FileIdentity> IdentityOf(const std::string& name, bool followLink) override {
+        return inner_.IdentityOf(name, followLink);
+    }
     std::unique_ptr<FolderLock> LockFolder() override;
 
 private:

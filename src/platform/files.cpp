@@ -175,12 +175,6 @@ public:
         return stat(Path(name).c_str(), &info) == 0;
     }
 
-    std::string Identity(const std::string& name) override {
-        struct stat info {};
-        if (stat(Path(name).c_str(), &info) != 0) return "";
-        return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
-    }
-
     std::unique_ptr<FolderLock> LockFolder() override { return LockFile(Path(kFolderLockName)); }
 
     FileHandle CreateNew(const std::string& name) override {
@@ -262,7 +256,6 @@ private:
 
 std::unique_ptr<FolderLock> Files::LockFolder() { return std::make_unique<FolderLock>(); }
 
-std::string Files::Identity(const std::string&) { return ""; }
 FileHandle Files::CreateNew(const std::string& name) { return Exists(name) ? kFileError : Create(name); }
 FileHandle Files::OpenStream(const std::string&) { return kFileError; }
 FileHandle Files::StandardOutput() { return kFileError; }

@@ -60,9 +60,6 @@ public:
     // Renames a file over an existing one in one step (for whole-file replacement).
     virtual bool Replace(const std::string& from, const std::string& to) = 0;
     virtual bool Exists(const std::string& name) = 0;
-    // What tells this file from another put under the same name later (a whole-file
-    // replacement gives a new one); "" when the file is missing or the files cannot tell.
-    virtual std::string Identity(const std::string& name);
     // Takes the exclusive lock of the data folder for one read-modify-write of its files,
     // waiting up to about two seconds while another copy of Kiv holds it. Null when it
     // could not be had: the caller then writes nothing and says so. Not re-entrant: a

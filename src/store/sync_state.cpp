@@ -181,6 +181,11 @@ bool WriteSyncState(Files& files, const SyncState& state) {
     return ReplaceWholeFile(files, kSyncStateFileName, bytes);
 }
 
+std::string EventFileIdentity(Files& files) {
+    std::optional<FileIdentity> identity = files.IdentityOf(kEventFileName, true);
+    return identity ? std::to_string(identity->device) + ":" + std::to_string(identity->inode) : std::string();
+}
+
 bool SameEventBytes(const EventRecord& a, const EventRecord& b) {
     EventRecord x = a, y = b;
     x.recordNumber = y.recordNumber = 0;
@@ -207,7 +212,7 @@ bool RenumberSyncState(Files& files, const std::map<std::int32_t, std::int32_t>&
         auto found = newNumbers.find(e.record);
         e.record = found == newNumbers.end() ? kSyncRecordFreed : found->second;
     }
-    state.eventFile = files.Identity(kEventFileName);
+    state.eventFile = EventFileIdentity(files);
     return WriteSyncState(files, state);
 }
 

@@ -43,7 +43,7 @@ struct SyncEntry {
 struct SyncState {
     std::string collection;  // the collection's URL the entries belong to
     std::string syncToken;   // the server's token of the last complete sync; "" for none
-    std::string eventFile;   // Files::Identity of "kiv.d8a" the record numbers are true for
+    std::string eventFile;   // EventFileIdentity of "kiv.d8a" the record numbers are true for
     std::vector<SyncEntry> entries;
 
     bool operator==(const SyncState&) const = default;
@@ -57,6 +57,10 @@ bool ParseSyncState(const std::string& text, SyncState& state);
 
 SyncStateRead ReadSyncState(Files& files, SyncState& state);
 bool WriteSyncState(Files& files, const SyncState& state);
+
+// What tells "kiv.d8a" from another file put under its name later (a whole-file rewrite
+// makes a new one): "device:inode", or "" when the files cannot tell.
+std::string EventFileIdentity(Files& files);
 
 // Whether two records hold the same event: their bytes as Kiv writes them, apart from the
 // record number field (compression moves records without rewriting it).

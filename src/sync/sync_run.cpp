@@ -172,7 +172,7 @@ LocalSide ReadLocalSide(Program& kiv) {
     for (std::int32_t n; scan.Next(n);)
         if (kiv.store.CurrentEvent.inUse != 0) side.events.push_back({n, kiv.store.CurrentEvent});
     side.stateText = FileText(kiv.files(), kSyncStateFileName);
-    side.identity = kiv.files().Identity(kEventFileName);
+    side.identity = EventFileIdentity(kiv.files());
     return side;
 }
 
@@ -314,8 +314,7 @@ bool SyncRun::NoteNewObjectsAhead(const SyncState& reconciled, LocalSide& here) 
     }
     std::unique_ptr<FolderLock> lock = kiv_.files().LockFolder();
     Files& files = kiv_.files();
-    if (!lock || files.Identity(kEventFileName) != here.identity ||
-        FileText(files, kSyncStateFileName) != here.stateText) {
+    if (!lock || EventFileIdentity(files) != here.identity || FileText(files, kSyncStateFileName) != here.stateText) {
         Report("the event file changed while the sync read it; nothing was synced, the next sync tries again");
         return false;
     }
@@ -484,7 +483,7 @@ int SyncRun::ApplyHere(const LocalSide& before) {
         return kFailed;
     }
     Files& files = kiv_.files();
-    if (files.Identity(kEventFileName) != before.identity || FileText(files, kSyncStateFileName) != before.stateText) {
+    if (EventFileIdentity(files) != before.identity || FileText(files, kSyncStateFileName) != before.stateText) {
         Report("the event file was rewritten during the sync; the next sync completes this one");
         AbandonStepsHere();
         return kFailed;
@@ -543,7 +542,7 @@ int SyncRun::ApplyHere(const LocalSide& before) {
     }
     SyncState next;
     next.collection = collection_.Text();
-    next.eventFile = files.Identity(kEventFileName);
+    next.eventFile = EventFileIdentity(files);
     std::set<std::string> hrefs;
     auto add = [&](std::int32_t record, const std::string& href, const std::string& etag, const EventRecord& agreed) {
         if (href.empty() || !hrefs.insert(href).second) return;

@@ -15,7 +15,7 @@ namespace {
 SyncState StateOf(Files& files, std::vector<SyncEntry> entries) {
     SyncState state;
     state.collection = "http://127.0.0.1:5232/alice/calendar/";
-    state.eventFile = files.Identity("kiv.d8a");
+    state.eventFile = EventFileIdentity(files);
     state.entries = std::move(entries);
     return state;
 }
@@ -42,7 +42,7 @@ TEST_F(DataFilesTest, CompressionRenumbersTheSyncStateAndNamesTheNewFile) {
     EXPECT_EQ(read.entries[1].record, 1);
     EXPECT_EQ(read.entries[2].record, 0);
     EXPECT_NE(read.eventFile, state.eventFile);
-    EXPECT_EQ(read.eventFile, kiv.files().Identity("kiv.d8a"));
+    EXPECT_EQ(read.eventFile, EventFileIdentity(kiv.files()));
 }
 
 TEST_F(DataFilesTest, KivsDeletionMarksTheRecordsPairFreed) {
