@@ -175,6 +175,8 @@ SyncStateRead ReadSyncState(Files& files, SyncState& state) {
     return SyncStateRead::Read;
 }
 
+std::string SyncStateFileText(Files& files) { return ReadAll(files, kSyncStateFileName).value_or(""); }
+
 bool WriteSyncState(Files& files, const SyncState& state) {
     std::string text = SyncStateText(state);
     std::vector<std::uint8_t> bytes(text.begin(), text.end());

@@ -56,6 +56,9 @@ std::string SyncStateText(const SyncState& state);
 bool ParseSyncState(const std::string& text, SyncState& state);
 
 SyncStateRead ReadSyncState(Files& files, SyncState& state);
+// The state file's bytes as they are ("" when it is missing or cannot be read), to tell
+// whether another copy of Kiv rewrote it meanwhile.
+std::string SyncStateFileText(Files& files);
 bool WriteSyncState(Files& files, const SyncState& state);
 
 // What tells "kiv.d8a" from another file put under its name later (a whole-file rewrite

@@ -30,15 +30,6 @@ constexpr int kFailed = 1, kRefused = 2;
 
 // ---- The modules ---------------------------------------------------------------------------
 
-template <typename Table, typename Entry>
-const Table* LoadTable(const char* file, const char* entryName, int version, std::string& why) {
-    auto entry = reinterpret_cast<Entry>(LoadModuleEntry(file, entryName, &why));
-    const Table* table = entry ? entry() : nullptr;
-    if (table && table->version == version) return table;
-    if (entry) why = std::string(file) + " is of another Kiv";
-    return nullptr;
-}
-
 struct Modules {
     const KivSyncFunctions* net = nullptr;
     const KivIcalFunctions* ical = nullptr;
@@ -47,12 +38,12 @@ struct Modules {
 std::optional<Modules> LoadModules(std::string& err) {
     Modules m;
     std::string why;
-    m.net = LoadTable<KivSyncFunctions, KivSyncEntry>(kSyncModuleFile, kSyncModuleEntry, kKivSyncVersion, why);
+    m.net = LoadModuleTable<KivSyncFunctions>(kSyncModuleFile, kSyncModuleEntry, kKivSyncVersion, &why);
     if (!m.net) {
         err += "kiv sync: CalDAV is not available: " + why + "\n";
         return std::nullopt;
     }
-    m.ical = LoadTable<KivIcalFunctions, KivIcalEntry>(kIcalModuleFile, kIcalModuleEntry, kKivIcalVersion, why);
+    m.ical = LoadModuleTable<KivIcalFunctions>(kIcalModuleFile, kIcalModuleEntry, kKivIcalVersion, &why);
     if (!m.ical) {
         err += "kiv sync: iCalendar is not available: " + why + "\n";
         return std::nullopt;
@@ -155,23 +146,12 @@ struct LocalSide {
     std::string identity;   // of kiv.d8a
 };
 
-std::string FileText(Files& files, const char* name) {
-    FileHandle file = files.Open(name, OpenMode::Read);
-    if (file == kFileError) return "";
-    std::string text;
-    char block[65536];
-    std::int64_t got;
-    while ((got = files.Read(file, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
-    files.Close(file);
-    return text;
-}
-
 LocalSide ReadLocalSide(Program& kiv) {
     LocalSide side;
     EventScan scan(kiv, EventFileKind::Events);
     for (std::int32_t n; scan.Next(n);)
         if (kiv.store.CurrentEvent.inUse != 0) side.events.push_back({n, kiv.store.CurrentEvent});
-    side.stateText = FileText(kiv.files(), kSyncStateFileName);
+    side.stateText = SyncStateFileText(kiv.files());
     side.identity = EventFileIdentity(kiv.files());
     return side;
 }
@@ -314,7 +294,7 @@ bool SyncRun::NoteNewObjectsAhead(const SyncState& reconciled, LocalSide& here) 
     }
     std::unique_ptr<FolderLock> lock = kiv_.files().LockFolder();
     Files& files = kiv_.files();
-    if (!lock || EventFileIdentity(files) != here.identity || FileText(files, kSyncStateFileName) != here.stateText) {
+    if (!lock || EventFileIdentity(files) != here.identity || SyncStateFileText(files) != here.stateText) {
         Report("the event file changed while the sync read it; nothing was synced, the next sync tries again");
         return false;
     }
@@ -483,7 +463,7 @@ int SyncRun::ApplyHere(const LocalSide& before) {
         return kFailed;
     }
     Files& files = kiv_.files();
-    if (EventFileIdentity(files) != before.identity || FileText(files, kSyncStateFileName) != before.stateText) {
+    if (EventFileIdentity(files) != before.identity || SyncStateFileText(files) != before.stateText) {
         Report("the event file was rewritten during the sync; the next sync completes this one");
         AbandonStepsHere();
         return kFailed;

@@ -39,13 +39,8 @@ void AddLines(const std::string& text, std::vector<std::string>& lines) {
 
 const KivIcalFunctions* Calendars(VerbContext& c, std::string_view verb) {
     std::string why;
-    auto entry = reinterpret_cast<KivIcalEntry>(LoadModuleEntry(kIcalModuleFile, kIcalModuleEntry, &why));
-    const KivIcalFunctions* functions = entry ? entry() : nullptr;
-    if (!functions || functions->version != kKivIcalVersion) {
-        c.Fail(verb,
-               "iCalendar is not available: " + (entry ? kIcalModuleFile + std::string(" is of another Kiv") : why));
-        return nullptr;
-    }
+    auto functions = LoadModuleTable<KivIcalFunctions>(kIcalModuleFile, kIcalModuleEntry, kKivIcalVersion, &why);
+    if (!functions) c.Fail(verb, "iCalendar is not available: " + why);
     return functions;
 }
 
