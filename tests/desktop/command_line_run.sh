@@ -109,6 +109,8 @@ for args in "--version" ""; do
   if grep -q "libQt6" "$temp/ld.err"; then fail "a run with '$args' on the script backend loads Qt"; fi
   # libsystemd is loaded only when the date is set.
   if grep -q "libsystemd" "$temp/ld.err"; then fail "a run with '$args' on the script backend loads libsystemd"; fi
+  # HTTP, XML and the Secret Service are the sync's alone.
+  if grep -qE "libcurl|libxml2|libsecret|kiv-sync" "$temp/ld.err"; then fail "a run with '$args' loads the sync's libraries"; fi
 done
 
 exit $failed
