@@ -19,7 +19,7 @@ if ! command -v remind >/dev/null; then
 fi
 temp="$(mktemp -d "${TMPDIR:-/tmp}/kiv-due-compare-XXXXXX")"
 trap 'rm -rf "$temp"' EXIT
-export HOME="$temp" XDG_CONFIG_HOME="$temp/config" KIV_INI="$temp/kiv.ini"
+export HOME="$temp" XDG_CONFIG_HOME="$temp/config" KIV_INI="$temp/kiv.ini" KIV_DATA_DIR="$temp"
 mkdir -p "$XDG_CONFIG_HOME"
 printf '[kiv]\n' >"$KIV_INI"
 "$build/bench/generate_events_tool" 9999 20240615 "$temp/kiv.d8a"

@@ -35,7 +35,8 @@ printf '[kiv]\nDisplay=CheckThenQuit\nNotice=NoNotice\n' >"$noop/kiv.ini"
 : >"$noop/empty.kiv"
 # What the run opens, in order: taken from the run itself when strace is there, else the
 # opens of today's Kiv (the script, kiv.ini once per option read, the record files).
-noop_env=(KIV_UI=script KIV_SCRIPT="$noop/empty.kiv" KIV_TRANSCRIPT="$noop/transcript" KIV_INI="$noop/kiv.ini")
+noop_env=(KIV_UI=script KIV_SCRIPT="$noop/empty.kiv" KIV_TRANSCRIPT="$noop/transcript" KIV_INI="$noop/kiv.ini"
+  KIV_DATA_DIR="$noop")
 files=()
 if command -v strace >/dev/null; then
   (cd "$noop" && env "${noop_env[@]}" strace -o "$temp/opens" -e trace=openat "$kiv" >/dev/null 2>&1)
@@ -61,7 +62,7 @@ due="$("$build/bench/remind_file_tool" 9999 20240615 "$big/events.rem" 2024-06-1
 # run_list BACKEND TRANSCRIPT COMMAND...: the list run's environment. The timed runs throw
 # the transcript away (/dev/null), as remind's output is thrown away.
 run_list() { (cd "$big" && KIV_UI="$1" QT_QPA_PLATFORM=offscreen KIV_SCRIPT="$big/list.kiv" \
-  KIV_TRANSCRIPT="$2" KIV_INI="$big/kiv.ini" "${@:3}"); }
+  KIV_TRANSCRIPT="$2" KIV_INI="$big/kiv.ini" KIV_DATA_DIR="$big" "${@:3}"); }
 run_list script "$big/transcript-script" "$kiv"
 lines="$(grep -c '^    line ' "$big/transcript-script" || true)"
 echo

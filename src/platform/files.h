@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kiv {
 
@@ -32,8 +33,21 @@ public:
     // Opens an existing regular file; never creates one. kFileError when it cannot, and for
     // a folder, a FIFO or a device under the name (refused at once, never waited on).
     virtual FileHandle Open(const std::string& name, OpenMode mode) = 0;
-    // Creates a regular file, or truncates an existing one, open for reading and writing.
+    // Creates a regular file (mode 0600), or truncates an existing one, open for reading and
+    // writing. A symbolic link under the name is refused, never written through.
     virtual FileHandle Create(const std::string& name) = 0;
+    // Creates a new file under a name no file has: stem, a dot and six random letters and
+    // digits. It is made only where no file, folder or symbolic link is, so a name planted
+    // in the folder is never written through. It gets the permissions of the file modeOf
+    // names, or 0600 when there is none (modeOf "" or missing). temporary is set to the
+    // name made; kFileError when none could be.
+    virtual FileHandle CreateTemporary(const std::string& stem, const std::string& modeOf, std::string& temporary);
+    // The names in the folder that begin with prefix (leftover temporary files); none for
+    // files without a folder of their own.
+    virtual std::vector<std::string> NamesStartingWith(const std::string& prefix);
+    // Whether new files can be made in the folder: false on a read-only file system or in a
+    // folder the user may not write. Files without a folder of their own say true.
+    virtual bool FolderWritable();
     // The new position from the start of the file, or -1.
     virtual std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) = 0;
     // The number of bytes read (0 at the end), or -1.
@@ -62,13 +76,15 @@ public:
 // even one that could not be opened, is never touched), or in place of the old file.
 enum class WholeFileTarget { NewName, ReplaceOld };
 
-// Puts `size` bytes under `name` as one whole file: writes them to `temporary` (carrying on
-// after a short write), forces them to the disk, closes it and renames it to the name in
-// one step (Rename or Replace, which also make the folder's new entry survive a power cut).
-// At every moment the old file or the new one is complete under the name. On any failure
-// the temporary file is removed and the old file is as it was. `beforeRename`, when given,
-// is shown the complete temporary file's name just before the rename.
-bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporary, const void* data,
+// Puts `size` bytes under `name` as one whole file: writes them to a temporary file of its
+// own (CreateTemporary of `temporaryStem`: never a name that exists or a planted link),
+// carrying on after a short write, forces them to the disk, closes it and renames it to the
+// name in one step (Rename or Replace, which also make the folder's new entry survive a
+// power cut). The new file keeps the permissions of the file it replaces; a new one is
+// 0600. At every moment the old file or the new one is complete under the name. On any
+// failure the temporary file is removed and the old file is as it was. `beforeRename`,
+// when given, is shown the complete temporary file's name just before the rename.
+bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporaryStem, const void* data,
                     std::size_t size, WholeFileTarget target,
                     const std::function<void(const std::string& temporary)>& beforeRename = {});
 

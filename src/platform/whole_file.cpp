@@ -1,5 +1,6 @@
 // Whole-file rewrites through a temporary file, for every file Kiv replaces as a whole: the
-// event files when they are created, converted or compressed, and the profiles.
+// record files when they are created, converted or compressed, the profiles and exported
+// calendars.
 #include "platform/files.h"
 
 namespace kiv {
@@ -18,10 +19,33 @@ bool WriteAll(Files& files, FileHandle file, const std::uint8_t* data, std::size
 
 }  // namespace
 
-bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporary, const void* data,
+// Files without a folder of their own (test doubles) number their temporaries: nothing else
+// can plant a file among them.
+FileHandle Files::CreateTemporary(const std::string& stem, const std::string& modeOf, std::string& temporary) {
+    (void)modeOf;
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = stem + "." + std::to_string(n);
+        if (Exists(name)) continue;
+        FileHandle file = Create(name);
+        if (file != kFileError) temporary = name;
+        return file;
+    }
+    return kFileError;
+}
+
+std::vector<std::string> Files::NamesStartingWith(const std::string& prefix) {
+    (void)prefix;
+    return {};
+}
+
+bool Files::FolderWritable() { return true; }
+
+bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporaryStem, const void* data,
                     std::size_t size, WholeFileTarget target,
                     const std::function<void(const std::string& temporary)>& beforeRename) {
-    FileHandle file = files.Create(temporary);
+    std::string temporary;
+    FileHandle file = files.CreateTemporary(temporaryStem, target == WholeFileTarget::ReplaceOld ? name : std::string(),
+                                            temporary);
     if (file == kFileError) return false;
     bool written = WriteAll(files, file, static_cast<const std::uint8_t*>(data), size) && files.Flush(file);
     bool closed = files.Close(file);

@@ -178,6 +178,34 @@ int EventFileFormat(Files& files, const char* name) {
     return static_cast<int>(negative ? -number : number);
 }
 
+EventFileCheck CheckEventFile(Files& files, const char* name) {
+    EventFileCheck check;
+    FileHandle file = files.Open(name, OpenMode::Read);
+    if (file == kFileError) {
+        check.state = files.Exists(name) ? EventFileState::Unopenable : EventFileState::Missing;
+        return check;
+    }
+    std::int64_t length = files.Seek(file, 0, SeekFrom::End);
+    files.Close(file);
+    if (length < 0) {
+        check.state = EventFileState::Unopenable;
+        return check;
+    }
+    if (length == 0) {
+        check.state = EventFileState::Empty;
+        return check;
+    }
+    check.format = EventFileFormat(files, name);
+    bool wholeHeader = length >= static_cast<std::int64_t>(kEventRecordSize);
+    if (check.format == kCurrentEventFormat && wholeHeader) check.state = EventFileState::Usable;
+    else if (check.format == -1) check.state = EventFileState::Unopenable;
+    else if (length < static_cast<std::int64_t>(kNoticeFieldSize) || check.format == kCurrentEventFormat)
+        check.state = EventFileState::Short;
+    else if (CanConvertFormat(check.format)) check.state = EventFileState::OldFormat;
+    else check.state = EventFileState::Foreign;
+    return check;
+}
+
 bool EventFilesNeedConverting(Files& files) {
     return EventFileFormat(files, kEventFileName) != kCurrentEventFormat ||
            CanConvertFormat(EventFileFormat(files, kSavedEventFileName));

@@ -51,6 +51,24 @@ int ConvertEventFile(Files& files, const char* name, int version);
 // file that was to be converted failed.
 bool ConvertEventFiles(Files& files);
 
+// What a look at an event file finds before anything reads its records or writes it.
+enum class EventFileState {
+    Usable,      // the current format
+    Missing,     // no file under the name
+    Unopenable,  // a folder, a FIFO or a device under the name, or a file Kiv may not read
+    Empty,       // 0 bytes
+    Short,       // too short to hold a whole header
+    OldFormat,   // an older format Kiv converts (format names which)
+    Foreign,     // a header that names no format Kiv knows
+};
+struct EventFileCheck {
+    EventFileState state = EventFileState::Missing;
+    int format = 0;  // the format the header names, for OldFormat and Foreign
+};
+
+// Looks at the named event file as the start-up does, reading only its header.
+EventFileCheck CheckEventFile(Files& files, const char* name);
+
 // Whether either event file is of an older format Kiv converts, or "kiv.d8a" of any format
 // but the current one.
 bool EventFilesNeedConverting(Files& files);

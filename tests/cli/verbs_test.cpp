@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -60,10 +63,10 @@ public:
     KivRun Kiv(const std::string& arguments, const std::string& env = "", const std::string& folder = "") {
         std::string out = dir.File("out.txt"), err = dir.File("err.txt");
         std::string command = "cd " + Quote(folder.empty() ? dir.path().string() : folder) +
-                              " && env KIV_INI=" + Quote(dir.File("kiv.ini")) + " HOME=" + Quote(dir.path().string()) +
-                              " XDG_CONFIG_HOME=" + Quote(dir.File("config")) + " " + env + " " +
-                              Quote(std::string(KIV_BINARY_DIR) + "/kiv") + " " + arguments + " >" + Quote(out) +
-                              " 2>" + Quote(err) + " </dev/null";
+                              " && env KIV_DATA_DIR=. KIV_INI=" + Quote(dir.File("kiv.ini")) +
+                              " HOME=" + Quote(dir.File("home")) + " XDG_CONFIG_HOME=" + Quote(dir.File("config")) +
+                              " " + env + " " + Quote(std::string(KIV_BINARY_DIR) + "/kiv") + " " + arguments + " >" +
+                              Quote(out) + " 2>" + Quote(err) + " </dev/null";
         KivRun run;
         int status = std::system(command.c_str());
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -189,13 +192,95 @@ TEST_F(Verbs, AddRefusesWhatTheEventDialogRefusesAndWritesNothing) {
 }
 
 TEST_F(Verbs, VerbsSayWhatIsMissingOrWrong) {
-    KivRun noFile = Kiv("list");
-    EXPECT_EQ(noFile.code, 1);
-    EXPECT_EQ(noFile.err, "kiv list: there is no file kiv.d8a here\n");
+    for (const char* verb : {"due", "list", "list --old", "export -"}) {
+        KivRun noFile = Kiv(verb);
+        EXPECT_EQ(noFile.code, 1) << verb;
+        EXPECT_EQ(noFile.err, "kiv " + std::string(verb).substr(0, std::string(verb).find(' ')) +
+                                  ": there are no record files in " + dir.path().string() +
+                                  " yet: begin with 'kiv add --notice TEXT ...' or by starting Kiv\n");
+    }
+    EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"err.txt", "out.txt"}));
     WriteFiles({});
     EXPECT_EQ(Kiv("due --date 2027-02-29").err, "kiv due: '2027-02-29' is no date of the form YYYY-MM-DD\n");
     EXPECT_EQ(Kiv("import").code, 2);
     EXPECT_EQ(Kiv("import missing.ics").err, "kiv import: cannot read missing.ics\n");
+}
+
+// ---- The record files: made by a first add, checked before every verb ------------------------
+
+// A folder without record files: add makes them as a first start does, says where, and adds
+// the event; due and the window program's check then agree on it.
+TEST_F(Verbs, AFirstAddMakesTheRecordFilesAndTheWindowProgramAgrees) {
+    KivRun add = Kiv("add --notice Dentist --month 3 --day 14 --early 2");
+    ASSERT_EQ(add.code, 0) << add.err;
+    EXPECT_EQ(add.err, "Kiv: made the record files in " + dir.path().string() + "\n");
+    for (const char* name : {"kiv.d8a", "kiv.sav", "kiv.cli", "kiv.cot", "kiv.ini"})
+        EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+    // No category given: General/Misc. with its preset priority, as the dialogs give it.
+    EXPECT_EQ(Records("kiv.d8a"), (std::vector<EventRecord>{Event("Dentist", 3, 14, 0, 2, 8, 1)}));
+    EXPECT_EQ(Kiv("add --notice Unmarked --priority 0").code, 0);
+    EXPECT_EQ(Records("kiv.d8a").back().priority, 0);
+
+    KivRun due = Kiv("due --date 2027-03-13");
+    EXPECT_EQ(due.out, "2027-03-14  pending  Dentist\n2027-03-13  due      Unmarked\n");
+    dir.WriteText("kiv.ini", "[kiv]\nDisplay=CheckThenQuit\nMultiEvent=Yes\nNotice=NoNotice\nAskForPrint=No\n");
+    EXPECT_EQ(TodaysCheckLines(*this, "2027-03-13", true), (std::vector<std::string>{"Dentist", "Unmarked"}));
+}
+
+// An event file Kiv must not touch: every verb exits 1 with the reason and the file stays
+// byte for byte as it was. (A file Kiv may not read is refused the same way, but the tests
+// run as root, who reads every file.)
+TEST_F(Verbs, EveryVerbRefusesAnEventFileItMustNotTouch) {
+    std::vector<unsigned char> oldFormat(55, 0), foreign(61, 0);
+    oldFormat[0] = '1';
+    std::vector<unsigned char> twoOld(55 * 3, 0);
+    twoOld[0] = '1';
+    std::copy_n("Old one", 7, twoOld.begin() + 55);
+    const std::string txt = "BEGIN:VCALENDAR\nnot a record file at all, nothing like one, no header\n";
+    foreign.assign(txt.begin(), txt.end());
+    struct Case {
+        const char* name;
+        std::function<void(testing::TempDir&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"old format", [&](testing::TempDir& d) { d.WriteBytes("kiv.d8a", twoOld); }, "is of the older format 1"},
+        {"empty", [](testing::TempDir& d) { d.WriteBytes("kiv.d8a", {}); }, "is empty"},
+        {"short",
+         [](testing::TempDir& d) {
+             d.WriteBytes("kiv.d8a", {'7', 0, 0});
+         },
+         "is too short"},
+        {"short header",
+         [](testing::TempDir& d) {
+             std::vector<unsigned char> header(50, 0);
+             header[0] = '7';
+             d.WriteBytes("kiv.d8a", header);
+         },
+         "is too short"},
+        {"foreign", [&](testing::TempDir& d) { d.WriteBytes("kiv.d8a", foreign); }, "is no event file of Kiv's"},
+        {"FIFO", [](testing::TempDir& d) { mkfifo(d.File("kiv.d8a").c_str(), 0600); }, "cannot be read"},
+        {"folder", [](testing::TempDir& d) { std::filesystem::create_directory(d.File("kiv.d8a")); }, "cannot be read"},
+    };
+    dir.WriteText("cal.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+    for (const Case& c : cases) {
+        for (const char* verb : {"due", "list", "add --notice x", "import cal.ics", "export -"}) {
+            SCOPED_TRACE(std::string(c.name) + ", kiv " + verb);
+            std::filesystem::remove_all(dir.File("kiv.d8a"));
+            c.make(dir);
+            bool regular = std::filesystem::is_regular_file(dir.File("kiv.d8a"));
+            std::vector<unsigned char> before = regular ? dir.ReadBytes("kiv.d8a") : std::vector<unsigned char>{};
+            KivRun run = Kiv(verb);
+            EXPECT_EQ(run.code, 1);
+            EXPECT_NE(run.err.find("kiv.d8a in " + dir.path().string() + " " + c.reason), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
+            if (regular) EXPECT_EQ(dir.ReadBytes("kiv.d8a"), before);
+            EXPECT_FALSE(std::filesystem::exists(dir.File("kiv.sav")));
+        }
+    }
+    std::filesystem::remove_all(dir.File("kiv.d8a"));
+    dir.WriteBytes("kiv.d8a", oldFormat);
+    EXPECT_NE(Kiv("add --notice x").err.find("start Kiv once and answer OK"), std::string::npos);
 }
 
 // ---- export and import -------------------------------------------------------------------------

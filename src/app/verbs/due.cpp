@@ -24,7 +24,7 @@ int RunDueVerb(VerbContext& c, std::span<const std::string> arguments) {
         if (!parsed) return c.Refuse("due", "'" + *given + "' is no date of the form YYYY-MM-DD");
         day = *parsed;
     }
-    if (!c.kiv.files().Exists(kEventFileName)) return c.Fail("due", "there is no event file kiv.d8a here");
+    if (std::optional<int> refused = CheckEventFileFor(c, "due", EventFileKind::Events)) return *refused;
     bool json = args.Has("json");
     // The scan keeps the events it lists, so none is read a second time.
     std::vector<std::pair<std::int32_t, EventRecord>> listed;

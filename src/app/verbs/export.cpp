@@ -14,8 +14,7 @@ int RunExportVerb(VerbContext& c, std::span<const std::string> arguments) {
     if (!args.error.empty()) return c.Refuse("export", args.error);
     if (args.words.size() != 1) return c.Refuse("export", "name one file to write, or - for standard output");
     EventFileKind which = args.Has("old") ? EventFileKind::Saved : EventFileKind::Events;
-    if (!c.kiv.files().Exists(EventFileName(which)))
-        return c.Fail("export", std::string("there is no file ") + EventFileName(which) + " here");
+    if (std::optional<int> refused = CheckEventFileFor(c, "export", which)) return *refused;
     const KivIcalFunctions* ical = Calendars(c, "export");
     if (!ical) return kVerbFailed;
     std::vector<EventRecord> events;

@@ -14,7 +14,9 @@ int RunImportVerb(VerbContext& c, std::span<const std::string> arguments) {
     VerbArguments args = ReadArguments(arguments, {}, flags);
     if (!args.error.empty()) return c.Refuse("import", args.error);
     if (args.words.size() != 1) return c.Refuse("import", "name one calendar file to read, or - for standard input");
-    if (!c.kiv.files().Exists(kEventFileName)) return c.Fail("import", "there is no event file kiv.d8a here");
+    bool dryRun = args.Has("dry-run");
+    WhenMissing missing = dryRun ? WhenMissing::NoEvents : WhenMissing::MakeFiles;
+    if (std::optional<int> refused = CheckEventFileFor(c, "import", EventFileKind::Events, missing)) return *refused;
     std::optional<std::string> text = ReadWholeFile(c.callerFiles, args.words.front());
     if (!text) return c.Fail("import", "cannot read " + args.words.front());
     const KivIcalFunctions* ical = Calendars(c, "import");
@@ -24,7 +26,6 @@ int RunImportVerb(VerbContext& c, std::span<const std::string> arguments) {
     IcalImport result = ImportThrough(*ical, *text, existing);
     for (const std::string& line : result.report) c.err += "kiv import: " + line + "\n";
     if (!result.readable) return c.Fail("import", args.words.front() + " holds no calendar");
-    bool dryRun = args.Has("dry-run");
     std::size_t stored = 0;
     if (!dryRun) {
         for (const EventRecord& e : result.events) {

@@ -13,8 +13,7 @@ int RunListVerb(VerbContext& c, std::span<const std::string> arguments) {
     VerbArguments args = ReadArguments(arguments, {}, flags);
     if (!args.error.empty() || !args.words.empty()) return c.Refuse("list", ArgumentRefusal(args));
     EventFileKind which = args.Has("old") ? EventFileKind::Saved : EventFileKind::Events;
-    if (!c.kiv.files().Exists(EventFileName(which)))
-        return c.Fail("list", std::string("there is no file ") + EventFileName(which) + " here");
+    if (std::optional<int> refused = CheckEventFileFor(c, "list", which)) return *refused;
     bool json = args.Has("json");
     std::vector<std::string> items;
     for (const auto& [n, e] : EventsOf(c.kiv, which)) {

@@ -5,7 +5,10 @@
 #include "app/program.h"
 #include "platform/files.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/xdg_folders.h"
+#include "settings/options.h"
 #include "store/category.h"
+#include "store/data_files.h"
 #include "store/event_list.h"
 
 namespace kiv {
@@ -156,6 +159,75 @@ bool StoreNew(Program& kiv, const EventRecord& event) {
     if (!lock) return false;
     kiv.store.CurrentEvent = event;
     return kiv.settings.Options.SaveEventOrder != 0 ? AppendEvent(kiv) : WriteEvent(kiv, 0);
+}
+
+std::string ShownFolder(const std::string& folder) {
+    std::string home = HomeFolder();
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home.size() > 1 && folder.compare(0, home.size(), home) == 0 &&
+        (folder.size() == home.size() || folder[home.size()] == '/'))
+        return "~" + folder.substr(home.size());
+    return folder;
+}
+
+std::string FileInFolder(const VerbContext& c, const char* name) { return std::string(name) + " in " + c.dataFolder; }
+
+namespace {
+
+// The record files as a first start makes them, without its questions: the event file, the
+// old-event and companion files under the lock, then the first start's options.
+bool MakeRecordFiles(VerbContext& c) {
+    Files& files = c.kiv.files();
+    {
+        std::unique_ptr<FolderLock> lock = files.LockFolder();
+        if (!lock) return false;
+        // Another copy may have made them meanwhile: its file is used.
+        if (!FileOpens(files, kEventFileName) && !CreateEventFile(files)) return false;
+        CreateCompanionFiles(files);
+    }
+    SetFirstRunOptions(c.kiv);
+    if (SaveOptions(c.kiv, kNoWindow) != 1) c.err += "Kiv: the first start's options could not be saved\n";
+    c.err += "Kiv: made the record files in " + c.dataFolder + "\n";
+    return true;
+}
+
+std::string UnusableReason(VerbContext& c, const char* name, const EventFileCheck& check) {
+    std::string file = FileInFolder(c, name);
+    switch (check.state) {
+    case EventFileState::Unopenable: return file + " cannot be read: it is not a regular file, or Kiv may not read it";
+    case EventFileState::Empty: return file + " is empty: it holds not even the header of an event file";
+    case EventFileState::Short: return file + " is too short to be an event file";
+    case EventFileState::OldFormat:
+        return file + " is of the older format " + std::to_string(check.format) +
+               ": start Kiv once and answer OK to \"An OLD Data Format Was Located. Convert It ?\"";
+    case EventFileState::Foreign: return file + " is no event file of Kiv's: its header names no format Kiv knows";
+    case EventFileState::Usable:
+    case EventFileState::Missing: break;
+    }
+    return file + " cannot be used";
+}
+
+}  // namespace
+
+std::optional<int> CheckEventFileFor(VerbContext& c, std::string_view verb, EventFileKind which, WhenMissing missing) {
+    const char* name = EventFileName(which);
+    EventFileCheck check = CheckEventFile(c.kiv.files(), name);
+    if (check.state == EventFileState::Usable) return std::nullopt;
+    if (check.state != EventFileState::Missing)
+        return c.Fail(verb, UnusableReason(c, name, check) + "; nothing was changed");
+    bool noFiles = which == EventFileKind::Events || !c.kiv.files().Exists(kEventFileName);
+    if (!noFiles) return c.Fail(verb, "there is no " + FileInFolder(c, name));
+    if (missing == WhenMissing::NoEvents) return std::nullopt;
+    if (missing == WhenMissing::Fail)
+        return c.Fail(verb, "there are no record files in " + c.dataFolder +
+                                " yet: begin with 'kiv add --notice TEXT ...' or by starting Kiv");
+    if (!MakeRecordFiles(c)) return c.Fail(verb, "the record files could not be made in " + c.dataFolder);
+    return CheckEventFileFor(c, verb, which, WhenMissing::Fail);
+}
+
+std::string NotSavedReason(VerbContext& c) {
+    if (!c.kiv.files().FolderWritable()) return "The Data Folder Cannot Be Written: " + c.dataFolder;
+    return "Your Event Was NOT Saved: " + FileInFolder(c, kEventFileName) + " could not be written";
 }
 
 }  // namespace kiv

@@ -35,12 +35,14 @@ VerbArguments ReadArguments(std::span<const std::string> arguments, std::span<co
                             std::span<const std::string_view> flagOptions);
 
 // Where a verb runs: the program on the data folder, the folder the command was given in
-// (for the calendar files it names), and its two output streams.
+// (for the calendar files it names), its two output streams and the data folder as its
+// messages name it.
 struct VerbContext {
     Program& kiv;
     Files& callerFiles;
     std::string& out;
     std::string& err;
+    std::string dataFolder;
 
     int Refuse(std::string_view verb, const std::string& why);
     int Fail(std::string_view verb, const std::string& why);
@@ -74,5 +76,27 @@ std::vector<std::pair<std::int32_t, EventRecord>> EventsOf(Program& kiv, EventFi
 // Adds the event as Add Event does: after the last record when SaveEventOrder is on, else
 // in the first free record; under the data folder's lock.
 bool StoreNew(Program& kiv, const EventRecord& event);
+
+// A folder as messages name it: "~/.local/share/kiv" for one under the home folder.
+std::string ShownFolder(const std::string& folder);
+
+// A record file as messages name it: "kiv.d8a in ~/.local/share/kiv".
+std::string FileInFolder(const VerbContext& c, const char* name);
+
+// What a verb must do when the event file is missing: fail with how to begin (due, list),
+// make the record files as a first start does (add, import), or go on as with no events (a
+// dry run, which writes nothing).
+enum class WhenMissing { Fail, MakeFiles, NoEvents };
+
+// Checks the event file `which` as the start-up does, before the verb reads or writes it:
+// std::nullopt when it is usable. Otherwise the verb's exit code after the reason was told
+// (naming the file and its folder): an old format, an empty, short or foreign file, one
+// that is not a regular file or cannot be read is never written. A missing one is made,
+// with the other record files, under the data folder's lock when asked.
+std::optional<int> CheckEventFileFor(VerbContext& c, std::string_view verb, EventFileKind which,
+                                     WhenMissing missing = WhenMissing::Fail);
+
+// Why an event could not be stored: the folder cannot be written, or the file could not be.
+std::string NotSavedReason(VerbContext& c);
 
 }  // namespace kiv

@@ -40,11 +40,11 @@ std::span<const VerbRow> VerbTable() { return kVerbRows; }
 std::span<const std::string_view> VerbNames() { return kVerbNames; }
 
 int RunVerb(Program& kiv, std::string_view verb, std::span<const std::string> arguments,
-            const std::string& callerFolder, std::string& out, std::string& err) {
+            const std::string& callerFolder, const std::string& dataFolder, std::string& out, std::string& err) {
     LoadOptions(kiv);
     ReadLocaleFormats(kiv);
     std::unique_ptr<Files> callerFiles = MakePosixFiles(callerFolder);
-    VerbContext c{kiv, *callerFiles, out, err};
+    VerbContext c{kiv, *callerFiles, out, err, ShownFolder(dataFolder)};
     for (const VerbRow& row : kVerbRows)
         if (row.name == verb) return row.run(c, arguments);
     return c.Refuse(verb, "no such verb");

@@ -30,12 +30,12 @@ inline constexpr int kVerbDone = 0;
 inline constexpr int kVerbFailed = 1;
 inline constexpr int kVerbRefused = 2;
 
-// Runs the verb on the program's files (the data folder), writing its output to out and its
-// messages to err. Calendar files named on the command line are taken relative to
-// callerFolder, the folder the command was given in. The options and regional formats are
-// read first.
+// Runs the verb on the program's files (the data folder, dataFolder by its absolute name),
+// writing its output to out and its messages to err. Calendar files named on the command
+// line are taken relative to callerFolder, the folder the command was given in. The options
+// and regional formats are read first.
 int RunVerb(Program& kiv, std::string_view verb, std::span<const std::string> arguments,
-            const std::string& callerFolder, std::string& out, std::string& err);
+            const std::string& callerFolder, const std::string& dataFolder, std::string& out, std::string& err);
 
 // The usage lines of the verbs, for --help.
 std::string VerbUsageText(std::string_view program);
