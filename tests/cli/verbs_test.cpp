@@ -141,9 +141,25 @@ TEST_F(Verbs, DueSaysWhetherEachEventIsDueOrPendingAndEndsWithTheDaysTicklers) {
     EXPECT_EQ(due.out, "2026-12-25  pending  Xmas\n2026-12-20  due      rent\ntickler  Water the plants\n");
     KivRun json = Kiv("due --date 2026-12-21 --json");
     EXPECT_EQ(json.out,
-              "[{\"kind\":\"event\",\"record\":1,\"date\":\"2026-12-25\",\"state\":\"pending\","
+              "[{\"version\":1,\"kind\":\"event\",\"record\":1,\"date\":\"2026-12-25\",\"state\":\"pending\","
               "\"notice\":\"Xmas\",\"month\":12,\"day\":25,\"year\":0,\"earlyDays\":6,\"category\":\"\","
-              "\"priority\":0},\n {\"kind\":\"tickler\",\"weekday\":1,\"text\":\"Bins out\"}]\n");
+              "\"priority\":0},\n {\"version\":1,\"kind\":\"tickler\",\"weekday\":1,\"text\":\"Bins out\"}]\n");
+    // A date word is counted from the clock's today: 20 December 2026 is a Sunday.
+    EXPECT_EQ(Kiv("due --date tomorrow", "KIV_CLOCK='2026-12-19 08:00'").out, due.out);
+    EXPECT_EQ(Kiv("due --date sunday", "KIV_CLOCK='2026-12-17 08:00'").out, due.out);
+    EXPECT_EQ(Kiv("due --date -2", "KIV_CLOCK='2026-12-22 08:00'").out, due.out);
+
+    // --days: each day's due events under its date, the pending ones only on their day.
+    KivRun days = Kiv("due --date 2026-12-19 --days 3");
+    EXPECT_EQ(days.out, "2026-12-19\n2026-12-20\n  rent\n2026-12-21\n");
+    EXPECT_EQ(Kiv("due --date 2026-12-24 --days 2 --json").out,
+              "[{\"version\":1,\"date\":\"2026-12-24\",\"events\":[]},\n {\"version\":1,\"date\":\"2026-12-25\","
+              "\"events\":[{\"version\":1,\"kind\":\"event\",\"record\":1,\"date\":\"2026-12-25\",\"state\":\"due\","
+              "\"notice\":\"Xmas\",\"month\":12,\"day\":25,\"year\":0,\"earlyDays\":6,\"category\":\"\","
+              "\"priority\":0}]}]\n");
+    for (const char* wrong :
+         {"--days 0", "--days 367", "--days x", "--date 9999-12-30 --days 3", "--date 26-1-1", "--date ' 2026-03-12'"})
+        EXPECT_EQ(Kiv(std::string("due ") + wrong).code, 2) << wrong;
 }
 
 // ---- add and list ----------------------------------------------------------------------------
@@ -201,7 +217,8 @@ TEST_F(Verbs, VerbsSayWhatIsMissingOrWrong) {
     }
     EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"err.txt", "out.txt"}));
     WriteFiles({});
-    EXPECT_EQ(Kiv("due --date 2027-02-29").err, "kiv due: '2027-02-29' is no date of the form YYYY-MM-DD\n");
+    EXPECT_EQ(Kiv("due --date 2027-02-29").err,
+              "kiv due: '2027-02-29' is no date: write YYYY-MM-DD, today, tomorrow, yesterday, +N, -N or a weekday\n");
     EXPECT_EQ(Kiv("import").code, 2);
     EXPECT_EQ(Kiv("import missing.ics").err, "kiv import: cannot read missing.ics\n");
 }
@@ -264,7 +281,8 @@ TEST_F(Verbs, EveryVerbRefusesAnEventFileItMustNotTouch) {
     };
     dir.WriteText("cal.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
     for (const Case& c : cases) {
-        for (const char* verb : {"due", "list", "add --notice x", "import cal.ics", "export -"}) {
+        for (const char* verb :
+             {"due", "list", "find x", "add --notice x", "delete 1 --yes", "import cal.ics", "export -"}) {
             SCOPED_TRACE(std::string(c.name) + ", kiv " + verb);
             std::filesystem::remove_all(dir.File("kiv.d8a"));
             c.make(dir);
@@ -281,6 +299,110 @@ TEST_F(Verbs, EveryVerbRefusesAnEventFileItMustNotTouch) {
     std::filesystem::remove_all(dir.File("kiv.d8a"));
     dir.WriteBytes("kiv.d8a", oldFormat);
     EXPECT_NE(Kiv("add --notice x").err.find("start Kiv once and answer OK"), std::string::npos);
+}
+
+// ---- find, list's narrowing and delete ----------------------------------------------------------
+
+TEST_F(Verbs, ListNarrowsToAMonthOrAText) {
+    WriteFiles({Event("Pay the RENT", 0, 1, 0), Event("Dentist", 3, 14, 0), Event("March rent", 3, 0, 0),
+                Event("Rent review", 4, 2, 2027)});
+    auto records = [](const std::string& out) {
+        std::string numbers;
+        for (const std::string& line : Lines(out)) numbers += line.substr(3, 1);
+        return numbers;
+    };
+    // The month search's rule: that month only, not the events of every month.
+    EXPECT_EQ(records(Kiv("list --month 3").out), "23");
+    EXPECT_EQ(records(Kiv("list --search rent").out), "134");
+    EXPECT_EQ(records(Kiv("list --month 3 --search RENT").out), "3");
+    EXPECT_EQ(records(Kiv("find Rent").out), "134");
+    EXPECT_EQ(Kiv("find rent --json").out, Kiv("list --search rent --json").out);
+    EXPECT_EQ(Kiv("find nothing-like-it").out, "");
+    EXPECT_EQ(Kiv("list --month 13").code, 2);
+    EXPECT_EQ(Kiv("find").code, 2);
+}
+
+TEST_F(Verbs, DeleteFreesTheRecordShownAndOnlyThatOne) {
+    WriteFiles({Event("Dentist", 3, 14, 0), Event("Rent", 0, 1, 0), Event("Xmas", 12, 25, 0)});
+    const std::vector<unsigned char> before = dir.ReadBytes("kiv.d8a");
+    // Without a terminal it needs --yes; the line is shown all the same.
+    KivRun unasked = Kiv("delete 2");
+    EXPECT_EQ(unasked.code, 2);
+    EXPECT_EQ(unasked.err,
+              "   2  ?\?\?\?-?\?-01  early  0  Rent\n"
+              "kiv delete: there is no terminal to ask on: add --yes to delete it\n");
+    // A notice the record no longer holds, a free or missing record: exit 1, nothing written.
+    struct Refusal {
+        const char* arguments;
+        int code;
+        const char* error;
+    };
+    const Refusal refusals[] = {
+        {"2 --yes --expect-notice Dentist", 1, "record 2 holds \"Rent\", not \"Dentist\": nothing was deleted"},
+        {"4 --yes", 1, "there is no record 4 in kiv.d8a in "},
+        {"0 --yes", 2, "'0' is no record number"},
+        {"two --yes", 2, "'two' is no record number"},
+        {"--yes", 2, "name one record number"},
+    };
+    for (const Refusal& r : refusals) {
+        KivRun run = Kiv(std::string("delete ") + r.arguments);
+        EXPECT_EQ(run.code, r.code) << r.arguments;
+        EXPECT_NE(run.err.find(r.error), std::string::npos) << r.arguments << ": " << run.err;
+    }
+    EXPECT_EQ(dir.ReadBytes("kiv.d8a"), before);
+
+    KivRun only = Kiv("delete 2 --yes --expect-notice Rent");
+    EXPECT_EQ(only.code, 0) << only.err;
+    EXPECT_EQ(only.out, "Deleted:    2  ?\?\?\?-?\?-01  early  0  Rent\n");
+    std::vector<EventRecord> after = Records("kiv.d8a");
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], Event("Dentist", 3, 14, 0));
+    EXPECT_EQ(after[1].inUse, 0);
+    EXPECT_EQ(after[2], Event("Xmas", 12, 25, 0));
+    EXPECT_TRUE(Records("kiv.sav").empty());
+    KivRun free = Kiv("delete 2 --yes");
+    EXPECT_EQ(free.code, 1);
+    EXPECT_NE(free.err.find("record 2 of kiv.d8a in " + dir.path().string() + " is free"), std::string::npos);
+
+    EXPECT_EQ(Kiv("delete 3 --yes --save").code, 0);
+    EXPECT_EQ(Records("kiv.sav"), (std::vector<EventRecord>{Event("Xmas", 12, 25, 0)}));
+    EXPECT_EQ(Records("kiv.d8a")[2].inUse, 0);
+}
+
+// On a terminal delete asks, and deletes only on a yes.
+TEST_F(Verbs, DeleteOnATerminalAsksFirst) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script (util-linux) is not installed";
+    WriteFiles({Event("Dentist", 3, 14, 0), Event("Rent", 0, 1, 0)});
+    auto onTerminal = [&](const std::string& answer) {
+        std::string inner = "env KIV_DATA_DIR=" + Quote(dir.path().string()) +
+                            " KIV_INI=" + Quote(dir.File("kiv.ini")) + " HOME=" + Quote(dir.File("home")) + " " +
+                            Quote(std::string(KIV_BINARY_DIR) + "/kiv") + " delete 1";
+        std::string command = "printf " + Quote(answer + "\n") + " | script -qec " + Quote(inner) + " /dev/null > " +
+                              Quote(dir.File("terminal.txt")) + " 2>&1";
+        std::system(command.c_str());
+        return dir.ReadText("terminal.txt");
+    };
+    EXPECT_NE(onTerminal("n").find("Delete it? [y/N]"), std::string::npos);
+    EXPECT_EQ(Records("kiv.d8a").front(), Event("Dentist", 3, 14, 0));
+    EXPECT_NE(onTerminal("y").find("Deleted:"), std::string::npos);
+    EXPECT_EQ(Records("kiv.d8a").front().inUse, 0);
+}
+
+TEST_F(Verbs, EveryVerbHasItsHelp) {
+    std::vector<std::string> usage = Lines(Kiv("--help").out);
+    auto verbs = std::find_if(usage.begin(), usage.end(), [](const std::string& l) { return l.rfind("Verbs", 0) == 0; });
+    ASSERT_NE(verbs, usage.end());
+    int checked = 0;
+    for (auto line = verbs + 1; line != usage.end() && !line->empty(); ++line) {
+        if (line->size() < 3 || line->compare(0, 2, "  ") != 0 || (*line)[2] < 'a' || (*line)[2] > 'z') continue;
+        std::string verb = line->substr(2, line->find(' ', 2) - 2);
+        ++checked;
+        KivRun help = Kiv(verb + " --help");
+        EXPECT_EQ(help.code, 0) << verb;
+        EXPECT_EQ(help.out.rfind("Usage: kiv [--data-dir=DIR] " + verb + " ", 0), 0u) << verb << ": " << help.out;
+        EXPECT_NE(help.out.find("Exit status is 0"), std::string::npos) << verb;
+    }
+    EXPECT_GE(checked, 7);
 }
 
 // ---- export and import -------------------------------------------------------------------------

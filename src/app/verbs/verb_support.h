@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -43,6 +44,8 @@ struct VerbContext {
     std::string& out;
     std::string& err;
     std::string dataFolder;
+    // Asks the user a yes-or-no question; std::nullopt when there is no one to ask.
+    std::function<std::optional<bool>(const std::string& question)> ask;
 
     int Refuse(std::string_view verb, const std::string& why);
     int Fail(std::string_view verb, const std::string& why);
@@ -56,17 +59,38 @@ std::string ArgumentRefusal(const VerbArguments& args);
 std::string JsonString(std::string_view ansi);
 // Items as one JSON array, an item a line.
 std::string JsonArray(const std::vector<std::string>& items);
+// The version of the JSON that due and list print: every object of the array names it, and
+// it grows only when a field changes its meaning or goes (a new field keeps it).
+inline constexpr int kJsonVersion = 1;
+// An object of that array: {"version":1,FIELDS}.
+std::string JsonObject(const std::string& fields);
 std::string IsoDate(const Date& date);
 // An event's date with its open parts as question marks: "????-12-25", "2027-??-15".
 std::string DatePattern(const EventRecord& e);
 std::string EventJsonFields(const EventRecord& e);
 // An ANSI text as a UTF-8 line of the terminal.
 std::string Line(std::string_view ansi);
+// An event's line in a list: its record number, date, days of early notice and notice.
+std::string ListLine(std::int32_t n, const EventRecord& e);
 
 // ---- Input ----
 
 bool AllDigits(const std::string& text);
+// YYYY-MM-DD with a four-digit year and nothing before or after it; a day of that month.
 std::optional<Date> ParseIsoDate(const std::string& text);
+// The day count from 1 January 1970 of a date, and back.
+long DaysSinceEpoch(const Date& date);
+Date DateOfDays(long days);
+// A date as the verbs take it: YYYY-MM-DD, or a word counted from today: "today",
+// "tomorrow", "yesterday", "+N" and "-N" days, a weekday's name ("friday" or "fri", in any
+// case) for the next such day, today included. std::nullopt for anything else, or for a
+// day outside the years 1 to 9999.
+std::optional<Date> ParseDateWord(const std::string& text, const Date& today);
+// The text of --help and of refusals for such a date.
+inline constexpr const char* kDateForms = "YYYY-MM-DD, today, tomorrow, yesterday, +N, -N or a weekday";
+
+// Whether the ANSI notice holds the text (UTF-8, as typed), in any case.
+bool NoticeHolds(std::string_view notice, const std::string& text);
 
 // ---- The event files ----
 

@@ -37,6 +37,12 @@ inline constexpr int kVerbRefused = 2;
 int RunVerb(Program& kiv, std::string_view verb, std::span<const std::string> arguments,
             const std::string& callerFolder, const std::string& dataFolder, std::string& out, std::string& err);
 
+// The exit status of a verb, as `kiv VERB --help` states it.
+inline constexpr const char* kVerbExitStatusText =
+    "Exit status is 0 when the verb did its work, 1 when a record file or a file it\n"
+    "names could not be read or written (nothing was changed), 2 when its arguments\n"
+    "or a value given to it were wrong (nothing was written).\n";
+
 // The usage lines of the verbs, for --help.
 std::string VerbUsageText(std::string_view program);
 
