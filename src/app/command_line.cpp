@@ -188,27 +188,26 @@ std::string UsageText(std::string_view program) {
            "Check today's dates, events and ticklers; then quit, stay as an icon or stay\n"
            "open as a small window with the month and the clock, as the options say.\n"
            "\n"
-           "      --data-dir[=DIR]    keep the record files in DIR (created when missing);\n"
-           "                            --data-dir alone means the data folder\n"
-           "                            $XDG_DATA_HOME/kiv (~/.local/share/kiv); without\n"
-           "                            this option Kiv works in the current directory\n"
+           "      --data-dir[=DIR]    keep the record files in DIR (made when missing);\n"
+           "                            --data-dir alone, and no option without\n"
+           "                            KIV_DATA_DIR, mean the data folder\n"
+           "                            $XDG_DATA_HOME/kiv (~/.local/share/kiv);\n"
+           "                            --data-dir=. is the current directory\n"
            "      --autostart on|off  start Kiv with the desktop from now on, or no longer\n"
            "                            (writes or removes the autostart entry), and exit\n"
            "  -h, --help              display this help and exit\n"
            "  -V, --version           output version information and exit\n"
            "\n"
            "  N                       show the window for this run even when the options\n"
-           "                            say to check the date and quit\n"
+           "                            say to check the date and quit (also -N or /N)\n"
            "\n" +
            VerbUsageText(program) +
            "\n"
            "The options live in $XDG_CONFIG_HOME/kiv/kiv.ini (~/.config/kiv/kiv.ini);\n"
-           "KIV_INI names another file. KIV_UI=script runs Kiv without a display.\n"
-           "\n"
-           "Exit status is 0 when Kiv ran, 1 when its data folder, its autostart entry or a\n"
-           "file a verb reads or writes could not be had, 2 when the command line or a value\n"
-           "given to a verb was wrong.\n"
-           "Full documentation: man kiv, and the Help! menu of Kiv's window.\n";
+           "KIV_INI names another file, KIV_DATA_DIR another data folder. KIV_UI=script\n"
+           "runs Kiv without a display.\n"
+           "\n" +
+           kExitStatusText + "Full documentation: man kiv, and the Help! menu of Kiv's window.\n";
 }
 
 std::string VersionText() {

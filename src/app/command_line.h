@@ -59,6 +59,13 @@ bool IsResetWord(std::string_view word);
 // (two letters wrong, missing, extra or swapped at most); "" when none is.
 std::string_view NearestVerb(std::string_view word, std::span<const std::string_view> verbs);
 
+// The exit status as --help states it, and the man page word for word.
+inline constexpr const char* kExitStatusText =
+    "Exit status is 0 when Kiv ran, printed its help or version, or changed its\n"
+    "autostart entry; 1 when its data folder, its autostart entry or a file a verb\n"
+    "reads or writes could not be had (nothing was changed); 2 when the command line\n"
+    "or a value given to a verb was wrong (Kiv did not start, nothing was written).\n";
+
 // The texts printed for --help and --version, and the line after an error that points to
 // --help; program is the name the user typed (argv[0]'s last part).
 std::string UsageText(std::string_view program);
