@@ -316,7 +316,10 @@ std::optional<int> CheckEventFileFor(VerbContext& c, std::string_view verb, Even
     if (missing == WhenMissing::Fail)
         return c.Fail(verb, "there are no record files in " + c.dataFolder +
                                 " yet: begin with 'kiv add --notice TEXT ...' or by starting Kiv");
-    if (!MakeRecordFiles(c)) return c.Fail(verb, "the record files could not be made in " + c.dataFolder);
+    if (!MakeRecordFiles(c)) {
+        if (!c.kiv.files().FolderWritable()) return c.Fail(verb, "The Data Folder Cannot Be Written: " + c.dataFolder);
+        return c.Fail(verb, "the record files could not be made in " + c.dataFolder);
+    }
     return CheckEventFileFor(c, verb, which, WhenMissing::Fail);
 }
 
