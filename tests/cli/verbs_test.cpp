@@ -244,6 +244,19 @@ TEST_F(Verbs, AFirstAddMakesTheRecordFilesAndTheWindowProgramAgrees) {
     EXPECT_EQ(TodaysCheckLines(*this, "2027-03-13", true), (std::vector<std::string>{"Dentist", "Unmarked"}));
 }
 
+// An import into a folder without record files makes them too; a dry run writes nothing.
+TEST_F(Verbs, AFirstImportMakesTheRecordFilesAndADryRunNone) {
+    const std::string calendar = Quote(std::string(KIV_SOURCE_DIR) + "/tests/cli/fixtures/calcurse-export.ics");
+    KivRun dry = Kiv("import " + calendar + " --dry-run");
+    EXPECT_EQ(dry.code, 0) << dry.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("kiv.d8a")));
+    KivRun imported = Kiv("import " + calendar);
+    EXPECT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.err.rfind("Kiv: made the record files in " + dir.path().string() + "\n", 0), 0u) << imported.err;
+    EXPECT_EQ(Records("kiv.d8a").size(), 7u);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("kiv.sav")));
+}
+
 // An event file Kiv must not touch: every verb exits 1 with the reason and the file stays
 // byte for byte as it was. (A file Kiv may not read is refused the same way, but the tests
 // run as root, who reads every file.)

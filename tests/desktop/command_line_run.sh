@@ -116,6 +116,10 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 run on-named --data-dir="$temp/elsewhere" --autostart on
 grep -qxF "Exec=$kiv --data-dir=$temp/elsewhere" "$entry" || fail "the autostart entry drops the named data folder"
+run_env="KIV_DATA_DIR=$temp/from-env"
+run on-environment --autostart on
+run_env=""
+grep -qxF "Exec=$kiv --data-dir=$temp/from-env" "$entry" || fail "the autostart entry drops KIV_DATA_DIR's folder"
 run off --autostart off
 expect_code off 0; expect_in off out "Kiv no longer starts with the desktop"
 [ ! -e "$entry" ] || fail "--autostart off left the entry"
