@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -279,8 +280,7 @@ TEST_F(Verbs, AFirstImportMakesTheRecordFilesAndADryRunNone) {
 }
 
 // An event file Kiv must not touch: every verb exits 1 with the reason and the file stays
-// byte for byte as it was. (A file Kiv may not read is refused the same way, but the tests
-// run as root, who reads every file.)
+// byte for byte as it was.
 TEST_F(Verbs, EveryVerbRefusesAnEventFileItMustNotTouch) {
     std::vector<unsigned char> oldFormat(55, 0), foreign(61, 0);
     oldFormat[0] = '1';
@@ -316,7 +316,8 @@ TEST_F(Verbs, EveryVerbRefusesAnEventFileItMustNotTouch) {
     dir.WriteText("cal.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
     for (const Case& c : cases) {
         for (const char* verb :
-             {"due", "list", "find x", "add --notice x", "delete 1 --yes", "import cal.ics", "export -"}) {
+             {"due", "list", "find x", "add --notice x", "delete 1 --yes", "import cal.ics", "export -", "convert"}) {
+            if (std::string(c.name) == "old format" && std::string(verb) == "convert") continue;  // its work
             SCOPED_TRACE(std::string(c.name) + ", kiv " + verb);
             std::filesystem::remove_all(dir.File("kiv.d8a"));
             c.make(dir);
@@ -332,7 +333,49 @@ TEST_F(Verbs, EveryVerbRefusesAnEventFileItMustNotTouch) {
     }
     std::filesystem::remove_all(dir.File("kiv.d8a"));
     dir.WriteBytes("kiv.d8a", oldFormat);
-    EXPECT_NE(Kiv("add --notice x").err.find("start Kiv once and answer OK"), std::string::npos);
+    EXPECT_NE(Kiv("add --notice x").err.find("convert it with 'kiv convert'"), std::string::npos);
+}
+
+// A file its user may not read: refused like the others. Root reads every file, so as root
+// the run takes the rights of the user nobody.
+TEST_F(Verbs, EveryVerbRefusesAnEventFileItMayNotRead) {
+    std::string asUser;
+    if (geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "setpriv (util-linux) is missing";
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    }
+    WriteFiles({Event("Dentist", 3, 14, 0)});
+    const std::vector<unsigned char> before = dir.ReadBytes("kiv.d8a");
+    std::filesystem::permissions(dir.File("kiv.d8a"), std::filesystem::perms::none);
+    for (const char* verb : {"due", "list", "find x", "add --notice x", "delete 1 --yes", "export -"}) {
+        KivRun run = Kiv(verb, asUser);
+        EXPECT_EQ(run.code, 1) << verb;
+        EXPECT_NE(run.err.find("kiv.d8a in " + dir.path().string() + " cannot be read"), std::string::npos)
+            << verb << ": " << run.err;
+    }
+    std::filesystem::permissions(dir.File("kiv.d8a"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(dir.ReadBytes("kiv.d8a"), before);
+}
+
+// kiv convert converts as the start does; after it every verb takes the files.
+TEST_F(Verbs, ConvertTurnsAnOldFormatIntoTheCurrentOne) {
+    std::vector<unsigned char> old(55 * 2, 0);
+    old[0] = '1';
+    std::copy_n("Old one", 7, old.begin() + 55);
+    dir.WriteBytes("kiv.d8a", old);
+    dir.WriteBytes("kiv.sav", testing::EventFileBytes({}));
+    dir.WriteText("kiv.ini", "[kiv]\n");
+    KivRun convert = Kiv("convert");
+    EXPECT_EQ(convert.code, 0) << convert.err;
+    EXPECT_EQ(convert.out, "Converted kiv.d8a in " + dir.path().string() + " from format 1\n");
+    EXPECT_EQ(dir.ReadBytes("kiv.d8a").size(), 2 * kEventRecordSize);
+    EXPECT_EQ(Kiv("list").code, 0);
+    KivRun again = Kiv("convert");
+    EXPECT_EQ(again.code, 0);
+    EXPECT_NE(again.err.find("nothing to convert"), std::string::npos);
+    dir.WriteBytes("kiv.d8a", {});
+    EXPECT_EQ(Kiv("convert").code, 1);
 }
 
 // ---- find, list's narrowing and delete ----------------------------------------------------------

@@ -39,9 +39,11 @@ verbs="$(kiv --help | sed -n '/^Verbs/,/^$/s/^  \([a-z][a-z-]*\).*/\1/p' | sort)
 # Each verb's options are those of its --help.
 for verb in $verbs; do
   offered="$(complete_words "$verb" --)"
-  [ -n "$offered" ] || fail "no options offered for $verb"
   for option in $offered; do
     kiv "$verb" --help | grep -q -- "$option" || fail "$verb: $option offered but not in its --help"
+  done
+  for option in $(kiv "$verb" --help | tail -n +2 | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    printf '%s\n' "$offered" | grep -qx -- "$option" || fail "$verb: $option of its --help is not offered"
   done
 done
 [ "$(complete_words due --da)" = "$(printf -- '--date\n--days')" ] || fail "due's options: $(complete_words due --da)"

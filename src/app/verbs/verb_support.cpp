@@ -308,7 +308,7 @@ std::string UnusableReason(VerbContext& c, const char* name, const EventFileChec
     case EventFileState::Short: return file + " is too short to be an event file";
     case EventFileState::OldFormat:
         return file + " is of the older format " + std::to_string(check.format) +
-               ": start Kiv once and answer OK to \"An OLD Data Format Was Located. Convert It ?\"";
+               ": convert it with 'kiv convert', or start Kiv and answer OK to its question";
     case EventFileState::Foreign: return file + " is no event file of Kiv's: its header names no format Kiv knows";
     case EventFileState::Usable:
     case EventFileState::Missing: break;

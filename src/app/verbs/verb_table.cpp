@@ -57,6 +57,9 @@ constexpr VerbRow kVerbRows[] = {
      "  --save                copy the event to the old events first (Delete && Save)\n"
      "  --yes                 delete without asking (needed without a terminal)\n"
      "  --expect-notice TEXT  delete only when the record still holds this notice\n"},
+    {"convert", "  convert                           convert event files of an older format\n", RunConvertVerb,
+     "The event and old-event files of an older format are converted as Kiv's start\n"
+     "converts them, under the data folder's lock; files of the current format stay.\n"},
     {"export", "  export [--old] FILE.ics|-         the events as iCalendar\n", RunExportVerb},
     {"import", "  import FILE.ics|- [--dry-run]     events from a calendar; a report on stderr\n", RunImportVerb},
 };

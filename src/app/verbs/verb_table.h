@@ -27,6 +27,7 @@ int RunExportVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunImportVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunFindVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunDeleteVerb(VerbContext& c, std::span<const std::string> arguments);
+int RunConvertVerb(VerbContext& c, std::span<const std::string> arguments);
 
 // What `kiv VERB --help` prints: the usage, the details and the exit status.
 std::string VerbHelpText(const VerbRow& row);
