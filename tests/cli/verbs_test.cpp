@@ -264,6 +264,14 @@ TEST_F(Verbs, AFirstAddMakesTheRecordFilesAndTheWindowProgramAgrees) {
     EXPECT_EQ(due.out, "2027-03-14  pending  Dentist\n2027-03-13  due      Unmarked\n");
     dir.WriteText("kiv.ini", "[kiv]\nDisplay=CheckThenQuit\nMultiEvent=Yes\nNotice=NoNotice\nAskForPrint=No\n");
     EXPECT_EQ(TodaysCheckLines(*this, "2027-03-13", true), (std::vector<std::string>{"Dentist", "Unmarked"}));
+
+    // The profile serves every data folder: options the user chose are kept by a first add
+    // in a new folder.
+    for (const char* name : {"kiv.d8a", "kiv.sav", "kiv.cli", "kiv.cot"}) std::filesystem::remove(dir.File(name));
+    const std::string chosen = "[kiv]\nDisplay=CheckThenQuit\nNotice=NoNotice\n";
+    dir.WriteText("kiv.ini", chosen);
+    EXPECT_EQ(Kiv("add --notice Again").code, 0);
+    EXPECT_EQ(dir.ReadText("kiv.ini"), chosen);
 }
 
 // An import into a folder without record files makes them too; a dry run writes nothing.

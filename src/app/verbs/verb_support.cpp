@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/xdg_folders.h"
 #include "settings/options.h"
@@ -284,7 +285,9 @@ std::string FileInFolder(const VerbContext& c, const char* name) { return std::s
 namespace {
 
 // The record files as a first start makes them, without its questions: the event file, the
-// old-event and companion files under the lock, then the first start's options.
+// old-event and companion files under the lock, then the first start's options, unless the
+// profile holds options already (it is the user's, for every data folder: a new folder
+// must not reset what the user chose).
 bool MakeRecordFiles(VerbContext& c) {
     Files& files = c.kiv.files();
     {
@@ -294,8 +297,10 @@ bool MakeRecordFiles(VerbContext& c) {
         if (!FileOpens(files, kEventFileName) && !CreateEventFile(files)) return false;
         CreateCompanionFiles(files);
     }
-    SetFirstRunOptions(c.kiv);
-    if (SaveOptions(c.kiv, kNoWindow) != 1) c.err += "Kiv: the first start's options could not be saved\n";
+    if (c.kiv.privateProfile().GetString("kiv", "Display", "", 32).empty()) {
+        SetFirstRunOptions(c.kiv);
+        if (SaveOptions(c.kiv, kNoWindow) != 1) c.err += "Kiv: the first start's options could not be saved\n";
+    }
     c.err += "Kiv: made the record files in " + c.dataFolder + "\n";
     return true;
 }
