@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/program.h"
+#include "events/event_list.h"
+#include "events/events_state.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/ui/ansi_text.h"
@@ -345,6 +347,28 @@ std::optional<int> CheckEventFileFor(VerbContext& c, std::string_view verb, Even
 std::string NotSavedReason(VerbContext& c) {
     if (!c.kiv.files().FolderWritable()) return "The Data Folder Cannot Be Written: " + c.dataFolder;
     return "Your Event Was NOT Saved: " + FileInFolder(c, kEventFileName) + " could not be written";
+}
+
+bool ListFilter::Shows(const EventRecord& e) const {
+    if (month != 0 && !MatchesSearch(ScopeMonth, month, e)) return false;
+    return !text || NoticeHolds(e.notice, *text);
+}
+
+int ListEvents(VerbContext& c, std::string_view verb, const VerbArguments& args, const ListFilter& filter) {
+    EventFileKind which = args.Has("old") ? EventFileKind::Saved : EventFileKind::Events;
+    if (std::optional<int> refused = CheckEventFileFor(c, verb, which)) return *refused;
+    bool json = args.Has("json");
+    std::vector<std::string> items;
+    for (const auto& [n, e] : EventsOf(c.kiv, which)) {
+        if (!filter.Shows(e)) continue;
+        if (json) {
+            items.push_back(JsonObject("\"record\":" + std::to_string(n) + "," + EventJsonFields(e)));
+            continue;
+        }
+        c.out += ListLine(n, e);
+    }
+    if (json) c.out += JsonArray(items);
+    return kVerbDone;
 }
 
 }  // namespace kiv

@@ -120,6 +120,19 @@ enum class WhenMissing { Fail, MakeFiles, NoEvents };
 std::optional<int> CheckEventFileFor(VerbContext& c, std::string_view verb, EventFileKind which,
                                      WhenMissing missing = WhenMissing::Fail);
 
+// Which events a list shows: a month as the lists' month search takes it (that month only,
+// not the events of every month), and a text the notice holds in any case.
+struct ListFilter {
+    long month = 0;                     // 0: any
+    const std::string* text = nullptr;  // null: any
+
+    bool Shows(const EventRecord& e) const;
+};
+
+// The events of the event file (the old-event file with --old) that the filter shows, a
+// line each or, with --json, a JSON object each.
+int ListEvents(VerbContext& c, std::string_view verb, const VerbArguments& args, const ListFilter& filter);
+
 // Why an event could not be stored: the folder cannot be written, or the file could not be.
 std::string NotSavedReason(VerbContext& c);
 
