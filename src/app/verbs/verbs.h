@@ -1,12 +1,16 @@
 // Kiv's command-line verbs: the record files of the data folder read and written by the same
 // store code, rules and texts as the dialogs, for scripts, status bars and other calendars.
 //
-//   kiv due [--date YYYY-MM-DD] [--json]   what today's check would show on that day
-//   kiv list [--old] [--json]              every event of the event (or old-event) file
+//   kiv due [--date DATE] [--days N] [--json]   what today's check would show on that day
+//   kiv list [--old] [--month M] [--search TEXT] [--json]
+//                                               the events of the event (or old-event) file
+//   kiv find TEXT [--old] [--json]              the events whose notice holds the text
 //   kiv add --notice TEXT [--month M] [--day D] [--year Y] [--early N]
 //           [--category NAME] [--priority 0-5]
-//   kiv export [--old] FILE.ics|-          the events as iCalendar
-//   kiv import FILE.ics|- [--dry-run]      events from any calendar, with a report
+//   kiv delete RECORD [--save] [--yes] [--expect-notice TEXT]
+//   kiv convert                                 event files of an older format converted
+//   kiv export [--old] FILE.ics|-               the events as iCalendar
+//   kiv import FILE.ics|- [--dry-run]           events from any calendar, with a report
 //
 // Each verb lives in a file of its own in this folder and is one row of the table in
 // verb_table.cpp.
