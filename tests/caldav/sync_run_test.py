@@ -131,7 +131,10 @@ class FirstSync(SyncCase):
         self.calendar.save_event(vevent("p2", "Anna's birthday", "20000314", "RRULE:FREQ=YEARLY\r\n"))
         self.calendar.save_event(vevent("p3", "Only on the phone", "20270801"))
         self.set_up_sync()
-        self.assertIn(counts(1, 1, 0, 0, 0, 0, 0), self.sync())
+        # Paired by dates and text, the phone's two events get the category Kiv's have.
+        self.assertIn(counts(1, 1, 2, 0, 0, 0, 0), self.sync())
+        _, dentist = server_event(self.calendar, "Dentist")
+        self.assertEqual((str(dentist["UID"]), dentist["CATEGORIES"].to_ical()), ("p1", b"General/Misc."))
         expected = ["Anna's birthday", "Dentist", "Only in Kiv", "Only on the phone"]
         self.assertEqual(self.notices(), expected)
         self.assertEqual(summaries(self.calendar), expected)

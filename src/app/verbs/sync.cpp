@@ -19,6 +19,9 @@ int RunSyncVerb(VerbContext& c, std::span<const std::string> arguments) {
             if (args.Value(name)) return c.Refuse("sync", std::string("--") + name + " goes with --setup URL");
         SyncRunOptions options;
         options.dryRun = args.Has("dry-run");
+        // A first sync on a new computer makes the record files, as an import does.
+        WhenMissing missing = options.dryRun ? WhenMissing::Fail : WhenMissing::MakeFiles;
+        if (std::optional<int> refused = CheckEventFileFor(c, "sync", EventFileKind::Events, missing)) return *refused;
         return RunSync(c.kiv, options, c.err);
     }
     if (args.Has("dry-run")) return c.Refuse("sync", "--dry-run does not go with --setup");
