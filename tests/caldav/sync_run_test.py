@@ -282,6 +282,17 @@ class DeviceEvents(SyncCase):
         self.assertIn(NOTHING, self.sync())
 
 
+    def test_an_event_kiv_cannot_hold_is_said_once_and_left_alone(self):
+        self.set_up_sync()
+        self.calendar.save_event(vevent("lunar-1", "\u6625\u8282", "20270206"))
+        err = self.sync()
+        self.assertIn('kiv sync: "\u6625\u8282": skipped: its text has no character Kiv can keep', err)
+        self.assertIn(NOTHING, err)
+        self.assertNotIn("skipped", self.sync())
+        self.assertEqual(self.notices(), [])
+        self.assertEqual(len(self.calendar.events()), 1)
+
+
 class LostState(SyncCase):
     def test_a_missing_or_damaged_state_matches_again_and_deletes_nothing(self):
         self.set_up_sync()
