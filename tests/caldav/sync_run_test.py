@@ -385,6 +385,88 @@ class Https(SyncCase):
         self.assertEqual(summaries(self.calendar), ["Over TLS"])
 
 
+class SecretService(SyncCase):
+    """The password asked on a terminal by --setup and kept in a keyring daemon of the test's
+    own, on a private session bus that starts nothing by itself."""
+
+    def start_bus(self):
+        config = os.path.join(self.kiv.folder, "bus.conf")
+        with open(config, "w") as f:
+            f.write('<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><policy context="default">'
+                    '<allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/>'
+                    "</policy></busconfig>")
+        bus = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(lambda: (bus.terminate(), bus.wait()))
+        self.env = self.kiv.env()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+
+    def start_keyring(self):
+        keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
+                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   env=self.env)
+        keyring.stdin.write(b"keyring-password")
+        keyring.stdin.close()
+        self.addCleanup(lambda: (keyring.terminate(), keyring.wait()))
+        for _ in range(100):
+            owner = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                                    "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"],
+                                   env=self.env, capture_output=True, text=True)
+            if "boolean true" in owner.stdout:
+                return
+            time.sleep(0.05)
+        self.fail("the keyring daemon did not start")
+
+    def setup_on_a_terminal(self, password):
+        import pty
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execve(KIV, self.kiv.argv("sync", "--setup", self.url, "--user", USER), self.env)
+        out = b""
+        while True:
+            try:
+                chunk = os.read(fd, 1024)
+            except OSError:
+                break
+            if not chunk:
+                break
+            out += chunk
+            if out.endswith(b": ") and b"Password for" in out and password:
+                os.write(fd, password.encode() + b"\n")
+                password = None
+        _, status = os.waitpid(pid, 0)
+        return os.waitstatus_to_exitcode(status), out.decode()
+
+    def run_kiv(self, *args):
+        p = subprocess.run(self.kiv.argv(*args), env=self.env, capture_output=True, text=True, timeout=60)
+        return p.returncode, p.stderr
+
+    def test_the_password_asked_once_is_kept_in_the_secret_service(self):
+        self.start_bus()
+        self.start_keyring()
+        code, out = self.setup_on_a_terminal(PASSWORD)
+        self.assertEqual(code, 0, out)
+        self.assertIn(f"Password for {USER} at {self.server.root[:-1]}: ", out)
+        self.assertNotIn(PASSWORD, out)
+        self.kiv.add("Kept in the keyring", month=5, day=2, year=2027)
+        code, err = self.run_kiv("sync")
+        self.assertEqual(code, 0, err)
+        self.assertIn(counts(1, 0, 0, 0, 0, 0, 0), err)
+        for path in (self.kiv.ini, os.path.join(self.kiv.data, "kiv.syn")):
+            self.assertNotIn(PASSWORD, open(path).read())
+        self.assertIn("PasswordCommand=\n", open(self.kiv.ini).read())
+
+    def test_without_a_secret_service_the_sync_says_so(self):
+        self.start_bus()
+        self.start_keyring()
+        code, out = self.setup_on_a_terminal(PASSWORD)
+        self.assertEqual(code, 0, out)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.kiv.folder, "no-bus")
+        code, err = self.run_kiv("sync")
+        self.assertEqual(code, 1, err)
+        self.assertIn("kiv sync: the password could not be read from the Secret Service: ", err)
+
+
 class SetUp(SyncCase):
     def test_a_server_or_principal_url_finds_the_one_calendar(self):
         make_calendar(self.server, "bob", "only")
