@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "store/data_files.h"
+#include "store/sync_state.h"
 #include "store/whole_file.h"
 #include "ticklers/tickler_file.h"
 
@@ -48,9 +49,9 @@ bool IsWorkLogName(const std::string& name) {
     return true;
 }
 
-constexpr std::array<const char*, 8> kRecordFileNames = {kEventFileName,       kSavedEventFileName, kTicklerFileName,
+constexpr std::array<const char*, 9> kRecordFileNames = {kEventFileName,       kSavedEventFileName, kTicklerFileName,
                                                          kComputerLogFileName, kClientFileName,     "kiv.ini",
-                                                         kFolderLockName,      kTempFileName};
+                                                         kFolderLockName,      kTempFileName,       kSyncStateFileName};
 
 bool IsRecordFileName(const std::string& name) {
     for (const char* own : kRecordFileNames)
