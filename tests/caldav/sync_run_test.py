@@ -181,6 +181,20 @@ class Changes(SyncCase):
         self.assertEqual(self.notices(), [])
         self.assertIn(NOTHING, self.sync())
 
+    def test_a_new_event_in_a_freed_record_is_no_edit_of_the_deleted_one(self):
+        self.set_up_sync()
+        self.calendar.save_event(vevent("phone-9", "Phone's event", "20270601"))
+        self.sync()
+        n = self.record_of("Phone's event")["n"]
+        code, _, err = self.kiv.run("delete", str(n), "--yes")
+        self.assertEqual(code, 0, err)
+        self.kiv.add("Unrelated", month=7, day=7, year=2027)
+        self.assertEqual(self.record_of("Unrelated")["n"], n)
+        self.assertIn(counts(1, 0, 0, 0, 1, 0, 0), self.sync())
+        _, unrelated = server_event(self.calendar, "Unrelated")
+        self.assertNotEqual(str(unrelated["UID"]), "phone-9")
+        self.assertEqual(summaries(self.calendar), ["Unrelated"])
+
     def test_compression_between_two_syncs_keeps_every_pair(self):
         for name, day in (("First", 1), ("Second", 2), ("Third", 3)):
             self.kiv.add(name, month=5, day=day, year=2027)
