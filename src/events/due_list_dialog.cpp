@@ -103,8 +103,14 @@ void OnDueLineChosen(Program& kiv, DueListState& state, WindowHandle dialog) {
 
 bool OnDueListCommand(Program& kiv, DueListState& state, WindowHandle dialog, WParam id, LParam lParam) {
     if (id == kDueListContinue) CloseDueList(kiv, state, dialog);
-    else if (id == kDueListBox && CommandNotifyCode(lParam) == LBN_SELCHANGE) OnDueLineChosen(kiv, state, dialog);
+    else if (id == kDueListBox && ActsOnLine(lParam)) OnDueLineChosen(kiv, state, dialog);
     return true;  // Escape does nothing: only "Continue" closes the list
+}
+
+bool OnDueListKey(Program& kiv, DueListState& state, WindowHandle dialog, WParam key, LParam focus) {
+    if (!EnterOnSelectedLine(kiv.ui(), dialog, key, focus, kDueListBox)) return false;
+    OnDueLineChosen(kiv, state, dialog);
+    return true;
 }
 
 }  // namespace
@@ -113,6 +119,7 @@ bool MULTILISTPROC(Program& kiv, DueListState& state, WindowHandle dialog, Msg m
     switch (message) {
     case WM_INITDIALOG: return OnDueListInit(kiv, state, dialog);
     case WM_COMMAND: return OnDueListCommand(kiv, state, dialog, wParam, lParam);
+    case WM_KEYDOWN: return OnDueListKey(kiv, state, dialog, wParam, lParam);
     default: return false;
     }
 }

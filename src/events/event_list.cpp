@@ -162,8 +162,8 @@ void DeleteListedEvent(Program& kiv, EventListDialogState& state, WindowHandle d
     else if (result == ChangeResult::Stored && ui.ListGetCount(dialog, kEventListBox) == 0) CloseEventList(kiv, dialog);
 }
 
-// Every change of the selection acts at once. The record number is the one the line
-// carries, whatever its text shows.
+// The line selected is acted on. The record number is the one the line carries, whatever
+// its text shows.
 void OnLineChosen(Program& kiv, EventListDialogState& state, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     int line = ui.ListGetCurSel(dialog, kEventListBox);
@@ -174,9 +174,17 @@ void OnLineChosen(Program& kiv, EventListDialogState& state, WindowHandle dialog
     else if (state.mode == ModeDelete) DeleteListedEvent(kiv, state, dialog, line, n);
 }
 
+// A click on a line acts at once; the arrows only move the selection, so that the list can
+// be browsed, and Enter or a double-click acts on the line selected.
 bool OnListCommand(Program& kiv, EventListDialogState& state, WindowHandle dialog, WParam id, LParam lParam) {
     if (id == IDCANCEL) CloseEventList(kiv, dialog);
-    else if (id == kEventListBox && CommandNotifyCode(lParam) == LBN_SELCHANGE) OnLineChosen(kiv, state, dialog);
+    else if (id == kEventListBox && ActsOnLine(lParam)) OnLineChosen(kiv, state, dialog);
+    return true;
+}
+
+bool OnListKey(Program& kiv, EventListDialogState& state, WindowHandle dialog, WParam key, LParam focus) {
+    if (!EnterOnSelectedLine(kiv.ui(), dialog, key, focus, kEventListBox)) return false;
+    OnLineChosen(kiv, state, dialog);
     return true;
 }
 
@@ -196,6 +204,7 @@ bool LISTPROC(Program& kiv, EventListDialogState& state, WindowHandle dialog, Ms
     switch (message) {
     case WM_INITDIALOG: return OnListInit(kiv, state, dialog);
     case WM_COMMAND: return OnListCommand(kiv, state, dialog, wParam, lParam);
+    case WM_KEYDOWN: return OnListKey(kiv, state, dialog, wParam, lParam);
     default: return false;
     }
 }

@@ -80,22 +80,39 @@ void DrawDayCell(Program& kiv, const DrawItem& item, const std::string& text, Po
                     BevelOutline | (pressed ? BevelPressed : 0u), kCellBevel);
 }
 
-void OnMonthDrawItem(Program& kiv, MonthCalendarState& state, WindowHandle dialog, const DrawItem& item) {
-    if (item.controlId < 0 || item.controlId >= kDayCellCount) return;
-    const DayCell& cell = state.grid.cells[static_cast<std::size_t>(item.controlId)];
-    // A change of focus draws nothing; the cell that gets it is remembered for its press.
-    if (item.action & ODA_FOCUS) {
-        if (item.state & ODS_FOCUS) state.focusedCell = item.controlId;
-        return;
-    }
-    Colour colour = IsWeekendDay(kiv, cell.weekday) ? Rgb(255, 0, 0) : Rgb(0, 0, 0);
-    DrawDayCell(kiv, item, DayCellText(cell), kDayTextAt, colour, DayCellIcon(cell));
-    bool pressed = (item.action & ODA_SELECT) && (item.state & ODS_SELECTED) && (item.state & ODS_FOCUS);
-    if (!pressed || state.focusedCell != item.controlId) return;
-    state.focusedCell = -1;
+// The focus shows as a thin frame inside the bevel, clear of the day number and the icon's
+// usual place.
+void DrawCellFocus(Program& kiv, const DrawItem& item) {
+    Ui& ui = kiv.ui();
+    DeviceContext& dc = *item.dc;
+    int inset = kCellBevel + 1;
+    BrushHandle oldBrush = dc.SelectBrush(ui.GetStockBrush(StockBrush::Hollow));
+    PenHandle oldPen = dc.SelectPen(ui.GetStockPen(StockPen::Black));
+    dc.Rectangle(item.rect.left + inset, item.rect.top + inset, item.rect.right - inset, item.rect.bottom - inset);
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+}
+
+// A cell with an event opens its day list once the cell is drawn.
+void OpenDayListOf(Program& kiv, const DayCell& cell, WindowHandle dialog) {
     if (DayCellIcon(cell).empty()) return;
     kiv.events.CalendarDayText = std::to_string(cell.day);
     kiv.ui().PostMessage(dialog, kOpenDayList, 0, 0);
+}
+
+void OnMonthDrawItem(Program& kiv, MonthCalendarState& state, WindowHandle dialog, const DrawItem& item) {
+    if (item.controlId < 0 || item.controlId >= kDayCellCount) return;
+    const DayCell& cell = state.grid.cells[static_cast<std::size_t>(item.controlId)];
+    // The cell that gets the focus is remembered for its press.
+    if ((item.action & ODA_FOCUS) && (item.state & ODS_FOCUS)) state.focusedCell = item.controlId;
+    Colour colour = IsWeekendDay(kiv, cell.weekday) ? Rgb(255, 0, 0) : Rgb(0, 0, 0);
+    DrawDayCell(kiv, item, DayCellText(cell), kDayTextAt, colour, DayCellIcon(cell));
+    if (item.state & ODS_FOCUS) DrawCellFocus(kiv, item);
+    if (item.action & ODA_FOCUS) return;
+    bool pressed = (item.action & ODA_SELECT) && (item.state & ODS_SELECTED) && (item.state & ODS_FOCUS);
+    if (!pressed || state.focusedCell != item.controlId) return;
+    state.focusedCell = -1;
+    OpenDayListOf(kiv, cell, dialog);
 }
 
 bool OnMonthInit(Program& kiv, MonthCalendarState& state, WindowHandle dialog) {
@@ -131,6 +148,72 @@ bool OnMonthCommand(Program& kiv, MonthCalendarState& state, WindowHandle dialog
     default: break;
     }
     return true;
+}
+
+// ---- The keyboard --------------------------------------------------------------------------
+
+// The cell the grid is entered at by Tab: today's, else the 1st of the month.
+int EntryCell(const MonthGrid& grid) {
+    int first = -1;
+    for (int k = 0; k < kDayCellCount; ++k) {
+        const DayCell& cell = grid.cells[static_cast<std::size_t>(k)];
+        if (cell.today) return k;
+        if (cell.day == 1 && first < 0) first = k;
+    }
+    return first < 0 ? 0 : first;
+}
+
+// The cells come one after another in the template, Quit after the last.
+struct GridIndexes {
+    int firstCell;
+    int quit;
+};
+GridIndexes GridOf(Program& kiv, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    GridIndexes grid{-1, -1};
+    for (int k = 0; const ControlTemplate* c = ui.GetControlTemplate(dialog, k); ++k) {
+        if (c->kind == ControlKind::OwnerDraw && c->id == 0 && grid.firstCell < 0) grid.firstCell = k;
+        if (c->kind != ControlKind::OwnerDraw && c->id == kCalendarQuit) grid.quit = k;
+    }
+    return grid;
+}
+
+void FocusCell(Program& kiv, WindowHandle dialog, int cell) {
+    GridIndexes grid = GridOf(kiv, dialog);
+    if (grid.firstCell >= 0) kiv.ui().SetDlgItemFocus(dialog, ControlRef::At(cell, grid.firstCell + cell));
+}
+
+// The arrows move by a day and by a week, within the month; Enter presses the cell as
+// Space and the mouse do. Tab leaves the grid for Quit, and from Next Month, the last of
+// the buttons, enters it.
+bool OnMonthKey(Program& kiv, MonthCalendarState& state, WindowHandle dialog, WParam key, LParam focus) {
+    Ui& ui = kiv.ui();
+    const ControlTemplate* focused = ui.GetControlTemplate(dialog, static_cast<int>(focus));
+    if (!focused) return false;
+    if (focused->kind != ControlKind::OwnerDraw) {
+        if (key != VK_TAB || focused->id != kCalendarNextMonth) return false;
+        FocusCell(kiv, dialog, EntryCell(state.grid));
+        return true;
+    }
+    int at = focused->id;
+    if (at < 0 || at >= kDayCellCount) return false;
+    int step = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : key == VK_UP ? -7 : key == VK_DOWN ? 7 : 0;
+    if (step != 0) {
+        int to = at + step;
+        if (to >= 0 && to < kDayCellCount && state.grid.cells[static_cast<std::size_t>(to)].day != 0)
+            FocusCell(kiv, dialog, to);
+        return true;
+    }
+    if (key == VK_RETURN) {
+        OpenDayListOf(kiv, state.grid.cells[static_cast<std::size_t>(at)], dialog);
+        return true;
+    }
+    if (key == VK_TAB) {
+        GridIndexes grid = GridOf(kiv, dialog);
+        if (grid.quit >= 0) ui.SetDlgItemFocus(dialog, ControlRef::At(kCalendarQuit, grid.quit));
+        return true;
+    }
+    return false;
 }
 
 // ---- The day list --------------------------------------------------------------------------
@@ -304,6 +387,7 @@ bool MONTHPROC(Program& kiv, MonthCalendarState& state, WindowHandle dialog, Msg
     case WM_INITDIALOG: return OnMonthInit(kiv, state, dialog);
     case WM_DRAWITEM: OnMonthDrawItem(kiv, state, dialog, DrawItemOf(lParam)); return true;
     case WM_COMMAND: return OnMonthCommand(kiv, state, dialog, wParam, lParam);
+    case WM_KEYDOWN: return OnMonthKey(kiv, state, dialog, wParam, lParam);
     case kOpenDayList: DayEventsDialog(kiv, dialog); return true;
     default: return false;
     }

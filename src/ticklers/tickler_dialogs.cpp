@@ -131,7 +131,7 @@ bool OnOneTicklerInit(Program& kiv, WindowHandle dialog) {
     case ModeEdit: ui.SetDlgItemText(dialog, kTicklerOk, "Edit"); break;
     case ModeDelete: ui.SetDlgItemText(dialog, kTicklerOk, "Delete"); break;
     case ModeToday:
-        ui.SetDlgItemText(dialog, kTicklerCancel, "Continue");
+        ui.SetDlgItemText(dialog, kTicklerCancel, "&Continue");
         ui.SetDlgItemText(dialog, kTicklerOk, "");
         ui.EnableDlgItem(dialog, kTicklerOk, false);
         break;
@@ -155,18 +155,18 @@ void SetListButtons(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     switch (Mode(kiv)) {
     case ModeEdit:
-        ui.SetDlgItemText(dialog, kTicklerOk, "Edit");
+        ui.SetDlgItemText(dialog, kTicklerOk, "&Edit");
         ui.SetWindowText(dialog, "Edit Tickler");
         break;
     case ModeDelete:
-        ui.SetDlgItemText(dialog, kTicklerOk, "Delete");
+        ui.SetDlgItemText(dialog, kTicklerOk, "&Delete");
         ui.SetWindowText(dialog, "Delete Tickler");
         break;
     case ModeView:
     case ModeToday:
         ui.SetDlgItemText(dialog, kTicklerOk, "");
         ui.SetWindowText(dialog, Mode(kiv) == ModeView ? "View Ticklers" : "Today's Ticklers");
-        ui.SetDlgItemText(dialog, kTicklerCancel, "Continue");
+        ui.SetDlgItemText(dialog, kTicklerCancel, "&Continue");
         break;
     default: break;
     }
@@ -224,9 +224,13 @@ void OnTicklerLineChosen(Program& kiv, WindowHandle dialog) {
     kiv.app.SelectedRecord = ui.ListGetCurSel(dialog, kTicklerListBox);
 }
 
+// A double-click on a line chooses it and presses Edit or Delete.
 bool OnListCommand(Program& kiv, WindowHandle dialog, WParam id, LParam lParam) {
     if (id == kTicklerListBox) {
-        if (CommandNotifyCode(lParam) == LBN_SELCHANGE) OnTicklerLineChosen(kiv, dialog);
+        std::uint16_t code = CommandNotifyCode(lParam);
+        if (code == LBN_SELCHANGE || code == LBN_DBLCLK) OnTicklerLineChosen(kiv, dialog);
+        if (code == LBN_DBLCLK && (Mode(kiv) == ModeEdit || Mode(kiv) == ModeDelete))
+            return OnButtonsCommand(kiv, dialog, kTicklerOk);
         return true;
     }
     return OnButtonsCommand(kiv, dialog, id);

@@ -84,6 +84,8 @@ bool OnClientListCommand(Program& kiv, ClientListState& state, WindowHandle dial
     if (id == IDOK) kiv.ui().EndDialog(dialog, 1);
     else if (id == IDCANCEL) EndClientList(kiv, dialog);
     else if (id == kClientListBox && CommandNotifyCode(lParam) == LBN_SELCHANGE) OnClientPicked(kiv, state, dialog);
+    else if (id == kClientListBox && CommandNotifyCode(lParam) == LBN_DBLCLK && state.picked)
+        kiv.ui().EndDialog(dialog, 1);
     return true;
 }
 

@@ -135,8 +135,8 @@ void ListBox::SetSelected(int row) {
     scrollToItem(item(row));
 }
 
-void ListBox::NotifyIfMoved(int before) {
-    if (notify_ && Selected() != before && Selected() >= 0) host_.ListSelectionChanged(index_);
+void ListBox::NotifyIfMoved(int before, bool byKeyboard) {
+    if (notify_ && Selected() != before && Selected() >= 0) host_.ListSelectionChanged(index_, byKeyboard);
 }
 
 // A click tells the dialog even on the line already selected.
@@ -145,14 +145,14 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
     if (hit && event->button() == Qt::LeftButton) {
         if (!hit->isSelected()) SetSelected(row(hit));
-        if (notify_) host_.ListSelectionChanged(index_);
+        if (notify_) host_.ListSelectionChanged(index_, false);
     }
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* event) {
     int before = Selected();
     QListWidget::mouseMoveEvent(event);
-    if (event->buttons() & Qt::LeftButton) NotifyIfMoved(before);
+    if (event->buttons() & Qt::LeftButton) NotifyIfMoved(before, false);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -162,21 +162,22 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 // Every line the arrow keys pass is a change of its own. Enter and Escape belong to the
-// dialog.
+// dialog; left and right move nothing in a list of one column.
 void ListBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
         event->ignore();
         return;
     }
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) return;
     int before = Selected();
     if (before < 0 && count() > 0 && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
         SetSelected(0);
-        NotifyIfMoved(before);
+        NotifyIfMoved(before, true);
         return;
     }
     QListWidget::keyPressEvent(event);
     if (QListWidgetItem* current = currentItem(); current && !current->isSelected()) SetSelected(currentRow());
-    NotifyIfMoved(before);
+    NotifyIfMoved(before, true);
 }
 
 // ---- Owner-drawn buttons -----------------------------------------------------------------

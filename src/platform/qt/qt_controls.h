@@ -21,7 +21,8 @@ class ControlHost {
 public:
     virtual ~ControlHost() = default;
     virtual void ControlClicked(int index) = 0;
-    virtual void ListSelectionChanged(int index) = 0;
+    // byKeyboard: the arrows moved the selection, not the mouse.
+    virtual void ListSelectionChanged(int index, bool byKeyboard) = 0;
     virtual void ListDoubleClicked(int index) = 0;
     virtual void EditChanged(int index) = 0;
     // An owner-drawn button's draw request (ODA_*, ODS_*).
@@ -116,7 +117,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void NotifyIfMoved(int before);
+    void NotifyIfMoved(int before, bool byKeyboard);
     ControlHost& host_;
     int index_;
     bool notify_;

@@ -357,11 +357,11 @@ const ControlTemplate* QtUi::GetControlTemplate(WindowHandle handle, int control
     return dialog->controls[static_cast<std::size_t>(controlIndex)].tmpl;
 }
 
-void QtUi::SendCommand(WindowHandle handle, int index, std::uint16_t code) {
+void QtUi::SendCommand(WindowHandle handle, int index, std::uint16_t code, bool byKeyboard) {
     Window* dialog = Find(handle);
     if (!dialog) return;
     int id = index >= 0 ? dialog->controls[static_cast<std::size_t>(index)].tmpl->id : IDOK;
-    SendMessage(handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
+    SendMessage(handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code, byKeyboard));
 }
 
 void QtUi::SendDrawItem(WindowHandle handle, int index, unsigned action, unsigned state) {
@@ -388,7 +388,9 @@ void QtUi::SendDrawItem(WindowHandle handle, int index, unsigned action, unsigne
 // ---- What the controls tell -------------------------------------------------------------
 
 void QtUi::Bridge::ControlClicked(int index) { ui_.SendCommand(handle_, index, BN_CLICKED); }
-void QtUi::Bridge::ListSelectionChanged(int index) { ui_.SendCommand(handle_, index, LBN_SELCHANGE); }
+void QtUi::Bridge::ListSelectionChanged(int index, bool byKeyboard) {
+    ui_.SendCommand(handle_, index, LBN_SELCHANGE, byKeyboard);
+}
 void QtUi::Bridge::ListDoubleClicked(int index) { ui_.SendCommand(handle_, index, LBN_DBLCLK); }
 void QtUi::Bridge::EditChanged(int index) {
     ++ui_.editChanges_;
@@ -405,11 +407,38 @@ void QtUi::Bridge::MenuBarLeft() {
 
 // ---- The dialog manager's keys -----------------------------------------------------------
 
+namespace {
+
+// The dialog keys as the procedures are offered them; 0 for any other key.
+WParam VirtualKeyOf(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
 bool QtUi::DialogKey(WindowHandle handle, QWidget* focus, QKeyEvent* event) {
     Window* dialog = Find(handle);
     if (!dialog || !dialog->enabled) return false;
     Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     int key = event->key();
+    bool typesIntoEdit = qobject_cast<QLineEdit*>(focus) &&
+                         (key == Qt::Key_Space || key == Qt::Key_Left || key == Qt::Key_Right);
+    if (WParam vk = VirtualKeyOf(key); vk != 0 && modifiers == Qt::NoModifier && !typesIntoEdit) {
+        if (SendMessage(handle, WM_KEYDOWN, vk, FocusIndex(*dialog)) != 0) return true;
+        dialog = Find(handle);
+        if (!dialog || dialog->ended) return true;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
         PressEnter(*dialog);
         return true;

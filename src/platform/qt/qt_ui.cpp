@@ -365,7 +365,13 @@ bool QtUi::EnableWindow(WindowHandle handle, bool enable) {
         window->main->Client()->setEnabled(enable);
         if (window->main->MenuBar()) window->main->MenuBar()->setEnabled(enable);
     } else if (window->dialogWidget) {
+        // Qt moves the focus off a control that is disabled; the old desktop kept it there.
+        if (!enable && !wasDisabled) window->focusWhileDisabled = FocusIndex(*window);
         window->dialogWidget->Client()->setEnabled(enable);
+        if (enable && wasDisabled && window->focusWhileDisabled >= 0) {
+            FocusControl(*window, window->focusWhileDisabled);
+            window->focusWhileDisabled = -1;
+        }
     }
     return wasDisabled;
 }

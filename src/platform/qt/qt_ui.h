@@ -205,7 +205,7 @@ private:
         void StateChanged() override;
         void MenuBarLeft() override;
         void ControlClicked(int index) override;
-        void ListSelectionChanged(int index) override;
+        void ListSelectionChanged(int index, bool byKeyboard) override;
         void ListDoubleClicked(int index) override;
         void EditChanged(int index) override;
         void OwnerDraw(int index, unsigned action, unsigned state) override;
@@ -246,6 +246,9 @@ private:
         std::vector<Control> controls;
         QSize baseUnits;
         bool modal = false;
+        // The control that had the focus when the dialog was disabled (a modal dialog or
+        // message box above it), which gets it back when it is enabled again; -1 for none.
+        int focusWhileDisabled = -1;
         bool ended = false;
         bool shown = false;
         int result = 0;
@@ -310,7 +313,7 @@ private:
     int FirstFocusable(const Window& dialog) const;
     int FocusIndex(const Window& dialog) const;
     void FocusControl(Window& dialog, int index);
-    void SendCommand(WindowHandle dialog, int index, std::uint16_t code);
+    void SendCommand(WindowHandle dialog, int index, std::uint16_t code, bool byKeyboard = false);
     void SendDrawItem(WindowHandle dialog, int index, unsigned action, unsigned state);
     bool DialogKey(WindowHandle dialog, QWidget* focus, QKeyEvent* event);
     void PressEnter(Window& dialog);
@@ -346,6 +349,7 @@ private:
     void ClickControl(WindowHandle dialog, int index) override;
     void PressControl(WindowHandle dialog, int index) override { ClickControl(dialog, index); }
     void SelectLine(WindowHandle dialog, int index, int line) override;
+    void ClickLineAgain(WindowHandle dialog, int index, int line) override;
     void KeyIn(WindowHandle dialog, const std::string& word) override;
     void HighlightCommand(int id) override;
     void InvokeCommand(int id) override;

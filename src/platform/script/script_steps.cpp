@@ -113,9 +113,22 @@ void ScriptUi::SelectLine(WindowHandle handle, int index, int line) {
     if (list.tmpl->flags & CF_NOTIFY) SendCommand(*Find(handle), index, LBN_SELCHANGE);
 }
 
-void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
+void ScriptUi::ClickLineAgain(WindowHandle handle, int index, int) {
     Window& dialog = *Find(handle);
-    if (word == "enter") {
+    if (dialog.ended) return;
+    if (dialog.controls[static_cast<std::size_t>(index)].tmpl->flags & CF_NOTIFY)
+        SendCommand(dialog, index, LBN_DBLCLK);
+}
+
+void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
+    WParam key = DialogKeyOf(word);
+    // The procedure is offered the key first.
+    if (SendMessage(handle, WM_KEYDOWN, key, Find(handle)->focus) != 0) return;
+    Window* offered = Find(handle);
+    if (!offered || offered->ended) return;
+    Window& dialog = *offered;
+    switch (key) {
+    case VK_RETURN: {
         int index = -1;
         if (dialog.focus >= 0 && IsPushButton(dialog.controls[static_cast<std::size_t>(dialog.focus)].tmpl->kind))
             index = dialog.focus;
@@ -129,12 +142,16 @@ void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
         }
         if (index < 0) SendMessage(dialog.handle, WM_COMMAND, IDOK, MakeCommandParam(-1, BN_CLICKED));
         else SendCommand(dialog, index, BN_CLICKED);
-    } else if (word == "escape") {
+        return;
+    }
+    case VK_ESCAPE: {
         int index = -1;
         for (const Control& c : dialog.controls)
             if (index < 0 && IsPushButton(c.tmpl->kind) && c.tmpl->id == IDCANCEL) index = c.index;
         SendMessage(dialog.handle, WM_COMMAND, IDCANCEL, MakeCommandParam(index, BN_CLICKED));
-    } else if (word == "tab") {
+        return;
+    }
+    case VK_TAB: {
         int count = static_cast<int>(dialog.controls.size());
         for (int k = 1; k <= count; ++k) {
             const Control& c = dialog.controls[static_cast<std::size_t>((std::max(dialog.focus, -1) + k + count) % count)];
@@ -143,24 +160,37 @@ void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
                 return;
             }
         }
-    } else {
-        StepArrow(dialog, word == "down" ? 1 : -1);
+        return;
+    }
+    case VK_SPACE: PressSpace(dialog); return;
+    default: StepArrow(dialog, key == VK_DOWN || key == VK_RIGHT ? 1 : -1, key == VK_UP || key == VK_DOWN); return;
     }
 }
 
-// Up and down: a list box moves its selection one line (the user's change, so it notifies);
-// elsewhere the focus moves within the group of controls, and a radio button that gets
-// the focus this way is clicked.
-void ScriptUi::StepArrow(Window& dialog, int direction) {
+// Space presses the button with the focus: an owner-drawn one as the mouse does, the
+// others are clicked.
+void ScriptUi::PressSpace(Window& dialog) {
+    if (dialog.focus < 0) return;
+    const Control& focused = dialog.controls[static_cast<std::size_t>(dialog.focus)];
+    if (!IsButton(focused.tmpl->kind) || !focused.enabled || !focused.visible) return;
+    if (focused.tmpl->kind == ControlKind::OwnerDraw) PressControl(dialog.handle, focused.index);
+    else SendCommand(dialog, focused.index, BN_CLICKED);
+}
+
+// Up and down: a list box moves its selection one line (the user's change, so it notifies,
+// saying the keyboard made it); left and right leave a list box alone. Among buttons every
+// arrow moves the focus within the group of controls, and a radio button that gets the
+// focus this way is clicked.
+void ScriptUi::StepArrow(Window& dialog, int direction, bool vertical) {
     if (dialog.focus < 0) return;
     Control& focused = dialog.controls[static_cast<std::size_t>(dialog.focus)];
     if (focused.tmpl->kind == ControlKind::ListBox) {
         int count = static_cast<int>(focused.lines.size());
-        if (count == 0) return;
+        if (count == 0 || !vertical) return;
         int to = focused.selected < 0 ? 0 : std::clamp(focused.selected + direction, 0, count - 1);
         if (to == focused.selected) return;
         focused.selected = to;
-        if (focused.tmpl->flags & CF_NOTIFY) SendCommand(dialog, focused.index, LBN_SELCHANGE);
+        if (focused.tmpl->flags & CF_NOTIFY) SendCommand(dialog, focused.index, LBN_SELCHANGE, true);
         return;
     }
     if (!IsButton(focused.tmpl->kind)) return;

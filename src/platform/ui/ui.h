@@ -311,4 +311,15 @@ public:
     virtual int EndProgram(int exitCode) = 0;
 };
 
+// Whether the control with the focus, as WM_KEYDOWN's lParam names it, has the id.
+inline bool KeyFocusHasId(Ui& ui, WindowHandle dialog, LParam focusIndex, int id) {
+    const ControlTemplate* focused = ui.GetControlTemplate(dialog, static_cast<int>(focusIndex));
+    return focused && focused->id == id;
+}
+
+// WM_KEYDOWN: Enter, with the focus in the list box and a line of it selected.
+inline bool EnterOnSelectedLine(Ui& ui, WindowHandle dialog, WParam key, LParam focusIndex, int listId) {
+    return key == VK_RETURN && KeyFocusHasId(ui, dialog, focusIndex, listId) && ui.ListGetCurSel(dialog, listId) >= 0;
+}
+
 }  // namespace kiv
