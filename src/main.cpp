@@ -17,7 +17,7 @@
 
 #include "app/command_line.h"
 #include "app/command_line_actions.h"
-#include "app/command_verbs.h"
+#include "app/verbs/verbs.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/clock.h"

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/command_verbs.h"
+#include "app/verbs/verbs.h"
 
 #ifndef KIV_VERSION
 #define KIV_VERSION "0"

@@ -7,6 +7,9 @@
 //           [--category NAME] [--priority 0-5]
 //   kiv export [--old] FILE.ics|-          the events as iCalendar
 //   kiv import FILE.ics|- [--dry-run]      events from any calendar, with a report
+//
+// Each verb lives in a file of its own in this folder and is one row of the table in
+// verb_table.cpp.
 #pragma once
 
 #include <span>
@@ -18,7 +21,7 @@ namespace kiv {
 
 struct Program;
 
-// The verbs, as the command line knows them.
+// The verbs, as the command line knows them, in the order --help lists them.
 std::span<const std::string_view> VerbNames();
 
 // Exit codes of a verb: done; a file could not be read or written; the arguments or a
