@@ -18,8 +18,8 @@ DialogTemplate SetOptionsDialog() {
             {703, RadioButton, "Check Date And Display At Normal Size", 29, 55, 148, 13, CF_NONE},
             {105, GroupBox, "Notification Option", 13, 84, 165, 30, CF_NONE},
             {704, RadioButton, "Notify When No Notice Found", 29, 96, 116, 12, CF_GROUP},
-            {1, PushButton, "Save", 44, 124, 40, 14, kFirstButtonFlags},
-            {2, DefPushButton, "Cancel", 107, 124, 40, 14, kButtonFlags},
+            {1, PushButton, "&Save", 44, 124, 40, 14, kFirstButtonFlags},
+            {2, DefPushButton, "&Cancel", 107, 124, 40, 14, kButtonFlags},
         }};
 }
 
@@ -37,8 +37,8 @@ DialogTemplate WeekendDialog() {
             {105, CheckBox, "Friday", 33, 75, 53, 14, kButtonFlags},
             {106, CheckBox, "Saturday", 33, 92, 53, 14, kButtonFlags},
             {107, CheckBox, "Sunday", 33, 109, 53, 14, kButtonFlags},
-            {1, DefPushButton, "Save", 6, 131, 47, 15, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 59, 131, 47, 15, kButtonFlags},
+            {1, DefPushButton, "&Save", 6, 131, 47, 15, kFirstButtonFlags},
+            {2, PushButton, "&Cancel", 59, 131, 47, 15, kButtonFlags},
         }};
 }
 

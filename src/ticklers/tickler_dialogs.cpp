@@ -101,8 +101,8 @@ bool OnTextInit(Program& kiv, WindowHandle dialog) {
     ui.SetDlgItemText(dialog, kTicklerWeekdayText, WeekdayName(Current(kiv).weekday));
     ui.LimitDlgItemText(dialog, kTicklerTextField, static_cast<int>(kTicklerTextMaxLength));
     ui.SetDlgItemText(dialog, kTicklerTextField, Current(kiv).text);
-    ui.SetDlgItemText(dialog, kTicklerOk, "Save");
-    ui.SetDlgItemText(dialog, kTicklerCancel, "Cancel");
+    ui.SetDlgItemText(dialog, kTicklerOk, "&Save");
+    ui.SetDlgItemText(dialog, kTicklerCancel, "&Cancel");
     ui.SetWindowText(dialog, TextDialogCaption(Mode(kiv)));
     ui.SetDlgItemFocus(dialog, kTicklerTextField);
     return false;
@@ -126,10 +126,10 @@ bool OnTextCommand(Program& kiv, WindowHandle dialog, WParam id) {
 // deletes by surprise.
 bool OnOneTicklerInit(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
-    ui.SetDlgItemText(dialog, kTicklerCancel, "Cancel");
+    ui.SetDlgItemText(dialog, kTicklerCancel, "&Cancel");
     switch (Mode(kiv)) {
-    case ModeEdit: ui.SetDlgItemText(dialog, kTicklerOk, "Edit"); break;
-    case ModeDelete: ui.SetDlgItemText(dialog, kTicklerOk, "Delete"); break;
+    case ModeEdit: ui.SetDlgItemText(dialog, kTicklerOk, "&Edit"); break;
+    case ModeDelete: ui.SetDlgItemText(dialog, kTicklerOk, "&Delete"); break;
     case ModeToday:
         ui.SetDlgItemText(dialog, kTicklerCancel, "&Continue");
         ui.SetDlgItemText(dialog, kTicklerOk, "");

@@ -167,11 +167,11 @@ void ShapeForMode(Program& kiv, WindowHandle dialog) {
     if (mode == ModeDelete) {
         for (const ClientField& field : kClientFields) CloseField(kiv, dialog, field.edit, field.label);
         if (type) ui.SetWindowText(dialog, std::string("Delete ") + type);
-        ui.SetDlgItemText(dialog, IDOK, "Delete");
+        ui.SetDlgItemText(dialog, IDOK, "&Delete");
     } else if (mode == ModeEdit || mode == ModeAdd) {
         OpenFieldsOfType(kiv, dialog, kiv.timelog.CurrentClient.type);
         if (type) ui.SetWindowText(dialog, std::string(mode == ModeEdit ? "Edit " : "Add ") + type);
-        ui.SetDlgItemText(dialog, IDOK, "Save");
+        ui.SetDlgItemText(dialog, IDOK, "&Save");
     }
 }
 
