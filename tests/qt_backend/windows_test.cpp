@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTextBrowser>
 
 #include "../support/temp_dir.h"
@@ -181,18 +182,44 @@ TEST_F(QtWindow, MessageBoxesOfferTheirButtonsAndAnswerTheOldDesktopsWay) {
     }
 }
 
+QTextBrowser* ShownHelpWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* browser = qobject_cast<QTextBrowser*>(top); browser && browser->isVisible()) return browser;
+    return nullptr;
+}
+
 TEST_F(QtWindow, TheHelpWindowShowsTheFileAndTheQuitCallClosesIt) {
     TempDir folder;
     folder.WriteText("kiv.hlp", "Kiv Help\n\nIndex\n  Add Event\n");
     ASSERT_TRUE(ui().WinHelp(window_, folder.File("kiv.hlp"), HelpCommand::Index));
     Settle();
-    QTextBrowser* help = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* browser = qobject_cast<QTextBrowser*>(top); browser && browser->isVisible()) help = browser;
+    QTextBrowser* help = ShownHelpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->toPlainText().contains("Add Event"));
     QPointer<QTextBrowser> watched(help);
     EXPECT_TRUE(ui().WinHelp(window_, folder.File("kiv.hlp"), HelpCommand::Quit));
+    Settle();
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+}
+
+// The plain text shows as a page with headings and a contents list whose entries lead to
+// their sections; Escape closes the window.
+TEST_F(QtWindow, TheHelpWindowShowsHeadingsFollowsItsContentsAndClosesOnEscape) {
+    TempDir folder;
+    folder.WriteText("kiv.hlp",
+                     "KIV HELP\n========\n\nContents\n--------\n  1.  First\n  2.  Second\n\n"
+                     "1. FIRST\n========\n\nOne.\n\n2. SECOND\n=========\n\nTwo.\n");
+    ASSERT_TRUE(ui().WinHelp(window_, folder.File("kiv.hlp"), HelpCommand::Index));
+    Settle();
+    QTextBrowser* help = ShownHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->toPlainText().contains("===="));
+    EXPECT_TRUE(help->toHtml().contains("href=\"#section-2\""));
+    help->setSource(QUrl(QStringLiteral("#section-2")));
+    EXPECT_EQ(help->source().fragment(), QStringLiteral("section-2"));
+    QPointer<QTextBrowser> watched(help);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(help, &escape);
     Settle();
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
 }
