@@ -125,19 +125,24 @@ std::optional<int> AnswerOf(MbButtons buttons, std::string_view word) {
 
 // ---- Controls ----------------------------------------------------------------------------
 
-bool IsPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
-
-bool IsButton(ControlKind kind) {
-    return IsPushButton(kind) || kind == ControlKind::RadioButton || kind == ControlKind::CheckBox ||
-           kind == ControlKind::OwnerDraw;
-}
-
-bool TakesInput(ControlKind kind) {
-    return IsButton(kind) || kind == ControlKind::Edit || kind == ControlKind::ListBox;
-}
-
 bool ShowsPrefixes(ControlKind kind) {
     return kind != ControlKind::Edit && kind != ControlKind::ListBox && kind != ControlKind::Icon;
+}
+
+ControlState StateOfModel(const ControlModel& control, std::string name, bool focus) {
+    ControlState state;
+    state.name = std::move(name);
+    state.kind = control.tmpl->kind;
+    if (state.kind == ControlKind::ListBox)
+        state.shown = control.selected >= 0 ? Utf8(control.lines[static_cast<std::size_t>(control.selected)].text) : "";
+    else state.shown = Utf8(ShowsPrefixes(state.kind) ? WithoutPrefixes(control.text) : control.text);
+    state.checked = control.checked;
+    state.enabled = control.enabled;
+    state.visible = control.visible;
+    state.focus = focus;
+    for (const ListLine& line : control.lines) state.lines.push_back(Utf8(line.text));
+    state.selected = control.selected;
+    return state;
 }
 
 std::optional<std::string> WrongKind(StepKind step, const ControlState& control) {
