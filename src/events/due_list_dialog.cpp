@@ -39,9 +39,8 @@ bool FillDueLines(Program& kiv, DueListState& state, WindowHandle dialog) {
 bool OnDueListInit(Program& kiv, DueListState& state, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     ui.SetDlgItemText(dialog, kDueListHeader, DueListHeader(kiv.settings.DateOrder));
-    // The header is mostly blanks, which the interface font draws narrow: so its letters
-    // stand over the columns of the fixed-pitch lines below.
-    ui.SetDlgItemFont(dialog, kDueListHeader, ui.GetStockFont(StockFont::System));
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kDueListHeader, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemRedraw(dialog, kDueListBox, true);
     ui.SetDlgItemFont(dialog, kDueListBox, ui.GetStockFont(StockFont::SystemFixed));
     DueScan scan = CollectDueEvents(kiv);

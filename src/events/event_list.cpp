@@ -83,9 +83,8 @@ bool OnListInit(Program& kiv, EventListDialogState& state, WindowHandle dialog) 
     ui.SetCursor(CursorKind::Hourglass);
     ui.SetWindowText(dialog, CaptionOf(state.mode));
     ui.SetDlgItemText(dialog, kEventListHeading, EventListHeading(kiv.settings.DateOrder));
-    // The heading is mostly blanks, which the interface font draws narrow: so its letters
-    // stand over the columns of the fixed-pitch lines below.
-    ui.SetDlgItemFont(dialog, kEventListHeading, ui.GetStockFont(StockFont::System));
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kEventListHeading, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemFont(dialog, kEventListBox, ui.GetStockFont(StockFont::SystemFixed));
     bool filled = ShowListedLines(kiv, state, dialog);
     ui.SetCursor(CursorKind::Arrow);

@@ -240,8 +240,8 @@ bool OnDayListInit(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     ui.SetCursor(CursorKind::Hourglass);
     ui.SetDlgItemText(dialog, kDueListHeader, DueListHeader(kiv.settings.DateOrder));
-    // As in the due list: the header's letters stand over the fixed-pitch columns below.
-    ui.SetDlgItemFont(dialog, kDueListHeader, ui.GetStockFont(StockFont::System));
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kDueListHeader, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemFont(dialog, kDueListBox, ui.GetStockFont(StockFont::SystemFixed));
     bool filled = FillDayLines(kiv, dialog);
     ui.SetCursor(CursorKind::Arrow);

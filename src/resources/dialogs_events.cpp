@@ -37,7 +37,7 @@ DialogTemplate MultiDatesDialog() {
         "Terminal", 9,
         {
             {104, GroupBox, "", 5, 2, 248, 20, CF_NONE},
-            {103, LeftText, "", 9, 10, 240, 8, CF_NONE},
+            {103, LeftText, "", 7, 10, 242, 8, CF_NONE},
             {302, ListBox, "", 5, 26, 248, 92, kLineListFlags},
             {1, DefPushButton, "&Continue", 104, 124, 50, 14, kFirstButtonFlags},
         }};
@@ -52,7 +52,7 @@ DialogTemplate ListDateDialog() {
         "DLG_LISTDATE", "Event List", 20, 20, 286, 145, kModalDialog, "Terminal", 9,
         {
             {104, GroupBox, "", 5, 2, 276, 20, CF_NONE},
-            {103, LeftText, "", 9, 10, 268, 8, CF_NONE},
+            {103, LeftText, "", 7, 10, 270, 8, CF_NONE},
             {302, ListBox, "", 5, 26, 276, 92, kLineListFlags},
             {2, DefPushButton, "&Cancel", 118, 124, 50, 14, kFirstButtonFlags},
         }};

@@ -58,7 +58,7 @@ DialogTemplate ListTicklerDialog() {
         "DLG_LISTTICKLER", "Tickler List", 50, 20, 194, 153, kModalDialog, "", 0,
         {
             {102, GroupBox, "", 5, 2, 184, 20, CF_NONE},
-            {101, LeftText, "Weekday       Tickler", 9, 10, 176, 8, CF_NONE},
+            {101, LeftText, "Weekday    Tickler", 7, 10, 178, 8, CF_NONE},
             {302, ListBox, "", 5, 26, 184, 100, kLineListFlags},
             {1, PushButton, "&Ok", 36, 132, 50, 14, kFirstButtonFlags},
             {2, DefPushButton, "&Cancel", 108, 132, 50, 14, kButtonFlags},

@@ -65,8 +65,7 @@ DialogTemplate LogListDialog() {
         "DLG_LOGLIST", "Log Times", 40, 20, 212, 161, kModalDialogNoMenu, "Helv", 10,
         {
             {101, GroupBox, "", 5, 2, 202, 18, CF_NONE},
-            {102, LeftText, "Date           Time           Action              Total", 9, 9,
-             194, 8, CF_NONE},
+            {102, LeftText, "Date       Time     Action   Total", 7, 9, 196, 8, CF_NONE},
             {302, ListBox, "", 5, 24, 202, 112, kLineListFlags},
             {1, DefPushButton, "&OK", 81, 141, 50, 14, kFirstButtonFlags},
         }};

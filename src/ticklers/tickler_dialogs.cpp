@@ -202,6 +202,8 @@ bool OnListInit(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     int today = WeekdayOfToday(kiv);
     SetListButtons(kiv, dialog);
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kTicklerListHeading, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemFont(dialog, kTicklerListBox, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetCursor(CursorKind::Hourglass);
     std::vector<TicklerRecord> records;

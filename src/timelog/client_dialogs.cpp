@@ -57,6 +57,8 @@ bool OnClientListInit(Program& kiv, ClientListState& state, WindowHandle dialog)
     state.picked = false;
     NameListFor(kiv, dialog);
     ui.EnableDlgItem(dialog, IDOK, false);
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kClientListHeading, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemFont(dialog, kClientListBox, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetCursor(CursorKind::Hourglass);
     bool filled = FillClientLines(kiv, dialog);

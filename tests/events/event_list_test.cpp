@@ -43,7 +43,7 @@ TEST_F(EventList, EditRewritesTheChosenLineInPlace) {
     WriteListed();
     std::string script =
         "dialog DLG_LISTDATE\nexpect caption \"Edit Event\"\n"
-        "expect 103 \"Rec      M   D   Y        E     Notice\"\n" +
+        "expect 103 \"Rec   M  D  Y    E   Notice\"\n" +
         Lines({kRentLine, kPayRentLine, kBirthdayLine, kSummerLine}) + R"(select 302 1
 dialog DLG_EDITDATE
 expect 116 "3"

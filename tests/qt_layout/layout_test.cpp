@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
+#include <QListWidget>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "events/event_format.h"
 #include "resources/resources.h"
 
 namespace kiv::testing {
@@ -175,6 +178,89 @@ TEST_P(DialogLayout, ControlsFitTheDialogEachOtherAndTheirTexts) {
             ADD_FAILURE() << Describe(a) << " " << Describe(a.widget->geometry()) << " overlaps " << Describe(b) << " "
                           << Describe(b.widget->geometry());
         }
+    }
+}
+
+// A list's heading and a line of it, as the dialog's procedure shows them.
+struct HeadedList {
+    std::string_view dialog;
+    int heading;
+    std::string headingText;
+    std::string line;
+};
+
+// Where the list draws the first character of its lines, in the dialog's client.
+int LineTextX(QListWidget* list, QWidget* client) {
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(list->item(0));
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(0)->text();
+    QRect text = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
+    int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return list->viewport()->mapTo(client, text.topLeft()).x() + margin;
+}
+
+int LabelTextX(QLabel* label, QWidget* client) {
+    return label->mapTo(client, label->contentsRect().topLeft()).x() + label->margin();
+}
+
+class HeadingLayout : public DialogLayout {};
+
+// Each word of a list's heading stands over the column it names, within a third of a
+// character: the heading is drawn in the lines' fixed-pitch font from where the lines start.
+TEST_F(HeadingLayout, EveryListHeadingSitsOverItsColumns) {
+    EventRecord event;
+    event.inUse = 1;
+    event.month = 12, event.day = 25, event.year = 1993, event.earlyDays = 3;
+    event.notice = "Team meeting";
+    const HeadedList lists[] = {
+        {"DLG_LISTDATE", 103, EventListHeading(1), FormatEventLine(1, 12, event)},
+        {"DLG_MULTIDATES", 103, DueListHeader(1), FormatDueLine(1, event)},
+        {"DLG_LISTTICKLER", 101, "", "Wednesday  Water the plants"},
+        {"DLG_LISTJOB", 106, "", "      1  Grace Hopper  (Compilers)"},
+        {"DLG_LOGLIST", 102, "", "09/14/93   9:30 AM  Log off      1:30"},
+    };
+    for (const HeadedList& c : lists) {
+        SCOPED_TRACE(std::string(c.dialog));
+        const DialogTemplate& tmpl = *FindDialogTemplate(c.dialog);
+        WindowHandle dialog = ui_->CreateDialog(tmpl.name, kNoWindow, [&](WindowHandle d, Msg m, WParam, LParam) {
+            if (m != WM_INITDIALOG) return false;
+            if (!c.headingText.empty()) ui_->SetDlgItemText(d, c.heading, c.headingText);
+            ui_->SetDlgItemFont(d, c.heading, ui_->GetStockFont(StockFont::SystemFixed));
+            ui_->SetDlgItemFont(d, 302, ui_->GetStockFont(StockFont::SystemFixed));
+            ui_->ListAddString(d, 302, c.line);
+            return true;
+        });
+        ASSERT_NE(dialog, kNoWindow);
+        QWidget* top = dynamic_cast<qt::QtUi&>(*ui_).WidgetOf(dialog);
+        QLabel* label = nullptr;
+        QListWidget* list = nullptr;
+        for (QWidget* widget : top->findChildren<QWidget*>()) {
+            QVariant index = widget->property("kivIndex");
+            if (!index.isValid()) continue;
+            const ControlTemplate& ct = tmpl.controls[static_cast<std::size_t>(index.toInt())];
+            if (ct.id == c.heading && ct.kind == ControlKind::LeftText) label = qobject_cast<QLabel*>(widget);
+            if (ct.kind == ControlKind::ListBox) list = qobject_cast<QListWidget*>(widget);
+        }
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(label->font(), list->font());
+        QWidget* client = label->parentWidget();
+        QFontMetrics metrics(list->font());
+        QString heading = label->text();
+        QString line = list->item(0)->text();
+        int headingX = LabelTextX(label, client), lineX = LineTextX(list, client);
+        // Each word of the heading starts where the same column of the line does.
+        for (int k = 0; k < heading.size(); ++k) {
+            if (heading[k] == u' ' || (k > 0 && heading[k - 1] != u' ')) continue;
+            int wordX = headingX + metrics.horizontalAdvance(heading.left(k));
+            int columnX = lineX + metrics.horizontalAdvance(line.left(k));
+            EXPECT_LE(std::abs(wordX - columnX), metrics.averageCharWidth() / 3)
+                << "\"" << heading.mid(k).section(u' ', 0, 0).toStdString() << "\" at " << wordX
+                << " px, its column at " << columnX;
+        }
+        ui_->DestroyWindow(dialog);
     }
 }
 

@@ -709,14 +709,19 @@ QImage QtUi::Framed(QWidget* widget) {
     if (flags & Qt::WindowMaximizeButtonHint) bar.subControls |= QStyle::SC_TitleBarMaxButton;
     int border = 1;
     int height = widget->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, widget);
-    QImage framed(inside.width() + 2 * border, inside.height() + height + 2 * border,
-                  QImage::Format_ARGB32_Premultiplied);
+    // Drawn in the widget's own units, at the scale of its picture (2 at 2x scaling), so that
+    // a scaled desktop's picture is whole at its full size.
+    qreal scale = inside.devicePixelRatio();
+    QSize contents = inside.deviceIndependentSize().toSize();
+    QSize whole(contents.width() + 2 * border, contents.height() + height + 2 * border);
+    QImage framed(whole * scale, QImage::Format_ARGB32_Premultiplied);
+    framed.setDevicePixelRatio(scale);
     framed.fill(widget->palette().color(QPalette::Dark));
     QPainter painter(&framed);
-    bar.rect = QRect(border, border, inside.width(), height);
+    bar.rect = QRect(border, border, contents.width(), height);
     bar.palette.setColor(QPalette::Highlight, widget->palette().color(QPalette::Highlight));
     widget->style()->drawComplexControl(QStyle::CC_TitleBar, &bar, &painter, widget);
-    painter.drawImage(border, border + height, inside);
+    painter.drawImage(QPointF(border, border + height), inside);
     return framed;
 }
 
