@@ -1,15 +1,17 @@
 // Every dialog template rendered as the desktop shows it, with the fonts of a fresh Debian
-// desktop: each control lies inside its dialog, no two controls overlap unless a group box
-// frames the other, and each control's text fits its width and keeps off the dialog's
-// right edge. A template that fails is fixed in the resources, not here.
+// desktop (CTest runs it at 96 dpi, with 150 dpi fonts and at 2x scaling): each control lies inside its dialog, no two
+// controls overlap unless a group box frames the other, and each control's text fits its width and keeps off the
+// dialog's right edge. A template that fails is fixed in the resources, not here.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QListWidget>
 #include <QStyleOptionButton>
@@ -178,6 +180,35 @@ TEST_P(DialogLayout, ControlsFitTheDialogEachOtherAndTheirTexts) {
             ADD_FAILURE() << Describe(a) << " " << Describe(a.widget->geometry()) << " overlaps " << Describe(b) << " "
                           << Describe(b.widget->geometry());
         }
+    }
+}
+
+// The title bar shows the whole caption (the window manager's bold title font and its
+// buttons, about 110 pixels); the dialog opens centred on the screen when it has no owner
+// shown, with its frame inside the screen's available area.
+TEST_P(DialogLayout, OpensWholeCentredAndWideEnoughForItsCaption) {
+    const DialogTemplate& tmpl = *GetParam();
+    QWidget* client = nullptr;
+    Render(tmpl, client);
+    ASSERT_NE(client, nullptr);
+    QWidget* top = client->window();
+    if (tmpl.style & DS_CAPTION) {
+        QFont title = top->font();
+        title.setFamily(QApplication::font().family());
+        title.setPointSizeF(QApplication::font().pointSizeF());
+        title.setBold(true);
+        int needed = QFontMetrics(title).horizontalAdvance(top->windowTitle()) + 110;
+        EXPECT_GE(top->width(), needed) << "caption \"" << top->windowTitle().toStdString() << "\"";
+    }
+    QRect area = QApplication::primaryScreen()->availableGeometry();
+    int caption = (tmpl.style & DS_CAPTION) ? top->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+    QRect whole(top->pos(), top->size().grownBy(QMargins(1, caption + 1, 1, 1)));
+    if (!(tmpl.style & DS_CAPTION)) whole = top->geometry();
+    // A dialog larger than the screen starts at its top left, so that its title bar is there.
+    EXPECT_TRUE(area.contains(whole.topLeft())) << Describe(whole) << " starts off the screen's " << Describe(area);
+    if (whole.width() <= area.width() && whole.height() <= area.height()) {
+        EXPECT_TRUE(area.contains(whole)) << Describe(whole) << " leaves the screen's " << Describe(area);
+        EXPECT_LE((whole.center() - area.center()).manhattanLength(), 2) << Describe(whole);
     }
 }
 

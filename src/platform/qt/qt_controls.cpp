@@ -1,5 +1,9 @@
 #include "platform/qt/qt_controls.h"
 
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <type_traits>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -42,6 +46,24 @@ bool ManualButton<Button>::event(QEvent* event) {
         return true;
     }
     return Button::event(event);
+}
+
+// The focus shows as a frame around the label whatever the style makes of it: some styles
+// draw it only after the keyboard moved the focus, and then never for the first control.
+template <typename Button>
+void ManualButton<Button>::paintEvent(QPaintEvent* event) {
+    Button::paintEvent(event);
+    if (!this->hasFocus()) return;
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    bool radio = std::is_same_v<Button, QRadioButton>;
+    focus.rect = this->style()->subElementRect(radio ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect,
+                                               &option, this);
+    QPainter painter(this);
+    this->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 template class ManualButton<QCheckBox>;

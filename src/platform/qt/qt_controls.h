@@ -52,6 +52,7 @@ public:
 protected:
     void nextCheckState() override {}
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     ControlHost& host_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -54,23 +55,41 @@ QFont QtUi::DialogFont(const DialogTemplate& tmpl, const QWidget& dialog) const 
     return font;
 }
 
-// The template's place is in the owner's client area (or on the screen), kept on it.
+// The window manager's frame around a dialog: its title bar and border.
+QMargins DialogFrame(const QWidget& dialog) {
+    if (!(dialog.windowFlags() & Qt::WindowTitleHint)) return {};
+    int border = 1;
+    int caption = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return {border, caption + border, border, border};
+}
+
+// A dialog opens centred on its owner, or on the screen when the owner is hidden, and the
+// whole of it, frame included, inside the screen's available area.
 void QtUi::PlaceDialog(Window& dialog) {
-    const DialogTemplate& tmpl = *dialog.tmpl;
-    QPoint origin;
-    if (Window* owner = Find(dialog.owner); owner && owner->widget && owner->widget->isVisible()) {
-        QWidget* client = owner->main         ? static_cast<QWidget*>(owner->main->Client())
-                        : owner->dialogWidget ? owner->dialogWidget->Client()
-                                              : owner->widget.data();
-        origin = client->mapToGlobal(QPoint(0, 0));
-    }
-    QPoint at = origin + QPoint(ToPixelsX(tmpl.x, dialog.baseUnits), ToPixelsY(tmpl.y, dialog.baseUnits));
-    if (QScreen* screen = QApplication::primaryScreen()) {
-        QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - dialog.dialogWidget->width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - dialog.dialogWidget->height())));
-    }
-    dialog.dialogWidget->move(at);
+    QWidget& widget = *dialog.dialogWidget;
+    QMargins frame = DialogFrame(widget);
+    QSize whole = widget.size().grownBy(frame);
+    QScreen* screen = QApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), whole);
+    QRect over = area;
+    if (Window* owner = Find(dialog.owner); owner && owner->widget && owner->widget->isVisible())
+        over = owner->widget->frameGeometry();
+    QPoint at = over.center() - QPoint(whole.width() / 2, whole.height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.left() + area.width() - whole.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.top() + area.height() - whole.height())));
+    widget.move(at);
+}
+
+// The window manager draws the caption in its title font, bold, with its buttons beside
+// it: about 110 pixels more than the text under a common default theme.
+constexpr int kTitleButtonsWidth = 110;
+
+void QtUi::FitCaption(Window& dialog) {
+    if (!(dialog.tmpl->style & DS_CAPTION)) return;
+    QFont title = fonts_.system;
+    title.setBold(true);
+    int needed = QFontMetrics(title).horizontalAdvance(ToQt(dialog.title)) + kTitleButtonsWidth;
+    dialog.dialogWidget->SetMinimumOuterWidth(needed);
 }
 
 QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal) {
@@ -93,6 +112,7 @@ QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, D
     dialog.baseUnits = QSize(AverageCharWidth(metrics), metrics.height());
     dialog.dialogWidget->setWindowTitle(ToQt(tmpl.caption));
     dialog.dialogWidget->SetClientSize(QSize(ToPixelsX(tmpl.cx, dialog.baseUnits), ToPixelsY(tmpl.cy, dialog.baseUnits)));
+    FitCaption(dialog);
     PlaceDialog(dialog);
     for (std::size_t i = 0; i < tmpl.controls.size(); ++i) MakeControl(dialog, tmpl.controls[i], static_cast<int>(i));
     SetBuddies(dialog);
@@ -283,6 +303,11 @@ void QtUi::RunInit(Window& dialog, LParam initParam) {
 
 void QtUi::ShowDialog(Window& dialog) {
     WindowHandle handle = dialog.handle;
+    // Placed again: its opening may have widened it for a new caption.
+    PlaceDialog(dialog);
+    // The control with the focus shows it from the start (radio buttons and check boxes
+    // included), as the old desktop showed it, not only after the keyboard moved it.
+    dialog.dialogWidget->setAttribute(Qt::WA_KeyboardFocusChange);
     dialog.shown = true;
     dialog.show = ShowState::Normal;
     DialogWidget* widget = dialog.dialogWidget;

@@ -356,6 +356,7 @@ void QtUi::SetWindowText(WindowHandle handle, const std::string& text) {
     if (!window) return;
     window->title = text;
     if (window->widget) window->widget->setWindowTitle(ToQt(text));
+    if (window->dialogWidget) FitCaption(*window);
 }
 
 std::string QtUi::GetWindowText(WindowHandle handle) {

@@ -277,6 +277,7 @@ private:
     Window* MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal);
     QFont DialogFont(const DialogTemplate& tmpl, const QWidget& dialog) const;
     void PlaceDialog(Window& dialog);
+    void FitCaption(Window& dialog);
     void SetBuddies(Window& dialog);
     void MakeControl(Window& dialog, const ControlTemplate& ct, int index);
     void RunInit(Window& dialog, LParam initParam);

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_windows.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -97,8 +99,15 @@ DialogWidget::DialogWidget(DialogHost& host, QWidget* parent, Qt::WindowFlags fl
 }
 
 void DialogWidget::SetClientSize(QSize client) {
-    client_->setGeometry(frame_, frame_, client.width(), client.height());
-    setFixedSize(client.width() + 2 * frame_, client.height() + 2 * frame_);
+    clientSize_ = client;
+    int width = std::max(client.width() + 2 * frame_, minimumWidth_);
+    client_->setGeometry((width - client.width()) / 2, frame_, client.width(), client.height());
+    setFixedSize(width, client.height() + 2 * frame_);
+}
+
+void DialogWidget::SetMinimumOuterWidth(int width) {
+    minimumWidth_ = width;
+    SetClientSize(clientSize_);
 }
 
 void DialogWidget::Watch(QWidget* control) { control->installEventFilter(this); }

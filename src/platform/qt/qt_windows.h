@@ -78,6 +78,9 @@ public:
     DialogWidget(DialogHost& host, QWidget* parent, Qt::WindowFlags flags, bool framed);
     QWidget* Client() const { return client_; }
     void SetClientSize(QSize client);
+    // At least this wide, so that the title bar shows the whole caption; the client stands
+    // in the middle of a dialog widened so.
+    void SetMinimumOuterWidth(int width);
     // Every control's keys pass the dialog manager first.
     void Watch(QWidget* control);
 
@@ -91,6 +94,8 @@ private:
     DialogHost& host_;
     ClientArea* client_;
     int frame_;
+    QSize clientSize_;
+    int minimumWidth_ = 0;
 };
 
 }  // namespace kiv::qt
