@@ -115,10 +115,22 @@ void OnMonthDrawItem(Program& kiv, MonthCalendarState& state, WindowHandle dialo
     OpenDayListOf(kiv, cell, dialog);
 }
 
+// Each day cell says what it shows, for screen readers: "5 January, Medical/Dental".
+void NameDayCells(Program& kiv, const MonthCalendarState& state, WindowHandle dialog, int month) {
+    int first = -1;
+    for (int k = 0; const ControlTemplate* c = kiv.ui().GetControlTemplate(dialog, k); ++k)
+        if (c->kind == ControlKind::OwnerDraw && c->id == 0) first = k;
+    if (first < 0) return;
+    for (int cell = 0; cell < kDayCellCount; ++cell)
+        kiv.ui().SetDlgItemText(dialog, ControlRef::At(cell, first + cell),
+                                DayCellName(state.grid.cells[static_cast<std::size_t>(cell)], month));
+}
+
 bool OnMonthInit(Program& kiv, MonthCalendarState& state, WindowHandle dialog) {
     ShownMonth shown = ReadShownMonth(kiv);
     kiv.ui().SetWindowText(dialog, CalendarCaption(MonthOf(shown), YearOf(shown)));
     state.grid = BuildMonthGrid(kiv);
+    NameDayCells(kiv, state, dialog, MonthOf(shown));
     return true;
 }
 
@@ -334,6 +346,16 @@ std::string DayCellText(const DayCell& cell) {
     if (cell.day == 0) return "";
     std::string number = std::to_string(cell.day);
     return cell.today ? "[" + number + "]" : number;
+}
+
+std::string DayCellName(const DayCell& cell, int month) {
+    if (cell.day == 0) return "";
+    std::string_view monthName = MonthNameOf(month);  // with its blank after it
+    std::string name = std::to_string(cell.day);
+    if (!monthName.empty()) name += " " + std::string(monthName.substr(0, monthName.size() - 1));
+    if (cell.today) name += ", today";
+    std::string_view category = cell.category == CategoryNone ? "" : EventCategoryLabel(cell.category);
+    return name + ", " + (DayCellIcon(cell).empty() ? "no event" : category.empty() ? "event" : std::string(category));
 }
 
 ShownMonth StepMonth(ShownMonth shown, int step) {

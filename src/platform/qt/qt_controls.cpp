@@ -1,6 +1,7 @@
 #include "platform/qt/qt_controls.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <QStyleOptionFocusRect>
 #include <type_traits>
 
@@ -88,11 +89,19 @@ bool GroupBox::event(QEvent* event) {
 EditField::EditField(ControlHost& host, int index, bool upperCase, bool digitsOnly, QWidget* parent)
     : QLineEdit(parent), upperCase_(upperCase), digitsOnly_(digitsOnly) {
     setValidator(new Filter(*this));
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
-    connect(this, &QLineEdit::textEdited, this, [this, &host, index](const QString& text) {
+    auto tell = [this, &host, index](const QString& text) {
         if (text == toldText_) return;
         toldText_ = text;
         host.EditChanged(index);
+    };
+    connect(this, &QLineEdit::textEdited, this, tell);
+    // Text that neither the program set nor the user typed in the field comes from a screen
+    // reader or another assistive tool: the dialog hears of it as of typing, once what the
+    // field holds has followed it.
+    connect(this, &QLineEdit::textChanged, this, [this, tell](const QString& text) {
+        lastText_ = text;
+        if (byProgram_) return;
+        QTimer::singleShot(0, this, [this, tell] { tell(this->text()); });
     });
 }
 
@@ -263,6 +272,14 @@ void OwnerDrawButton::Press() {
     pressed_ = true;
     inside_ = true;
     host_.OwnerDraw(index_, ODA_SELECT, ODS_SELECTED | ODS_FOCUS);
+}
+
+void OwnerDrawButton::PressByHand() {
+    if (pressed_ || !isEnabled()) return;
+    if (window()->focusWidget() != this) setFocus(Qt::OtherFocusReason);
+    byKey_ = true;
+    Press();
+    Release(true);
 }
 
 void OwnerDrawButton::Release(bool click) {

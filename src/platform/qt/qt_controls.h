@@ -136,6 +136,8 @@ public:
     // The whole control is to be drawn (ODA_DRAWENTIRE).
     void DrawEntire();
     bool Pressed() const { return pressed_ && inside_; }
+    // Pressed and released at once, as Space does (a screen reader's press).
+    void PressByHand();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -116,6 +116,7 @@ QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, D
     PlaceDialog(dialog);
     for (std::size_t i = 0; i < tmpl.controls.size(); ++i) MakeControl(dialog, tmpl.controls[i], static_cast<int>(i));
     SetBuddies(dialog);
+    NameInputControls(dialog);
     return &dialog;
 }
 
@@ -130,6 +131,33 @@ void QtUi::SetBuddies(Window& dialog) {
             break;
         }
         ApplyControlText(control);
+    }
+}
+
+// Screen readers name an edit field or list box by its label: the static before it on its
+// row, else the group box around it, else the static right above it.
+void QtUi::NameInputControls(Window& dialog) {
+    auto textOf = [&](const Control& c) { return WithoutAccessMarks(ToQt(c.text)).trimmed(); };
+    for (Control& input : dialog.controls) {
+        ControlKind kind = input.tmpl->kind;
+        if (kind != ControlKind::Edit && kind != ControlKind::ListBox) continue;
+        QRect place = input.widget->geometry();
+        const Control* before = nullptr;
+        const Control* frame = nullptr;
+        const Control* above = nullptr;
+        for (const Control& c : dialog.controls) {
+            QRect r = c.widget->geometry();
+            if (c.tmpl->kind == ControlKind::GroupBox && r.contains(place) && !textOf(c).isEmpty()) frame = &c;
+            if (!IsStatic(c.tmpl->kind) || textOf(c).isEmpty()) continue;
+            bool sameRow = r.top() < place.bottom() && place.top() < r.bottom();
+            if (sameRow && r.right() <= place.left() && (!before || r.right() > before->widget->geometry().right()))
+                before = &c;
+            bool rightAbove = r.bottom() <= place.top() && place.top() - r.bottom() < place.height() &&
+                              r.left() < place.right() && place.left() < r.right();
+            if (rightAbove) above = &c;
+        }
+        const Control* label = before ? before : frame ? frame : above;
+        if (label) input.widget->setAccessibleName(textOf(*label));
     }
 }
 
@@ -258,8 +286,8 @@ void QtUi::ApplyControlText(Control& control) {
         static_cast<QLabel*>(control.widget)->setPixmap(icon ? QPixmap::fromImage(*icon) : QPixmap());
         break;
     }
-    case ControlKind::ListBox:
-    case ControlKind::OwnerDraw: break;
+    case ControlKind::OwnerDraw: control.widget->setAccessibleName(WithoutAccessMarks(text)); break;
+    case ControlKind::ListBox: break;
     }
 }
 

@@ -278,6 +278,7 @@ private:
     QFont DialogFont(const DialogTemplate& tmpl, const QWidget& dialog) const;
     void PlaceDialog(Window& dialog);
     void FitCaption(Window& dialog);
+    void NameInputControls(Window& dialog);
     void SetBuddies(Window& dialog);
     void MakeControl(Window& dialog, const ControlTemplate& ct, int index);
     void RunInit(Window& dialog, LParam initParam);
@@ -366,6 +367,7 @@ private:
     QPainter* paintPainter_ = nullptr;
     QRegion paintRegion_;
     // The texts the paint going on has drawn, for the transcript; nullptr outside a paint.
+    std::vector<PaintedText>* paintPlaced_ = nullptr;
     std::vector<std::string>* paintTexts_ = nullptr;
     int screenshotCounter_ = 0;
 

@@ -29,6 +29,17 @@ ClientArea::ClientArea(QWidget* parent, std::function<void(QPainter&, const QReg
     setAttribute(Qt::WA_OpaquePaintEvent, static_cast<bool>(paint_));
 }
 
+void ClientArea::NotePainted(const QRect& region, std::vector<PaintedText> texts) {
+    std::erase_if(painted_, [&](const PaintedText& old) { return region.contains(old.rect); });
+    for (PaintedText& text : texts) {
+        std::erase_if(painted_, [&](const PaintedText& old) { return old.rect == text.rect; });
+        painted_.push_back(std::move(text));
+    }
+    std::sort(painted_.begin(), painted_.end(), [](const PaintedText& a, const PaintedText& b) {
+        return std::pair(a.rect.top(), a.rect.left()) < std::pair(b.rect.top(), b.rect.left());
+    });
+}
+
 void ClientArea::paintEvent(QPaintEvent* event) {
     if (!paint_) return;
     QPainter painter(this);

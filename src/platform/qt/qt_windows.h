@@ -7,7 +7,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_controls.h"
 
 namespace kiv::qt {
@@ -31,12 +33,17 @@ public:
 class ClientArea : public QWidget {
 public:
     ClientArea(QWidget* parent, std::function<void(QPainter&, const QRegion&)> paint);
+    // The texts the procedure painted, as screen readers read them: a paint of a region
+    // replaces those that lay inside it.
+    const std::vector<PaintedText>& Painted() const { return painted_; }
+    void NotePainted(const QRect& region, std::vector<PaintedText> texts);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::function<void(QPainter&, const QRegion&)> paint_;
+    std::vector<PaintedText> painted_;
 };
 
 class MainWidget : public QWidget {
