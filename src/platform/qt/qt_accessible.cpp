@@ -39,7 +39,9 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_.text : QString(); }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? text_.text.simplified() : QString();
+    }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!area_) return {};
@@ -94,7 +96,8 @@ private:
         if (now == shown_) return;
         Forget();
         for (const PaintedText& text : Area()->Painted())
-            items_.push_back(QAccessible::registerAccessibleInterface(new PaintedTextItem(Area(), text)));
+            if (!text.text.trimmed().isEmpty())
+                items_.push_back(QAccessible::registerAccessibleInterface(new PaintedTextItem(Area(), text)));
         shown_ = std::move(now);
     }
     void Forget() const {
