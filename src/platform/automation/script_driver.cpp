@@ -27,6 +27,8 @@ std::unique_ptr<Profile> ScriptDriver::OverlayDesktop(std::unique_ptr<Profile> b
 // ---- Waiting for the user ------------------------------------------------------------------
 
 void ScriptDriver::TakeSteps(StepTarget target) {
+    // The program waits for the user: what it showed so far is in the transcript.
+    run_.transcript->Flush();
     while (true) {
         const std::vector<Step>& steps = run_.steps;
         if (next_ >= steps.size()) {
@@ -59,6 +61,7 @@ void EndScriptedProcess(int exitCode) {
 }
 
 void ScriptDriver::EndRun(int exitCode) {
+    run_.transcript->Flush();
     if (run_.exitOnStop) EndScriptedProcess(exitCode);
     throw ScriptStopped{exitCode};
 }
@@ -66,7 +69,9 @@ void ScriptDriver::EndRun(int exitCode) {
 int ScriptDriver::EndProgram(int exitCode) {
     if (ended_) return exitCode;
     ended_ = true;
-    return WriteProgramEnd(exitCode, next_ < run_.steps.size() ? &run_.steps[next_] : nullptr, Sink());
+    int code = WriteProgramEnd(exitCode, next_ < run_.steps.size() ? &run_.steps[next_] : nullptr, Sink());
+    run_.transcript->Flush();
+    return code;
 }
 
 bool ScriptDriver::ApplySetting(const Step& step) {
@@ -274,6 +279,38 @@ void ScriptDriver::StepTimeChange(const Step& step) {
 void ScriptDriver::StepDesktop(const Step& step) {
     SetOverlayValue(desktopValues_, step.word, step.buttons, Utf8ToAnsi(step.text));
     ui_.SendMessage(kBroadcastWindow, WM_WININICHANGE, 0, 0);
+}
+
+// ---- The window manager's lines --------------------------------------------------------
+
+void TranscriptWindowLog::DialogOpened(const WindowModel& dialog, const std::vector<const ControlModel*>& controls,
+                                       int focus) {
+    line_(DialogLine(*dialog.tmpl, dialog.title, dialog.modal));
+    for (const ControlModel* c : controls) {
+        int count = 0, ordinal = 0;
+        for (const ControlModel* other : controls) {
+            if (other->tmpl->id != c->tmpl->id) continue;
+            ++count;
+            if (other == c) ordinal = count;
+        }
+        std::string name = std::to_string(c->tmpl->id) + (count > 1 ? "@" + std::to_string(ordinal) : "");
+        for (const std::string& line : ControlLines(StateOfModel(*c, name, c->index == focus))) line_(line);
+    }
+}
+
+void TranscriptWindowLog::DialogClosed(const WindowModel& dialog, int result) {
+    line_(DialogClosedLine(*dialog.tmpl, result));
+}
+
+void TranscriptWindowLog::MessageShown(const std::string& caption, const std::string& text, MbIcon icon,
+                                       MbButtons buttons, int defaultButton, bool systemModal) {
+    line_(MessageLine(caption, text, icon, buttons, defaultButton, systemModal));
+}
+
+void TranscriptWindowLog::WindowShowState(const WindowModel& window) { line_(WindowLine(window.title, window.show)); }
+
+void TranscriptWindowLog::WindowClosed(const WindowModel& window) {
+    line_(window.dialog ? DialogClosedLine(*window.tmpl) : WindowClosedLine(window.title));
 }
 
 }  // namespace kiv::script

@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window_manager.h"
 
 namespace kiv {
 class FaultyFiles;
@@ -137,6 +138,22 @@ public:
     virtual bool TakesTimeChanges() const { return true; }
 };
 
+// The transcript's lines of the windows and dialogs shown and closed, and of message boxes.
+class TranscriptWindowLog : public WindowLog {
+public:
+    explicit TranscriptWindowLog(LineSink line) : line_(std::move(line)) {}
+    void DialogOpened(const WindowModel& dialog, const std::vector<const ControlModel*>& controls, int focus) override;
+    void DialogClosed(const WindowModel& dialog, int result) override;
+    void MessageShown(const std::string& caption, const std::string& text, MbIcon icon, MbButtons buttons,
+                      int defaultButton, bool systemModal) override;
+    void WindowShowState(const WindowModel& window) override;
+    void WindowClosed(const WindowModel& window) override;
+    void Beeped() override { line_("beep"); }
+
+private:
+    LineSink line_;
+};
+
 struct ScriptRun {
     std::vector<Step> steps;
     int scriptLines = 0;  // the script's last line, for the stop line at its end
@@ -151,8 +168,8 @@ struct ScriptRun {
 };
 
 // Ends the process at once with the code: how a run the script stopped ends on every
-// backend. The transcript is complete (each line is flushed as written), and nothing of
-// the program runs on: no destructor of a window, dialog or loop that still waits.
+// backend. The transcript is complete (the driver writes it out before it ends a run), and
+// nothing of the program runs on: no destructor of a window, dialog or loop that still waits.
 [[noreturn]] void EndScriptedProcess(int exitCode);
 
 class ScriptDriver {
@@ -166,6 +183,8 @@ public:
     TranscriptPrinter& printer() { return printer_; }
     // Where a scripted run's requests to set the system date go.
     TranscriptDate& date() { return date_; }
+    // Where the window manager tells of the windows shown and closed.
+    WindowLog& windowLog() { return windowLog_; }
     int ListCapacity() const { return listCapacity_; }
     // A `timers refuse` step's count of SetTimer calls to refuse; the backend counts it down.
     int& TimersToRefuse() { return timersToRefuse_; }
@@ -204,6 +223,7 @@ private:
     std::size_t next_ = 0;
     TranscriptPrinter printer_{[this](const std::string& line) { Line(line); }};
     TranscriptDate date_{[this](const std::string& line) { Line(line); }};
+    TranscriptWindowLog windowLog_{[this](const std::string& line) { Line(line); }};
     int listCapacity_ = 32767;
     int timersToRefuse_ = 0;
     // The values `desktop` steps set over the desktop profile.

@@ -31,7 +31,7 @@ QRect PixelsOf(int x, int y, int cx, int cy, const QSize& base) {
 
 }  // namespace
 
-const DialogTemplate* QtUi::FindTemplate(std::string_view name) const { return options_.resources.Dialog(name); }
+const DialogTemplate* QtUi::FindTemplate(std::string_view name) const { return Resources().Dialog(name); }
 
 // The frame a template asks for: a caption (with the Close of its system menu) or the
 // plain dialog frame, and above every other window when system-modal.
@@ -88,18 +88,15 @@ void QtUi::FitCaption(Window& dialog) {
     if (!(dialog.tmpl->style & DS_CAPTION)) return;
     QFont title = fonts_.system;
     title.setBold(true);
-    int needed = QFontMetrics(title).horizontalAdvance(ToQt(dialog.title)) + kTitleButtonsWidth;
+    int needed = QFontMetrics(title).horizontalAdvance(dialog.dialogWidget->windowTitle()) + kTitleButtonsWidth;
     dialog.dialogWidget->SetMinimumOuterWidth(needed);
 }
 
-QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal) {
-    Window& dialog = Make(true);
-    dialog.tmpl = &tmpl;
-    dialog.dialogProc = std::make_shared<DialogProc>(std::move(proc));
-    dialog.owner = owner;
-    dialog.modal = modal;
-    dialog.title = std::string(tmpl.caption);
-    dialog.dialogWidget = new DialogWidget(*dialog.bridge, OwnerWidget(owner), DialogFlags(tmpl),
+void QtUi::DialogMade(WindowModel& model) {
+    auto& dialog = static_cast<Window&>(model);
+    const DialogTemplate& tmpl = *dialog.tmpl;
+    dialog.bridge = std::make_unique<Bridge>(*this, dialog.handle);
+    dialog.dialogWidget = new DialogWidget(*dialog.bridge, OwnerWidget(dialog.owner), DialogFlags(tmpl),
                                            !(tmpl.style & DS_CAPTION));
     dialog.widget = dialog.dialogWidget;
     // A dialog opened over a system-modal one must be modal the same way, or the first
@@ -117,7 +114,6 @@ QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, D
     for (std::size_t i = 0; i < tmpl.controls.size(); ++i) MakeControl(dialog, tmpl.controls[i], static_cast<int>(i));
     SetBuddies(dialog);
     NameInputControls(dialog);
-    return &dialog;
 }
 
 // A static's access key moves to the control after it that takes input.
@@ -291,16 +287,6 @@ void QtUi::ApplyControlText(Control& control) {
     }
 }
 
-int QtUi::FirstFocusable(const Window& dialog) const {
-    int fallback = -1;
-    for (const Control& c : dialog.controls) {
-        if (!TakesInput(c.tmpl->kind) || !c.widget->isEnabledTo(dialog.dialogWidget) || c.widget->isHidden()) continue;
-        if (c.tmpl->flags & CF_TABSTOP) return c.index;
-        if (fallback < 0) fallback = c.index;
-    }
-    return fallback;
-}
-
 int QtUi::FocusIndex(const Window& dialog) const {
     if (!dialog.dialogWidget) return -1;
     QWidget* focus = dialog.dialogWidget->focusWidget();
@@ -320,25 +306,15 @@ void QtUi::FocusControl(Window& dialog, int index, Qt::FocusReason reason) {
     if (auto* edit = dynamic_cast<EditField*>(widget)) edit->selectAll();
 }
 
-void QtUi::RunInit(Window& dialog, LParam initParam) {
+void QtUi::ShowDialog(WindowModel& model) {
+    auto& dialog = static_cast<Window&>(model);
     WindowHandle handle = dialog.handle;
-    bool setFocus = SendMessage(handle, WM_INITDIALOG, 0, initParam) != 0;
-    Window* still = Find(handle);
-    if (!still) return;
-    if (setFocus && FocusIndex(*still) < 0) FocusControl(*still, FirstFocusable(*still));
-    LogDialogOpen(*still);
-}
-
-void QtUi::ShowDialog(Window& dialog) {
-    WindowHandle handle = dialog.handle;
+    DialogWidget* widget = dialog.dialogWidget;
     // Placed again: its opening may have widened it for a new caption.
     PlaceDialog(dialog);
     // The control with the focus shows it from the start (radio buttons and check boxes
     // included), as the old desktop showed it, not only after the keyboard moved it.
-    dialog.dialogWidget->setAttribute(Qt::WA_KeyboardFocusChange);
-    dialog.shown = true;
-    dialog.show = ShowState::Normal;
-    DialogWidget* widget = dialog.dialogWidget;
+    widget->setAttribute(Qt::WA_KeyboardFocusChange);
     // A Close the procedure greyed as the dialog opened shows greyed: the title bar has none.
     if (dialog.systemMenu.Grayed(SystemCommand::Close)) widget->setWindowFlag(Qt::WindowCloseButtonHint, false);
     widget->show();
@@ -356,66 +332,15 @@ void QtUi::ShowDialog(Window& dialog) {
     if (Window* still = Find(handle); still && !still->ended) Screenshot(*still);
 }
 
-void QtUi::DestroyDialogWidget(Window& dialog) {
+void QtUi::DialogDismissed(WindowModel& model) {
+    auto& dialog = static_cast<Window&>(model);
     if (!dialog.widget) return;
     dialog.widget->hide();
     dialog.widget->deleteLater();
 }
 
-int QtUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
-    const DialogTemplate* tmpl = FindTemplate(templateName);
-    if (!tmpl) return kDialogFailed;
-    // After the end of the session nothing more is shown.
-    if (sessionEnded_) return 0;
-    Window& made = *MakeDialog(*tmpl, owner, std::move(proc), true);
-    WindowHandle handle = made.handle;
-    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, false);
-
-    RunInit(made, initParam);
-    if (Window* dialog = Find(handle); dialog && !dialog->ended) {
-        ShowDialog(*dialog);
-        if (Window* still = Find(handle); still && !still->ended) RunNestedLoop(*still);
-    }
-    Window& dialog = windows_.At(handle);
-    int result = dialog.result;
-    if (ownerWasEnabled) EnableWindow(owner, true);
-    if (dialog.alive) {
-        dialog.show = ShowState::Hidden;
-        if (dialog.widget) dialog.widget->hide();
-        SendMessage(handle, WM_DESTROY, 0, 0);
-        dialog.alive = false;
-    }
-    DestroyDialogWidget(dialog);
-    ActivateOwner(owner);
-    LogLine(script::DialogClosedLine(*tmpl, result));
-    return result;
-}
-
-WindowHandle QtUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
-    const DialogTemplate* tmpl = FindTemplate(templateName);
-    if (!tmpl || sessionEnded_) return kNoWindow;
-    Window& made = *MakeDialog(*tmpl, owner, std::move(proc), false);
-    WindowHandle handle = made.handle;
-    RunInit(made, initParam);
-    if (Window* dialog = Find(handle)) ShowDialog(*dialog);
-    return Find(handle) ? handle : kNoWindow;
-}
-
-bool QtUi::EndDialog(WindowHandle handle, int result) {
-    Window* dialog = Find(handle);
-    if (!dialog || !dialog->dialog || !dialog->modal) return false;
-    dialog->ended = true;
-    dialog->result = result;
-    if (dialog->loop) dialog->loop->exit();
-    return true;
-}
-
-const ControlTemplate* QtUi::GetControlTemplate(WindowHandle handle, int controlIndex) {
-    Window* dialog = Find(handle);
-    if (!dialog || !dialog->dialog || controlIndex < 0 || controlIndex >= static_cast<int>(dialog->controls.size()))
-        return nullptr;
-    return dialog->controls[static_cast<std::size_t>(controlIndex)].tmpl;
+void QtUi::DialogEnded(WindowModel& dialog) {
+    if (QEventLoop* loop = static_cast<Window&>(dialog).loop) loop->exit();
 }
 
 void QtUi::SendCommand(WindowHandle handle, int index, std::uint16_t code, bool byKeyboard) {
