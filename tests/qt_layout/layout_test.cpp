@@ -120,6 +120,31 @@ bool Frames(const Placed& outer, const Placed& inner) {
     return outer.tmpl->kind == ControlKind::GroupBox && outer.widget->geometry().contains(inner.widget->geometry());
 }
 
+// Where a button's or static's text ends, in its dialog's client; -1 for a control of
+// another kind.
+int TextEnd(const Placed& control) {
+    QWidget* widget = control.widget;
+    QFontMetrics metrics(widget->font());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button)) return -1;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement element = qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+                                                                         : QStyle::SE_CheckBoxContents;
+        QRect contents = button->style()->subElementRect(element, &option, button);
+        return button->x() + contents.left() + metrics.horizontalAdvance(qt::WithoutAccessMarks(button->text()));
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull() &&
+                                                     control.tmpl->kind == ControlKind::LeftText &&
+                                                     !label->text().contains(u'\n')) {
+        int width = metrics.horizontalAdvance(label->text());
+        if (width > label->width()) return -1;  // wrapped or cut on purpose
+        return label->x() + label->contentsRect().left() + width;
+    }
+    return -1;
+}
+
 class DialogLayout : public ::testing::TestWithParam<const DialogTemplate*> {
 protected:
     void SetUp() override {
@@ -170,6 +195,17 @@ TEST_P(DialogLayout, ControlsFitTheDialogEachOtherAndTheirTexts) {
             << Describe(control.widget->geometry()) << " leaves the dialog " << Describe(inside);
         std::string fault = TextFault(control, inside.width());
         EXPECT_TRUE(fault.empty()) << "its text does not fit: " << fault;
+    }
+    // A text in a group box keeps clear of the box's frame.
+    for (const Placed& group : controls) {
+        if (group.tmpl->kind != ControlKind::GroupBox) continue;
+        int innerRight = group.widget->x() + group.widget->contentsRect().right();
+        for (const Placed& inner : controls) {
+            if (&inner == &group || !Frames(group, inner)) continue;
+            int end = TextEnd(inner);
+            EXPECT_LE(end, innerRight - kFrameGap) << Describe(inner) << " ends at " << end << " px, within " << kFrameGap
+                                                   << " px of the frame of " << Describe(group) << " at " << innerRight;
+        }
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
