@@ -238,6 +238,15 @@ bool OnListCommand(Program& kiv, WindowHandle dialog, WParam id, LParam lParam) 
     return OnButtonsCommand(kiv, dialog, id);
 }
 
+// Enter on a line chosen in Edit and Delete presses Edit or Delete; elsewhere it presses the
+// default button as ever.
+bool OnListKey(Program& kiv, WindowHandle dialog, WParam key, LParam focus) {
+    if (Mode(kiv) != ModeEdit && Mode(kiv) != ModeDelete) return false;
+    if (!EnterOnSelectedLine(kiv.ui(), dialog, key, focus, kTicklerListBox)) return false;
+    OnTicklerLineChosen(kiv, dialog);
+    return OnButtonsCommand(kiv, dialog, kTicklerOk);
+}
+
 }  // namespace
 
 bool WEEKDAYPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wParam, LParam) {
@@ -268,6 +277,7 @@ bool LISTTICKLERSPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wPa
     switch (message) {
     case WM_INITDIALOG: return OnListInit(kiv, dialog);
     case WM_COMMAND: return OnListCommand(kiv, dialog, wParam, lParam);
+    case WM_KEYDOWN: return OnListKey(kiv, dialog, wParam, lParam);
     default: return false;
     }
 }
