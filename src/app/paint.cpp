@@ -64,12 +64,18 @@ void PaintHelpLine(Program& kiv, DeviceContext& dc) {
                     GrooveInterior(kiv.app.Layout.StatusLine));
 }
 
+// The room of a status line's label: eight characters of the interface font, or more when
+// "Computer" is wider in it, so that the label keeps clear of the bevel and the divider.
+int StatusLabelWidth(Program& kiv, DeviceContext& dc) {
+    return std::max(8 * kiv.app.SystemCharWidth, dc.GetTextExtent("Computer").cx);
+}
+
 void PaintComputerLine(Program& kiv, DeviceContext& dc) {
     const Rect& r = kiv.app.Layout.ComputerLine;
-    int x = r.left + 8 * kiv.app.SystemCharWidth + 10;
+    int label = StatusLabelWidth(kiv, dc);
+    int x = r.left + label + 10;
     DrawLabelledLine(kiv, dc, r, x);
-    DrawTextInPanel(kiv, dc, "Computer", 8,
-                    Rect{r.left + 10, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 2, r.bottom - 2},
+    DrawTextInPanel(kiv, dc, "Computer", 8, Rect{r.left + 10, r.top + 6, r.left + label + 2, r.bottom - 2},
                     kCentred | DT_NOCLIP, RaisedInterior(r));
     std::string state = kiv.timelog.ComputerState == 1 ? "Logged On" : "Logged Off";
     if (kiv.settings.Options.AutoComputerLogoff != 0) state += " (Auto)";
@@ -78,10 +84,10 @@ void PaintComputerLine(Program& kiv, DeviceContext& dc) {
 
 void PaintWorkLine(Program& kiv, DeviceContext& dc) {
     const Rect& r = kiv.app.Layout.WorkLine;
-    int x = r.left + 8 * kiv.app.SystemCharWidth + 10;
+    int label = StatusLabelWidth(kiv, dc);
+    int x = r.left + label + 10;
     DrawLabelledLine(kiv, dc, r, x);
-    DrawTextInPanel(kiv, dc, "Work", 4,
-                    Rect{r.left + 4, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 1, r.bottom - 2},
+    DrawTextInPanel(kiv, dc, "Work", 4, Rect{r.left + 4, r.top + 6, r.left + label + 1, r.bottom - 2},
                     kCentred | DT_NOCLIP, RaisedInterior(r));
     std::string client = LoggedOnClientName(kiv);
     if (kiv.settings.Options.AutoClientLogoff != 0) client += " (Auto)";
