@@ -349,7 +349,7 @@ std::string DayCellText(const DayCell& cell) {
 }
 
 std::string DayCellName(const DayCell& cell, int month) {
-    if (cell.day == 0) return "";
+    if (cell.day == 0) return "no day";
     std::string_view monthName = MonthNameOf(month);  // with its blank after it
     std::string name = std::to_string(cell.day);
     if (!monthName.empty()) name += " " + std::string(monthName.substr(0, monthName.size() - 1));

@@ -1,8 +1,8 @@
 """Walks Kiv's accessible tree as a screen reader sees it over AT-SPI, and uses Kiv through
 AT-SPI actions alone: answers the first start's questions, checks that every control shown
 has a role and a name and that the whole menu bar is there, then adds an event through the
-event dialogs (fields set, a category's radio button pressed, the buttons pressed) and
-finds it in the event file.
+event dialogs (fields set, a category's radio button pressed, the buttons pressed), finds it
+in the event file and on its day of the month calendar.
 
     atspi_walk.py DATA_DIR
 """
@@ -188,12 +188,38 @@ def add_event_by_atspi(app, main, data_dir):
             fail("the event added through AT-SPI is not in the event file")
 
 
+def check_calendar(app, main):
+    """The month calendar's cells say their day, today and their event."""
+    press(menu_item(main, "Show Event Calendar..."))
+    # Kiv asks for the month, then for the year (Ask For Month is on): one field is open.
+    for part, value in (("Month", "9"), ("Year", "1993")):
+        def asking():
+            window = top_window(app, "dialog", "Search Options")
+            field = control(window, "text", part) if window else None
+            return window if field is not None and field.getState().contains(pyatspi.STATE_ENABLED) else None
+        ask = wait_for("the question of the " + part.lower(), asking)
+        check_named(ask, "the question of the " + part.lower())
+        type_into(ask, part, value)
+        press_button(ask, "OK")
+    calendar = wait_for("the calendar", lambda: top_window(app, "dialog", "Next Month"))
+    check_named(calendar, "the calendar")
+    cells = [a.name for a in walk(calendar) if a.getRoleName() == "push button" and "September" in a.name]
+    for wanted in ("14 September, today, no event", "16 September, Birthday/Anniversary"):
+        if wanted not in cells:
+            fail(f"no calendar cell says {wanted!r} ({cells[:3]}...)")
+    if len(cells) != 30:
+        fail(f"{len(cells)} cells name a day of September")
+    press_button(calendar, "Quit")
+    wait_for("the calendar to close", lambda: None if top_window(app, "dialog") else True, 5)
+
+
 def main():
     data_dir = sys.argv[1]
     app = wait_for("Kiv on the accessibility bus", kiv, 30)
     answer_first_start(app)
     main_window = check_main_window(app)
     add_event_by_atspi(app, main_window, data_dir)
+    check_calendar(app, main_window)
     if failures:
         sys.exit(1)
     print("the accessible tree is complete and a dialog was completed through AT-SPI")

@@ -100,7 +100,7 @@ TEST(MonthNames, EachCellSaysItsDayTodayAndItsEvent) {
         {{20, true, 1, 0, CategoryNone}, 12, "20 December, today, no event"},
         {{25, true, 6, 3, CategoryMeeting}, 12, "25 December, today, Meeting/Appointment"},
         {{8, false, 3, 1, 77}, 12, "8 December, event"},
-        {{0, false, kEmptyCellWeekday, 0, CategoryNone}, 12, ""},
+        {{0, false, kEmptyCellWeekday, 0, CategoryNone}, 12, "no day"},
         {{7, false, 3, 0, CategoryNone}, 13, "7, no event"},
     };
     for (const Row& row : rows) EXPECT_EQ(DayCellName(row.cell, row.month), row.name);
