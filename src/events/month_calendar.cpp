@@ -115,11 +115,24 @@ void OnMonthDrawItem(Program& kiv, MonthCalendarState& state, WindowHandle dialo
     OpenDayListOf(kiv, cell, dialog);
 }
 
+// The cells come one after another in the template, Quit after the last.
+struct GridIndexes {
+    int firstCell;
+    int quit;
+};
+GridIndexes GridOf(Program& kiv, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    GridIndexes grid{-1, -1};
+    for (int k = 0; const ControlTemplate* c = ui.GetControlTemplate(dialog, k); ++k) {
+        if (c->kind == ControlKind::OwnerDraw && c->id == 0 && grid.firstCell < 0) grid.firstCell = k;
+        if (c->kind != ControlKind::OwnerDraw && c->id == kCalendarQuit) grid.quit = k;
+    }
+    return grid;
+}
+
 // Each day cell says what it shows, for screen readers: "5 January, Medical/Dental".
 void NameDayCells(Program& kiv, const MonthCalendarState& state, WindowHandle dialog, int month) {
-    int first = -1;
-    for (int k = 0; const ControlTemplate* c = kiv.ui().GetControlTemplate(dialog, k); ++k)
-        if (c->kind == ControlKind::OwnerDraw && c->id == 0) first = k;
+    int first = GridOf(kiv, dialog).firstCell;
     if (first < 0) return;
     for (int cell = 0; cell < kDayCellCount; ++cell)
         kiv.ui().SetDlgItemText(dialog, ControlRef::At(cell, first + cell),
@@ -173,21 +186,6 @@ int EntryCell(const MonthGrid& grid) {
         if (cell.day == 1 && first < 0) first = k;
     }
     return first < 0 ? 0 : first;
-}
-
-// The cells come one after another in the template, Quit after the last.
-struct GridIndexes {
-    int firstCell;
-    int quit;
-};
-GridIndexes GridOf(Program& kiv, WindowHandle dialog) {
-    Ui& ui = kiv.ui();
-    GridIndexes grid{-1, -1};
-    for (int k = 0; const ControlTemplate* c = ui.GetControlTemplate(dialog, k); ++k) {
-        if (c->kind == ControlKind::OwnerDraw && c->id == 0 && grid.firstCell < 0) grid.firstCell = k;
-        if (c->kind != ControlKind::OwnerDraw && c->id == kCalendarQuit) grid.quit = k;
-    }
-    return grid;
 }
 
 void FocusCell(Program& kiv, WindowHandle dialog, int cell) {
