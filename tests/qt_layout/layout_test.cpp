@@ -240,6 +240,20 @@ TEST_P(DialogLayout, OpensWholeCentredAndWideEnoughForItsCaption) {
     int caption = (tmpl.style & DS_CAPTION) ? top->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
     QRect whole(top->pos(), top->size().grownBy(QMargins(1, caption + 1, 1, 1)));
     if (!(tmpl.style & DS_CAPTION)) whole = top->geometry();
+    // Its picture is whole at the screen's scale: no quarter of it left empty.
+    QImage picture = qt::QtUi::Framed(top);
+    qreal scale = top->devicePixelRatioF();
+    EXPECT_GE(picture.width(), qRound(top->width() * scale));
+    EXPECT_GE(picture.height(), qRound(top->height() * scale));
+    QImage contents = top->grab().toImage();
+    // The contents end one frame's width (a pixel, scaled) before the picture's right and bottom
+    // (a dialog without a caption has no frame drawn around it).
+    int frame = (tmpl.style & DS_CAPTION) ? qRound(scale) : 0;
+    QPoint corner(contents.width() - 2, contents.height() - 2);
+    QPoint inPicture = corner +
+                       QPoint(picture.width() - contents.width() - frame, picture.height() - contents.height() - frame);
+    EXPECT_EQ(picture.pixelColor(inPicture), contents.pixelColor(corner))
+        << "the picture's bottom right is not the dialog's";
     // A dialog larger than the screen starts at its top left, so that its title bar is there.
     EXPECT_TRUE(area.contains(whole.topLeft())) << Describe(whole) << " starts off the screen's " << Describe(area);
     if (whole.width() <= area.width() && whole.height() <= area.height()) {

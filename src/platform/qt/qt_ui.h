@@ -79,6 +79,10 @@ public:
 
     // The widget of a window or dialog (for tests and screenshots); nullptr for none.
     QWidget* WidgetOf(WindowHandle window);
+    // The picture KIV_SCREENSHOTS saves of a top-level widget: its contents at the screen's
+    // scale, with the style's title bar and frame around them where no window manager drew
+    // them.
+    static QImage Framed(QWidget* widget);
     // Options handed to the print queue with every job ("job-hold-until=indefinite").
     void SetPrintJobOptions(std::vector<std::string> options) { lpOptions_ = std::move(options); }
     // The end of the session as the desktop asks for it (session manager, SIGTERM): every
@@ -207,7 +211,6 @@ private:
     void FireTimersUntil(long long until);
     void Screenshot(Window& window);
     void ScreenshotWidget(QWidget* widget, const std::string& name, int& counter);
-    static QImage Framed(QWidget* widget);
 
     // Dialogs and controls (qt_dialogs.cpp).
     const DialogTemplate* FindTemplate(std::string_view name) const;
