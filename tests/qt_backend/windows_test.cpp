@@ -10,6 +10,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QApplication>
 #include <QTextBrowser>
 
 #include "../support/temp_dir.h"
@@ -242,6 +246,31 @@ TEST_F(QtWindow, SigtermEndsTheSessionWhenTheProgramAgrees) {
     EXPECT_THAT(messages_, ElementsAre("queryendsession 0 0", "endsession 0 0", "queryendsession 0 0", "endsession 1 0"));
     // After the end of the session nothing more is shown.
     EXPECT_EQ(ui().DialogBox("DLG_TEST", window_, Recorder()), 0);
+}
+
+// A dialog opens centred on the main window when it is shown, on the screen when it is
+// hidden.
+TEST_F(QtWindow, ADialogOpensCentredOnTheMainWindowOrTheScreen) {
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "main window shown" : "main window hidden");
+        ui().ShowWindow(window_, shown ? ShowCommand::Show : ShowCommand::Hide);
+        Settle();
+        QPoint over = shown ? Main()->frameGeometry().center()
+                            : QApplication::primaryScreen()->availableGeometry().center();
+        QPoint centre;
+        ui().DialogBox("DLG_TEST", window_, [&](WindowHandle d, Msg m, WParam, LParam) {
+            if (m == WM_INITDIALOG) {
+                QTimer::singleShot(0, [&, d] {
+                    QWidget* dialog = qt_->WidgetOf(d);
+                    int caption = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+                    centre = QRect(dialog->pos(), dialog->size().grownBy(QMargins(1, caption + 1, 1, 1))).center();
+                    ui().EndDialog(d, 1);
+                });
+            }
+            return m == WM_INITDIALOG;
+        });
+        EXPECT_LE((centre - over).manhattanLength(), 2) << centre.x() << "," << centre.y();
+    }
 }
 
 TEST_F(QtWindow, AJumpOfTheClockIsATimeChangeForEveryTopLevelWindow) {
