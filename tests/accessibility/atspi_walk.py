@@ -154,6 +154,14 @@ def add_event_by_atspi(app, main, data_dir):
     press(menu_item(main, "Add Event..."))
     entry = wait_for("the event dialog", lambda: top_window(app, "dialog"))
     check_named(entry, "the event dialog")
+    # The group box "Notice" (a panel to AT-SPI) is the label of the field it frames.
+    group = next((a for a in walk(entry) if a.name == "Notice" and a.getRoleName() != "text"), None)
+    labelled = []
+    for relation in (group.getRelationSet() if group else []):
+        if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR:
+            labelled += [relation.getTarget(i).getRoleName() for i in range(relation.getNTargets())]
+    if "text" not in labelled:
+        fail(f"the group box 'Notice' labels {labelled}, not its field")
     for name, text in (("Month", "9"), ("Day", "16"), ("Year", "93"), ("Early Notice", "3"),
                        ("Notice", "Read by a screen reader")):
         type_into(entry, name, text)

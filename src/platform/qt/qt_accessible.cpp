@@ -166,13 +166,14 @@ public:
         return QAccessibleWidget::text(t);
     }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+        // Each pair says how the other relates to the group box: it is labelled by it.
         QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found = QAccessibleWidget::relations(match);
-        if (!(match & QAccessible::Label) || !widget()->parentWidget()) return found;
+        if (!(match & QAccessible::Labelled) || !widget()->parentWidget()) return found;
         QRect frame = widget()->geometry();
         for (QWidget* sibling : widget()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (sibling == widget() || sibling->isHidden() || !frame.contains(sibling->geometry())) continue;
             if (QAccessibleInterface* framed = QAccessible::queryAccessibleInterface(sibling))
-                found.append({framed, QAccessible::Label});
+                found.append({framed, QAccessible::Labelled});
         }
         return found;
     }
