@@ -101,8 +101,31 @@ EditField::EditField(ControlHost& host, int index, bool upperCase, bool digitsOn
     connect(this, &QLineEdit::textChanged, this, [this, tell](const QString& text) {
         lastText_ = text;
         if (byProgram_) return;
-        QTimer::singleShot(0, this, [this, tell] { tell(this->text()); });
+        QTimer::singleShot(0, this, [this, tell] {
+            QString now = this->text();
+            if (now == toldText_) return;
+            // Such text passed no filter: the field keeps of it what typing would have kept.
+            QString kept = Kept(now);
+            if (kept != now) {
+                byProgram_ = true;
+                setText(kept);
+                byProgram_ = false;
+                lastText_ = kept;
+            }
+            tell(kept);
+        });
     });
+}
+
+QString EditField::Kept(const QString& text) const {
+    QString kept;
+    for (QChar c : text) {
+        if (!FitsAnsi(QString(c))) continue;
+        if (digitsOnly_ && (c < u'0' || c > u'9')) continue;
+        kept += upperCase_ ? c.toUpper() : c;
+    }
+    kept.truncate(limit_);
+    return kept;
 }
 
 void EditField::SetProgramText(const QString& text) {

@@ -94,6 +94,10 @@ private:
     };
     friend class Filter;
 
+    // What the field keeps of a text: the characters Windows-1252 has (digits only, letters
+    // in upper case, when the field says so), up to the limit.
+    QString Kept(const QString& text) const;
+
     int limit_ = 30000;
     bool upperCase_;
     bool digitsOnly_;
