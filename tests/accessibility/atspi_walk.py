@@ -133,8 +133,8 @@ def check_main_window(app):
     time.sleep(0.5)
     check_named(main, "the main window")
     texts = [a.name for a in walk(main) if a.getRoleName() == "label" and showing(a)]
-    for wanted in ("September 1993", "8:00 AM", "Tuesday"):
-        if not any(wanted in t for t in texts):
+    for wanted in ("Calendar of September 1993", "Tuesday, 14 September 1993", "109 days until 1994", "8:00 AM"):
+        if wanted not in texts:
             fail(f"the main window does not say {wanted!r} (it says {texts})")
     bars = [a for a in walk(main) if a.getRoleName() == "menu bar"]
     items = [i.name for i in children(bars[0])] if bars else []

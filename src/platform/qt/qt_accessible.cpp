@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -89,15 +90,31 @@ public:
 private:
     ClientArea* Area() const { return static_cast<ClientArea*>(widget()); }
 
-    // The items are made anew whenever the painted texts changed.
+    // What a screen reader reads, in reading order: each named area, and each painted text
+    // that lies in none of them.
+    std::vector<PaintedText> Readable() const {
+        std::vector<PaintedText> readable = Area()->Named();
+        for (const PaintedText& text : Area()->Painted()) {
+            if (text.text.trimmed().isEmpty()) continue;
+            bool named = std::any_of(Area()->Named().begin(), Area()->Named().end(),
+                                     [&](const PaintedText& area) { return area.rect.contains(text.rect.center()); });
+            if (!named) readable.push_back(text);
+        }
+        std::sort(readable.begin(), readable.end(), [](const PaintedText& a, const PaintedText& b) {
+            return std::pair(a.rect.top(), a.rect.left()) < std::pair(b.rect.top(), b.rect.left());
+        });
+        return readable;
+    }
+
+    // The items are made anew whenever what is read changed.
     void Refresh() const {
+        std::vector<PaintedText> readable = Readable();
         std::vector<QString> now;
-        for (const PaintedText& text : Area()->Painted()) now.push_back(text.text + QString::number(text.rect.x()));
+        for (const PaintedText& text : readable) now.push_back(text.text + QString::number(text.rect.x()));
         if (now == shown_) return;
         Forget();
-        for (const PaintedText& text : Area()->Painted())
-            if (!text.text.trimmed().isEmpty())
-                items_.push_back(QAccessible::registerAccessibleInterface(new PaintedTextItem(Area(), text)));
+        for (const PaintedText& text : readable)
+            items_.push_back(QAccessible::registerAccessibleInterface(new PaintedTextItem(Area(), text)));
         shown_ = std::move(now);
     }
     void Forget() const {

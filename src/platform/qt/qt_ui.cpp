@@ -298,6 +298,11 @@ Rect QtUi::WindowPlace(const WindowModel& model) {
     return window.outer;
 }
 
+void QtUi::AreaNamed(WindowModel& model, const Rect& area, const std::string& words) {
+    auto& window = static_cast<Window&>(model);
+    if (window.main) window.main->Client()->NameArea(ToQRect(area), ToQt(words));
+}
+
 void QtUi::TitleChanged(WindowModel& model) {
     auto& window = static_cast<Window&>(model);
     if (window.widget) window.widget->setWindowTitle(ToQt(window.title));

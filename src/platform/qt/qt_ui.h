@@ -184,6 +184,7 @@ private:
     void InvalidateClient(WindowModel& window) override;
     void WindowResized(WindowModel& window) override;
     void TitleChanged(WindowModel& window) override;
+    void AreaNamed(WindowModel& window, const Rect& area, const std::string& words) override;
     void EnabledChanged(WindowModel& window, bool wasEnabled) override;
     Rect WindowPlace(const WindowModel& window) override;
     int SystemMetricOf(SystemMetric metric) override;

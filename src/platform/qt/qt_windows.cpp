@@ -40,6 +40,11 @@ void ClientArea::NotePainted(const QRect& region, std::vector<PaintedText> texts
     });
 }
 
+void ClientArea::NameArea(const QRect& area, const QString& words) {
+    std::erase_if(named_, [&](const PaintedText& old) { return old.rect == area; });
+    if (!words.isEmpty()) named_.push_back({area, words});
+}
+
 void ClientArea::paintEvent(QPaintEvent* event) {
     if (!paint_) return;
     QPainter painter(this);

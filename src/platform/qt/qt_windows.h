@@ -37,6 +37,10 @@ public:
     // replaces those that lay inside it.
     const std::vector<PaintedText>& Painted() const { return painted_; }
     void NotePainted(const QRect& region, std::vector<PaintedText> texts);
+    // The areas the procedure named, which screen readers read in place of the texts
+    // painted inside them.
+    const std::vector<PaintedText>& Named() const { return named_; }
+    void NameArea(const QRect& area, const QString& words);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +48,7 @@ protected:
 private:
     std::function<void(QPainter&, const QRegion&)> paint_;
     std::vector<PaintedText> painted_;
+    std::vector<PaintedText> named_;
 };
 
 class MainWidget : public QWidget {

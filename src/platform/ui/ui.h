@@ -282,6 +282,12 @@ public:
     virtual bool DeleteBrush(BrushHandle brush) = 0;
     virtual bool DeleteFont(FontHandle font) = 0;
 
+    // ---- Screen readers -----------------------------------------------------------------
+    // What an area of the window's client shows, in words ("Tuesday, 14 September 1993"):
+    // screen readers read it in place of the texts painted inside it. Naming the area again
+    // replaces its words.
+    virtual void NameArea(WindowHandle /*window*/, const Rect& /*area*/, const std::string& /*words*/) {}
+
     // ---- Printer ----------------------------------------------------------------------
     // A context for a print job on the printer (driver, device name, port), as the desktop
     // profile's [windows] device "NAME,driver,port" names it; nullptr when there is none.
