@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "ical/ical_exchange.h"
-#include "store/calendar.h"
 
 namespace kiv {
 namespace {
@@ -86,46 +85,45 @@ bool SameOpenParts(const EventRecord& a, const EventRecord& b) {
     return (a.month < 1) == (b.month < 1) && (a.day < 1) == (b.day < 1) && (a.year < 1) == (b.year < 1);
 }
 
-int MonthLength(int month, int year) {
-    return month == 2 ? (IsGregorianLeapYear(year) ? 29 : 28) : PlainMonthLength(month);
+// Days from one date to another (their times of day left out).
+int DaysBetween(icaltimetype from, icaltimetype to) {
+    from.is_date = to.is_date = 1;
+    from.zone = to.zone = icaltimezone_get_utc_timezone();
+    return static_cast<int>((icaltime_as_timet(to) - icaltime_as_timet(from)) / 86400);
 }
 
-// The new start date: Kiv's, except that a year open before and after keeps the object's
-// own first year (a birthday since 1985 stays one).
-void MoveStart(icalcomponent* event, icalcomponent* kivs, const EventRecord& agreed, const EventRecord& changed) {
-    icaltimetype start = icalcomponent_get_dtstart(event);
+// The start moves by as many days as Kiv's date moved: its time of day and zone stay, and
+// so does its own first year when the year was open before and after (a birthday since 1985
+// stays one). The day Kiv shows is the object's local date, so moving by the difference, not
+// to Kiv's date, keeps an event late in the evening in another zone on the day Kiv shows.
+// DTEND moves with the start: the event keeps its length.
+void MoveStart(icalcomponent* event, icalcomponent* kivs, icalcomponent* old) {
     icaltimetype wanted = icalcomponent_get_dtstart(kivs);
+    icaltimetype was = old ? icalcomponent_get_dtstart(old) : icaltime_null_time();
+    icaltimetype start = icalcomponent_get_dtstart(event);
     if (icaltime_is_null_time(wanted)) return;
-    int year = wanted.year;
-    if (agreed.year < 1 && changed.year < 1 && !icaltime_is_null_time(start) && start.year >= 1 &&
-        wanted.day <= MonthLength(wanted.month, start.year))
-        year = start.year;
-    if (icaltime_is_null_time(start)) {
-        start = wanted;
-    } else {
-        icaltimetype old = start;
-        start.year = year, start.month = wanted.month, start.day = wanted.day;
-        // DTEND moves with the start: the event keeps its length.
-        if (icalproperty* endProperty = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
-            icaltimetype end = icalproperty_get_dtend(endProperty);
-            icaldurationtype length = icaltime_subtract(end, old);
-            icaltimetype moved = icaltime_add(start, length);
-            moved.zone = end.zone;
-            icalproperty_set_dtend(endProperty, moved);
-        }
-    }
     icalproperty* startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
-    if (startProperty) icalproperty_set_dtstart(startProperty, start);
-    else icalcomponent_add_property(event, icalproperty_new_dtstart(start));
+    if (icaltime_is_null_time(start) || icaltime_is_null_time(was) || !startProperty) {
+        if (startProperty) icalproperty_set_dtstart(startProperty, wanted);
+        else icalcomponent_add_property(event, icalproperty_new_dtstart(wanted));
+        return;
+    }
+    int days = DaysBetween(was, wanted);
+    icaltimetype moved = start;
+    icaltime_adjust(&moved, days, 0, 0, 0);
+    icalproperty_set_dtstart(startProperty, moved);
+    if (icalproperty* endProperty = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+        icaltimetype end = icalproperty_get_dtend(endProperty);
+        icaltime_adjust(&end, days, 0, 0, 0);
+        icalproperty_set_dtend(endProperty, end);
+    }
 }
 
-void ChangeDate(icalcomponent* event, icalcomponent* kivs, const EventRecord& agreed, const EventRecord& changed,
-                const std::string& stampUtc) {
-    MoveStart(event, kivs, agreed, changed);
+void ChangeDate(icalcomponent* event, icalcomponent* kivs, icalcomponent* old, const EventRecord& agreed,
+                const EventRecord& changed) {
+    MoveStart(event, kivs, old);
     // The object's rule is replaced when it is Kiv's form of the old date, or when the date's
     // open parts changed; another calendar's rule that Kiv could not hold stays.
-    Component oldCalendar = Rendered(agreed, stampUtc);
-    icalcomponent* old = MainEvent(oldCalendar.get());
     bool kivsForm = old && RuleText(old) == RuleText(event);
     if (kivsForm || !SameOpenParts(agreed, changed)) TakeProperties(event, kivs, ICAL_RRULE_PROPERTY);
 }
@@ -224,7 +222,7 @@ std::optional<std::string> UpdatedCalendarObject(std::string_view text, const Ev
     icalcomponent* old = MainEvent(oldCalendar.get());
     if (agreed.notice != changed.notice) TakeProperties(event, kivs, ICAL_SUMMARY_PROPERTY);
     if (agreed.month != changed.month || agreed.day != changed.day || agreed.year != changed.year)
-        ChangeDate(event, kivs, agreed, changed, stampUtc);
+        ChangeDate(event, kivs, old, agreed, changed);
     if (agreed.earlyDays != changed.earlyDays) ChangeAlarms(event, kivs);
     if (agreed.category != changed.category) ChangeCategory(event, kivs, old);
     if (agreed.priority != changed.priority) TakeProperties(event, kivs, ICAL_PRIORITY_PROPERTY);

@@ -70,6 +70,22 @@ TEST(CalendarObject, ANewDateMovesTheStartAndEndAndKeepsTheTimeAndAForeignRule) 
     EXPECT_TRUE(Has(*text, "SUMMARY:Team call\r\n"));
 }
 
+TEST(CalendarObject, ANewDateOfAnEventLateInTheEveningElsewhereIsTheDayKivShows) {
+    // 23:30 UTC is half past midnight in Berlin: Kiv shows the 11th, and moving it to the
+    // 12th moves the object by one day.
+    testing::LocalZone berlin("Europe/Berlin");
+    const std::string late =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:late\r\n"
+        "DTSTAMP:20261201T000000Z\r\nDTSTART:20270110T233000Z\r\nSUMMARY:Late call\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    EventRecord agreed = *ReadCalendarObject(late).event, changed = agreed;
+    ASSERT_EQ(agreed.day, 11);
+    changed.day = 12;
+    auto text = UpdatedCalendarObject(late, agreed, changed, "20270101T120000Z");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(Has(*text, "DTSTART:20270111T233000Z")) << *text;
+    EXPECT_EQ(ReadCalendarObject(*text).event->day, 12);
+}
+
 TEST(CalendarObject, KivsOwnEventChangesItsRuleWithItsOpenParts) {
     EventRecord birthday;
     ClearEvent(birthday);
