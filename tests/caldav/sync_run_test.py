@@ -349,7 +349,17 @@ class Failures(SyncCase):
             f.write(ini.replace(str(self.server.port), str(free_port())))
         err = self.sync(expect=1)
         self.assertIn("kiv sync: the server is not reachable: ", err)
+        # The server itself stopped, then back: the next sync does what was left.
+        with open(self.kiv.ini, "w") as f:
+            f.write(ini)
+        self.server.stop()
+        try:
+            err = self.sync(expect=1)
+            self.assertIn("kiv sync: the server is not reachable: ", err)
+        finally:
+            self.server.start()
         self.assertEqual(self.notices(), ["Kept"])
+        self.assertIn(counts(1, 0, 0, 0, 0, 0, 0), self.sync())
 
     def test_the_password_is_never_written_or_shown(self):
         proxy = ForwardingProxy(self.server.port)
