@@ -400,9 +400,14 @@ class Https(SyncCase):
         self.assertEqual(code, 1, err)
         self.assertIn("the server is not reachable: ", err)
         self.assertIn("certificate", err)
-        code, _, err = self.kiv.run("sync", "--setup", self.url, "--user", USER, "--password-command",
-                                    "cat " + self.kiv.password_file, "--ca-file", self.server.certificate)
+        # The CA file named from the folder the command is given in.
+        folder, name = os.path.split(self.server.certificate)
+        done = subprocess.run(self.kiv.argv("sync", "--setup", self.url, "--user", USER, "--password-command",
+                                            "cat " + self.kiv.password_file, "--ca-file", name),
+                              env=self.kiv.env(), cwd=folder, capture_output=True, text=True, timeout=60)
+        code, err = done.returncode, done.stderr
         self.assertEqual(code, 0, err)
+        self.assertIn("CAFile=" + self.server.certificate, open(self.kiv.ini).read())
         self.assertNotIn("warning", err)
         self.kiv.add("Over TLS", month=5, day=2, year=2027)
         self.assertIn(counts(1, 0, 0, 0, 0, 0, 0), self.sync())

@@ -29,7 +29,13 @@ int RunSyncVerb(VerbContext& c, std::span<const std::string> arguments) {
     given.url = *setup;
     if (const std::string* user = args.Value("user")) given.user = *user;
     if (const std::string* command = args.Value("password-command")) given.passwordCommand = *command;
-    if (const std::string* ca = args.Value("ca-file")) given.caFile = *ca;
+    // The CA file is named from the folder the command was given in, and kept by its whole
+    // path: a sync runs in the data folder.
+    if (const std::string* ca = args.Value("ca-file")) {
+        given.caFile = *ca;
+        if (!ca->empty() && ca->front() != '/' && !c.callerFolder.empty()) given.caFile = c.callerFolder + "/" + *ca;
+        if (!c.callerFiles.Exists(*ca)) return c.Refuse("sync", "there is no CA file " + *ca);
+    }
     return SetUpSync(c.kiv, given, c.err);
 }
 

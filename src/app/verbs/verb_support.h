@@ -46,6 +46,8 @@ struct VerbContext {
     std::string dataFolder;
     // Asks the user a yes-or-no question; std::nullopt when there is no one to ask.
     std::function<std::optional<bool>(const std::string& question)> ask;
+    // The folder the command was given in, absolute ("" when unknown): what callerFiles reach.
+    std::string callerFolder;
 
     int Refuse(std::string_view verb, const std::string& why);
     int Fail(std::string_view verb, const std::string& why);

@@ -95,7 +95,7 @@ int RunVerb(Program& kiv, std::string_view verb, std::span<const std::string> ar
     LoadOptions(kiv);
     ReadLocaleFormats(kiv);
     std::unique_ptr<Files> callerFiles = MakePosixFiles(callerFolder);
-    VerbContext c{kiv, *callerFiles, out, err, ShownFolder(dataFolder), AskOnTerminal};
+    VerbContext c{kiv, *callerFiles, out, err, ShownFolder(dataFolder), AskOnTerminal, callerFolder};
     for (const VerbRow& row : kVerbRows) {
         if (row.name != verb) continue;
         for (const std::string& argument : arguments) {
