@@ -421,9 +421,9 @@ class SecretService(SyncCase):
     def start_bus(self):
         config = os.path.join(self.kiv.folder, "bus.conf")
         with open(config, "w") as f:
-            f.write('<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><policy context="default">'
-                    '<allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/>'
-                    "</policy></busconfig>")
+            f.write(f"<busconfig><type>session</type><listen>unix:tmpdir={self.kiv.folder}</listen>"
+                    '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+                    '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>')
         bus = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.addCleanup(lambda: (bus.terminate(), bus.wait()))
