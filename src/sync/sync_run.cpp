@@ -294,8 +294,12 @@ bool SyncRun::NoteNewObjectsAhead(const SyncState& reconciled, LocalSide& here) 
     }
     std::unique_ptr<FolderLock> lock = kiv_.files().LockFolder();
     Files& files = kiv_.files();
-    if (!lock || EventFileIdentity(files) != here.identity || SyncStateFileText(files) != here.stateText) {
-        Report("the event file changed while the sync read it; nothing was synced, the next sync tries again");
+    if (!lock) {
+        Report("the data folder is busy (another copy of Kiv is writing it); nothing was synced");
+        return false;
+    }
+    if (EventFileIdentity(files) != here.identity || SyncStateFileText(files) != here.stateText) {
+        Report("another copy of Kiv changed the event file or the sync state meanwhile; nothing was synced");
         return false;
     }
     if (!WriteSyncState(files, ahead)) {
@@ -464,7 +468,8 @@ int SyncRun::ApplyHere(const LocalSide& before) {
     }
     Files& files = kiv_.files();
     if (EventFileIdentity(files) != before.identity || SyncStateFileText(files) != before.stateText) {
-        Report("the event file was rewritten during the sync; the next sync completes this one");
+        Report(
+            "another copy of Kiv changed the event file or the sync state during the sync; the next sync completes this one");
         AbandonStepsHere();
         return kFailed;
     }
