@@ -575,8 +575,6 @@ SyncSettings ReadSyncSettings(Program& kiv) {
     return s;
 }
 
-bool SyncIsSetUp(Program& kiv) { return !ReadSyncSettings(kiv).url.empty(); }
-
 namespace {
 
 // Plain HTTP sends the password readably: fine on this computer, worth a word elsewhere.

@@ -17,7 +17,6 @@ struct SyncSettings {
 };
 
 SyncSettings ReadSyncSettings(Program& kiv);
-bool SyncIsSetUp(Program& kiv);
 
 struct SyncRunOptions {
     bool dryRun = false;
