@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/menu_state.h"
 #include "app/program.h"
 #include "platform/ui/ui.h"
 #include "resources/menu_commands.h"
@@ -18,7 +17,7 @@ void TellFailure(Program& kiv, WindowHandle owner, const std::string& text) {
 }  // namespace
 
 void RefreshJobMenu(Program& kiv, WindowHandle mainWindow) {
-    UpdateMenuState(kiv, mainWindow, kiv.settings.Options.Task);
+    kiv.ui().SendMessage(mainWindow, WM_COMMAND, CmdRefreshMenu, 0);
 }
 
 void RefreshComputerLine(Program& kiv, WindowHandle mainWindow) {
