@@ -1,13 +1,14 @@
 #include "app/program.h"
 
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 
 namespace kiv {
 
 namespace {
 
 void TellOutOfMemory(Ui& ui, WindowHandle owner) {
-    ui.MessageBox(owner, "It Appears You Ran Out Of Memory", "Date Kiv", MbIcon::Exclamation, MbButtons::Ok);
+    ui.MessageBox(owner, "It Appears You Ran Out Of Memory", kKivCaption, MbIcon::Exclamation, MbButtons::Ok);
 }
 
 }  // namespace

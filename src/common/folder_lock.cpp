@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 
 namespace kiv {
 
@@ -12,8 +13,8 @@ std::unique_ptr<FolderLock> LockDataFolder(Program& kiv, WindowHandle owner, con
 }
 
 void ReportFolderBusy(Program& kiv, WindowHandle owner, const std::string& notDoneText) {
-    kiv.ui().MessageBox(owner, std::string(kFolderBusyText) + "\r\n" + notDoneText, kFolderLockCaption,
-                        MbIcon::Exclamation, MbButtons::Ok);
+    kiv.ui().MessageBox(owner, std::string(kFolderBusyText) + "\r\n" + notDoneText, kKivCaption, MbIcon::Exclamation,
+                        MbButtons::Ok);
 }
 
 }  // namespace kiv

@@ -6,6 +6,7 @@
 #include "events/show_event_dialog.h"
 #include "events/todays_check.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 #include "store/event_file.h"
 #include "store/event_list.h"
 
@@ -28,7 +29,7 @@ bool FillDueLines(Program& kiv, DueListState& state, WindowHandle dialog) {
         state.shown.Keep(c, kiv.store.CurrentEvent);
         int line = ui.ListAddString(dialog, kDueListBox, FormatDueLine(kiv, kiv.store.CurrentEvent));
         if (line == LB_ERRSPACE) {
-            ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
+            ui.MessageBox(dialog, "Out Of Memory", kKivCaption, MbIcon::Stop, MbButtons::Ok);
             return false;
         }
         ui.ListSetItemData(dialog, kDueListBox, line, c);

@@ -7,6 +7,7 @@
 #include "events/event_format.h"
 #include "events/show_event_dialog.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 #include "store/due_rules.h"
 #include "store/event_file.h"
 #include "store/event_list.h"
@@ -59,7 +60,7 @@ bool FillEventLines(Program& kiv, EventListDialogState& state, EventScan& record
         if (state.mode != ModeViewSaved) state.shown.Keep(n, kiv.store.CurrentEvent);
         int line = ui.ListAddString(dialog, kEventListBox, FormatEventLine(kiv, n, kiv.store.CurrentEvent));
         if (line == LB_ERRSPACE) {
-            ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
+            ui.MessageBox(dialog, "Out Of Memory", kKivCaption, MbIcon::Stop, MbButtons::Ok);
             return false;
         }
         ui.ListSetItemData(dialog, kEventListBox, line, n);

@@ -3,6 +3,7 @@
 #include "events/event_changes.h"
 #include "events/event_format.h"
 #include "events/show_event_dialog.h"
+#include "resources/caption.h"
 #include "store/due_rules.h"
 #include "store/event_file.h"
 #include "store/event_list.h"
@@ -49,7 +50,7 @@ DueScan CollectDueEventsOn(Program& kiv, const Date& today, std::vector<std::pai
 
 void ReportNoEventsFound(Program& kiv, WindowHandle owner) {
     if (kiv.settings.Options.Notice == 0) return;
-    kiv.ui().MessageBox(owner, "No Events Were Located For\r\n" + FormatToday(kiv), "Date Kiv", MbIcon::Information,
+    kiv.ui().MessageBox(owner, "No Events Were Located For\r\n" + FormatToday(kiv), kKivCaption, MbIcon::Information,
                         MbButtons::Ok);
 }
 

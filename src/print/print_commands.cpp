@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "print/print_job.h"
 #include "print/print_lines.h"
+#include "resources/caption.h"
 #include "store/calendar.h"
 #include "store/due_rules.h"
 #include "store/event_file.h"
@@ -186,7 +187,7 @@ void PrintTodaysEvents(Program& kiv, WindowHandle mainWindow) {
     if (complete && sheet.found) PrintJob(kiv, kiv.app.InstanceHandle, mainWindow, PrintKindToday);
     FreePrintLines(kiv);
     if (complete && !sheet.found && kiv.settings.Options.Notice != 0)
-        ui.MessageBox(mainWindow, "There Were No Events Or Ticklers To Print", "Date Kiv", MbIcon::Exclamation,
+        ui.MessageBox(mainWindow, "There Were No Events Or Ticklers To Print", kKivCaption, MbIcon::Exclamation,
                       MbButtons::Ok);
 }
 

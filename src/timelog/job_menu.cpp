@@ -1,3 +1,4 @@
+#include "resources/caption.h"
 #include "timelog/job_menu.h"
 
 #include <string>
@@ -11,7 +12,7 @@ namespace kiv {
 namespace {
 
 void TellFailure(Program& kiv, WindowHandle owner, const std::string& text) {
-    kiv.ui().MessageBox(owner, text, "Date Kiv", MbIcon::Exclamation, MbButtons::Ok);
+    kiv.ui().MessageBox(owner, text, kKivCaption, MbIcon::Exclamation, MbButtons::Ok);
 }
 
 }  // namespace
