@@ -33,24 +33,7 @@ public:
     };
     Window& At(WindowHandle handle) { return static_cast<Window&>(*FindModel(handle)); }
 
-    // The dialog manager's keys over the model, as a backend reports a key.
-    struct Keys {
-        TestDriver& ui;
-        Window& dialog;
-        int Count() const { return static_cast<int>(dialog.controls.size()); }
-        const ControlTemplate& Template(int i) const { return *dialog.controls[static_cast<std::size_t>(i)].tmpl; }
-        const std::string& Text(int i) const { return dialog.controls[static_cast<std::size_t>(i)].text; }
-        bool Enabled(int i) const { return dialog.controls[static_cast<std::size_t>(i)].enabled; }
-        bool Visible(int i) const { return dialog.controls[static_cast<std::size_t>(i)].visible; }
-        int Focus() const { return dialog.focus; }
-        void SetFocus(int i) { ui.FocusControlIn(dialog.handle, i); }
-        bool Alive() const { return dialog.alive; }
-        void Command(int id, int index, std::uint16_t code) {
-            ui.SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
-        }
-        void Beep() { ui.Beep(); }
-    };
-    Keys KeysOf(WindowHandle dialog) { return {*this, At(dialog)}; }
+    using WindowManager::KeysOf;
     void FocusControlIn(WindowHandle dialog, int index) override { At(dialog).focus = index; }
 
 private:
@@ -185,7 +168,7 @@ TEST(WindowManagerOnATestDriver, TheDialogKeysActOnTheModel) {
         if (m == WM_COMMAND) commands.push_back(std::to_string(w) + "@" + std::to_string(CommandControlIndex(l)));
         return m == WM_INITDIALOG;
     });
-    TestDriver::Keys keys = ui.KeysOf(d);
+    auto keys = ui.KeysOf(d);
     PressEnter(keys);                                   // the default button, OK
     PressEscape(keys);                                  // Cancel
     ui.FocusControlIn(d, 2);                            // "First"

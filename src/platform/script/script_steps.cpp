@@ -87,32 +87,12 @@ void ScriptUi::SelectLine(WindowHandle handle, int index, int line) {
     if (list.tmpl->flags & CF_NOTIFY) SendCommand(*Find(handle), index, LBN_SELCHANGE);
 }
 
-// The script backend's dialog as the dialog manager's keys see it.
-struct ScriptUi::KeyView {
-    ScriptUi& ui;
-    Window& dialog;
-
-    const Control& At(int index) const { return dialog.controls[static_cast<std::size_t>(index)]; }
-    int Count() const { return static_cast<int>(dialog.controls.size()); }
-    const ControlTemplate& Template(int index) const { return *At(index).tmpl; }
-    const std::string& Text(int index) const { return At(index).text; }
-    bool Enabled(int index) const { return At(index).enabled; }
-    bool Visible(int index) const { return At(index).visible; }
-    int Focus() const { return dialog.focus; }
-    void SetFocus(int index) { ui.MoveFocus(dialog, index); }
-    bool Alive() const { return dialog.alive; }
-    void Command(int id, int index, std::uint16_t code) {
-        ui.SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
-    }
-    void Beep() { ui.Beep(); }
-};
-
 void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
-    KeyView dialog{*this, *Find(handle)};
+    ModelKeys dialog = KeysOf(handle);
     if (word == "enter") PressEnter(dialog);
     else if (word == "escape") PressEscape(dialog);
     else if (word == "tab") PressTab(dialog, 1);
-    else StepArrow(dialog.dialog, word == "down" ? 1 : -1);
+    else StepArrow(*Find(handle), word == "down" ? 1 : -1);
 }
 
 // Up and down: a list box moves its selection one line (the user's change, so it notifies);
@@ -127,7 +107,7 @@ void ScriptUi::StepArrow(Window& dialog, int direction) {
         if (focused.tmpl->flags & CF_NOTIFY) SendCommand(dialog, focused.index, LBN_SELCHANGE);
         return;
     }
-    KeyView view{*this, dialog};
+    ModelKeys view = KeysOf(dialog.handle);
     MoveInGroup(view, direction);
 }
 
