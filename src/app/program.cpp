@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "platform/profile.h"
 #include "platform/ui/ui.h"
 #include "resources/caption.h"
 
@@ -12,6 +13,14 @@ void TellOutOfMemory(Ui& ui, WindowHandle owner) {
 }
 
 }  // namespace
+
+void WireProgram(Program& kiv, const ProgramParts& parts, std::unique_ptr<Profile>& desktopProfile) {
+    kiv.platform.desktopProfile = nullptr;
+    desktopProfile = parts.ui->OpenDesktopProfile();
+    if (!desktopProfile) desktopProfile = MakeDesktopProfile();
+    kiv.platform = Platform{parts.files, parts.privateProfile, desktopProfile.get(), parts.clock,
+                            parts.ui,    parts.systemDate};
+}
 
 Program::operator Store() {
     return Store(platform.files, platform.clock, store, settings.Options.SortByDate != 0,
