@@ -13,7 +13,8 @@ std::unique_ptr<FolderLock> LockDataFolder(Program& kiv, WindowHandle owner, con
 }
 
 void ReportFolderBusy(Program& kiv, WindowHandle owner, const std::string& notDoneText) {
-    kiv.ui().MessageBox(owner, std::string(kFolderBusyText) + "\r\n" + notDoneText, kKivCaption, MbIcon::Exclamation,
+    const char* reason = kiv.files().FolderWritable() ? kFolderBusyText : kFolderReadOnlyText;
+    kiv.ui().MessageBox(owner, std::string(reason) + "\r\n" + notDoneText, kKivCaption, MbIcon::Exclamation,
                         MbButtons::Ok);
 }
 

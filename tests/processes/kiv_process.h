@@ -28,6 +28,7 @@ public:
         std::string program = std::string(KIV_BINARY_DIR) + "/kiv";
         std::vector<std::string> environment = options.environment;
         environment.push_back("HOME=" + dir.File("home"));
+        environment.push_back("KIV_DATA_DIR=" + dir.path().string());
         environment.push_back("XDG_CONFIG_HOME=" + dir.File("config"));
         environment.push_back("XDG_RUNTIME_DIR=" + dir.path().string());
         environment.push_back("QT_QPA_PLATFORM=offscreen");
