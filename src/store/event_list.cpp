@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "store/event_file.h"
 #include "store/store_state.h"
 
 namespace kiv {
@@ -139,6 +140,14 @@ std::int32_t NextListedEvent(Store store) {
     ++list.cursor;
     if (list.cursor >= list.entries.size()) list.cursor = kNoCursor;
     return recordNumber;
+}
+
+bool ForEachListedEvent(Store store, EventScan& scan, const std::function<bool(std::int32_t, const EventRecord&)>& take) {
+    for (std::int32_t n = NextListedEvent(store); n != -1; n = NextListedEvent(store)) {
+        if (scan.Read(n) != 1) continue;
+        if (!take(n, store.state().CurrentEvent)) return false;
+    }
+    return true;
 }
 
 void FreeEventList(Store store) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "store/store.h"
 
 namespace kiv {
+
+class EventScan;
+struct EventRecord;
 
 struct EventListEntry {
     std::int32_t recordNumber = 0;
@@ -65,6 +69,12 @@ std::int32_t NextListedEvent(Store store);
 
 // Releases every entry and makes the list empty.
 void FreeEventList(Store store);
+
+// Each listed event in list order, with its record as `scan` reads it (one read of the
+// file the list was collected from, so that another copy of Kiv compressing the file
+// meanwhile cannot make a number name another record): take(n, record) for each record that
+// reads whole, the others passed over. False as soon as take gives false.
+bool ForEachListedEvent(Store store, EventScan& scan, const std::function<bool(std::int32_t, const EventRecord&)>& take);
 
 // Appends a copy of the text to PrintLines and counts it in PrintLineCount. 1 when added;
 // 0 when there is no room, after telling the user in a box owned by `owner`
