@@ -109,9 +109,8 @@ bool AddTodaysSection(Program& kiv, WindowHandle owner, const Date& today, Sheet
     return true;
 }
 
-bool ListPendingEvents(Program& kiv, const Date& today) {
+bool ListPendingEvents(Program& kiv, EventScan& records, const Date& today) {
     ResetEventList(kiv);
-    EventScan records(kiv, EventFileKind::Events, 1);
     for (std::int32_t n; records.Next(n);) {
         if (kiv.store.CurrentEvent.inUse == 0) continue;
         if (CheckEventDueOn(kiv.store, kiv.store.CurrentEvent, today) != kPending) continue;
@@ -120,19 +119,20 @@ bool ListPendingEvents(Program& kiv, const Date& today) {
     return true;
 }
 
-// Events inside their early notice, in list order, with the early-notice column. The
-// heading with that column comes first only when today's section has none.
-bool AddPendingLines(Program& kiv, WindowHandle owner, SheetProgress& sheet) {
+// Events inside their early notice, in list order, with the early-notice column, as the
+// scan that listed them reads them (so that another copy of Kiv compressing the file
+// meanwhile cannot put other events on the sheet). The heading with that column comes
+// first only when today's section has none.
+bool AddPendingLines(Program& kiv, WindowHandle owner, EventScan& records, SheetProgress& sheet) {
     bool first = true;
-    for (std::int32_t n = NextListedEvent(kiv); n != -1; n = NextListedEvent(kiv)) {
-        if (ReadEvent(kiv, n) != 1) break;
+    return ForEachListedEvent(kiv, records, [&](std::int32_t, const EventRecord&) {
         if (first && !sheet.todaysSection && !AddLines(kiv, owner, {HeadingLine(kiv, true), kBlankPrintLine}))
             return false;
         first = false;
         if (!AddLines(kiv, owner, {EventLine(kiv, true)})) return false;
         sheet.found = true;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool AddPendingSection(Program& kiv, WindowHandle owner, const Date& today, SheetProgress& sheet) {
@@ -140,7 +140,8 @@ bool AddPendingSection(Program& kiv, WindowHandle owner, const Date& today, Shee
             kiv, owner,
             {kBlankPrintLine, kBlankPrintLine, kBlankPrintLine, CentredTitleLine("Pending Events"), kBlankPrintLine}))
         return false;
-    bool added = ListPendingEvents(kiv, today) && AddPendingLines(kiv, owner, sheet);
+    EventScan records(kiv, EventFileKind::Events, 1);
+    bool added = ListPendingEvents(kiv, records, today) && AddPendingLines(kiv, owner, records, sheet);
     FreeEventList(kiv);
     return added;
 }
