@@ -32,7 +32,7 @@ DueScan CollectDueEvents(Program& kiv) {
     return scan;
 }
 
-DueScan CollectDueEventsOn(Program& kiv, const Date& today, std::vector<std::pair<std::int32_t, EventRecord>>* found) {
+DueScan CollectDueEventsOn(Program& kiv, const Date& today, KeptEvents* found) {
     DueScan scan;
     ResetEventList(kiv);
     EventScan records(kiv, EventFileKind::Events);
@@ -43,7 +43,7 @@ DueScan CollectDueEventsOn(Program& kiv, const Date& today, std::vector<std::pai
             scan.complete = false;
             break;
         }
-        if (found) found->emplace_back(n, kiv.store.CurrentEvent);
+        if (found) found->Keep(n, kiv.store.CurrentEvent);
     }
     return scan;
 }

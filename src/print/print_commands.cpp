@@ -47,41 +47,35 @@ void StartBuilding(Program& kiv, const char* notifyText) {
 
 // ---- All events, old events ------------------------------------------------------------
 
-// The records of one reading of an event file, by record number.
-using ReadRecords = std::vector<EventRecord>;
-
-// Every event in use goes into the EventList with its date key; the records read are kept
+// Every event in use goes into the EventList with its date key; the records listed are kept
 // for the lines, so that the file is read once. False when the list ran out of room.
-bool ListEveryEvent(Program& kiv, EventFileKind file, ReadRecords& records) {
+bool ListEveryEvent(Program& kiv, EventFileKind file, KeptEvents& kept) {
     ResetEventList(kiv);
     const Date today = ReadToday(kiv);
     // The old-event file is scanned from its header on; the header is never in use.
     EventScan scan(kiv, file, file == EventFileKind::Saved ? 0 : 1);
     for (std::int32_t n; scan.Next(n);) {
-        records.resize(static_cast<std::size_t>(n) + 1);
-        records[static_cast<std::size_t>(n)] = kiv.store.CurrentEvent;
         if (kiv.store.CurrentEvent.inUse == 0) continue;
         CheckEventDueOn(kiv.store, kiv.store.CurrentEvent, today);
         if (AddToEventList(kiv, n, kiv.store.EventDateKey) == 0) return false;
+        kept.Keep(n, kiv.store.CurrentEvent);
     }
     return true;
 }
 
 // A line for each listed event, in list order. False when a line found no room.
-bool AddListedEventLines(Program& kiv, WindowHandle owner, const ReadRecords& records) {
-    for (std::int32_t n = NextListedEvent(kiv); n != -1; n = NextListedEvent(kiv)) {
-        kiv.store.CurrentEvent = records[static_cast<std::size_t>(n)];
-        if (AddPrintLine(kiv, owner, EventLine(kiv, true)) == 0) return false;
-    }
-    return true;
+bool AddListedEventLines(Program& kiv, WindowHandle owner, const KeptEvents& kept) {
+    return ForEachListedEvent(kiv, kept, [&](std::int32_t, const EventRecord&) {
+        return AddPrintLine(kiv, owner, EventLine(kiv, true)) != 0;
+    });
 }
 
 void PrintEventFile(Program& kiv, WindowHandle owner, EventFileKind file, const char* notifyText, PrintKind kind) {
     Ui& ui = kiv.ui();
     StartBuilding(kiv, notifyText);
     // A report that lacks events for want of room is not printed.
-    ReadRecords records;
-    bool complete = ListEveryEvent(kiv, file, records) && AddListedEventLines(kiv, owner, records);
+    KeptEvents kept;
+    bool complete = ListEveryEvent(kiv, file, kept) && AddListedEventLines(kiv, owner, kept);
     FreeEventList(kiv);
     CloseNotifyBox(kiv);
     ui.InvalidateRect(owner, nullptr, true);

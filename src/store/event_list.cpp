@@ -150,6 +150,34 @@ bool ForEachListedEvent(Store store, EventScan& scan, const std::function<bool(s
     return true;
 }
 
+void KeptEvents::Keep(std::int32_t n, const EventRecord& record) {
+    if (!records_.empty() && n <= records_.back().first) {
+        auto at = std::lower_bound(records_.begin(), records_.end(), n,
+                                   [](const auto& kept, std::int32_t number) { return kept.first < number; });
+        if (at != records_.end() && at->first == n) at->second = record;
+        else records_.insert(at, {n, record});
+        return;
+    }
+    records_.emplace_back(n, record);
+}
+
+const EventRecord* KeptEvents::Find(std::int32_t n) const {
+    auto at = std::lower_bound(records_.begin(), records_.end(), n,
+                               [](const auto& kept, std::int32_t number) { return kept.first < number; });
+    return at != records_.end() && at->first == n ? &at->second : nullptr;
+}
+
+bool ForEachListedEvent(Store store, const KeptEvents& kept,
+                        const std::function<bool(std::int32_t, const EventRecord&)>& take) {
+    for (std::int32_t n = NextListedEvent(store); n != -1; n = NextListedEvent(store)) {
+        const EventRecord* record = kept.Find(n);
+        if (!record) continue;
+        store.state().CurrentEvent = *record;
+        if (!take(n, store.state().CurrentEvent)) return false;
+    }
+    return true;
+}
+
 void FreeEventList(Store store) {
     EventListState& list = store.state().EventList;
     std::vector<EventListEntry>().swap(list.entries);
