@@ -143,16 +143,12 @@ int main(int argc, char** argv) {
 
     // kiv.ini is read once; Kiv's own saves and the option dialogs' opening read it again.
     std::unique_ptr<kiv::Profile> privateProfile = kiv::MakeIniProfile(kiv::PrivateProfilePath(), kiv::IniReads::Once);
-    // The backend opens the desktop profile (KIV_DESKTOP's file, or its own), so that what
-    // it changes while Kiv runs (a script's `desktop` steps) reaches Kiv.
-    std::unique_ptr<kiv::Profile> desktopProfile = ui->OpenDesktopProfile();
-    if (!desktopProfile) desktopProfile = kiv::MakeDesktopProfile();
-
     std::unique_ptr<kiv::SystemDate> systemDate = kiv::MakeSystemDate(*clock);
 
     auto program = std::make_unique<kiv::Program>();
-    program->platform = kiv::Platform{files,    privateProfile.get(), desktopProfile.get(), clock.get(),
-                                      ui.get(), systemDate.get()};
+    // The backend opens the desktop profile (KIV_DESKTOP's file, or its own).
+    std::unique_ptr<kiv::Profile> desktopProfile;
+    kiv::WireProgram(*program, {files, privateProfile.get(), clock.get(), ui.get(), systemDate.get()}, desktopProfile);
     program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr), KIV_FILES_DIR,
                                                           [](const std::string& file) {
                                                               std::error_code error;

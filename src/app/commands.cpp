@@ -106,6 +106,8 @@ void OnRefreshWorkLine(Program& kiv, WindowHandle window) {
     if (kiv.timelog.ClientLoggedOn != 0) RedrawStatusValue(kiv, window, kiv.app.Layout.WorkLine);
 }
 
+void OnRefreshMenu(Program& kiv, WindowHandle window) { UpdateMenuState(kiv, window, kiv.settings.Options.Task); }
+
 constexpr CommandRow kCommandTable[] = {
     {CmdAddEvent, OnAddEvent},
     {CmdEditEvent, OnEditEvent},
@@ -151,6 +153,7 @@ constexpr CommandRow kCommandTable[] = {
     {CmdKivMenu, OnKivMenu},
     {CmdRefreshComputerLine, OnRefreshComputerLine},
     {CmdRefreshWorkLine, OnRefreshWorkLine},
+    {CmdRefreshMenu, OnRefreshMenu},
 };
 
 }  // namespace
