@@ -72,14 +72,8 @@ std::string DescribeFont(const FontInfo& font) {
 }
 
 GdiObjects::GdiObjects()
-    : GdiObjectTable(
-          [](const StockPenDef& pen) {
-              return PenInfo{pen.null, pen.width, pen.colour};
-          },
-          [](const StockBrushDef& brush) {
-              return BrushInfo{brush.hollow, brush.colour};
-          },
-          {FontInfo::Kind::System, 16, FW_BOLD, ""}, {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""}) {}
+    : GdiObjectTable([](Colour colour) { return colour; }, {FontInfo::Kind::System, 16, FW_BOLD, ""},
+                     {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""}) {}
 
 const PenInfo& GdiObjects::Pen(PenHandle pen) const {
     const PenInfo* found = FindPen(pen);

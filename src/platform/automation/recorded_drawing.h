@@ -30,19 +30,12 @@ struct FontInfo {
 TextMetrics MetricsOf(const FontInfo& font);
 std::string DescribeFont(const FontInfo& font);
 
-struct PenInfo {
-    bool null = false;
-    int width = 1;
-    Colour colour;
-};
-struct BrushInfo {
-    bool hollow = false;
-    Colour colour;
-};
+using PenInfo = PenOf<Colour>;
+using BrushInfo = BrushOf<Colour>;
 
 // The drawing objects of one Ui. A handle that names no object of its kind reads as the
 // stock black pen, white brush or system font.
-class GdiObjects : public GdiObjectTable<PenInfo, BrushInfo, FontInfo> {
+class GdiObjects : public GdiObjectTable<Colour, FontInfo> {
 public:
     GdiObjects();
     const PenInfo& Pen(PenHandle pen) const;
