@@ -37,11 +37,9 @@ std::unique_ptr<DeviceContext> ModelUi::MeasuringContext(WindowHandle handle) {
     return dc;
 }
 
-PenHandle ModelUi::NewPen(PenStyle style, int width, Colour colour) {
-    return objects_.AddPen({style == PenStyle::Null, std::max(1, width), colour});
-}
+PenHandle ModelUi::NewPen(PenStyle style, int width, Colour colour) { return objects_.AddPen(style, width, colour); }
 
-BrushHandle ModelUi::NewBrush(Colour colour) { return objects_.AddBrush({false, colour}); }
+BrushHandle ModelUi::NewBrush(Colour colour) { return objects_.AddBrush(colour); }
 
 FontHandle ModelUi::NewFont(int height, int weight, const std::string& face) {
     return objects_.AddFont({FontInfo::Kind::Created, height, weight, face});

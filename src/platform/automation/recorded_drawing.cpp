@@ -72,7 +72,7 @@ std::string DescribeFont(const FontInfo& font) {
 }
 
 GdiObjects::GdiObjects()
-    : GdiObjectTable([](Colour colour) { return colour; }, {FontInfo::Kind::System, 16, FW_BOLD, ""},
+    : GdiObjectTable(+[](Colour colour) { return colour; }, {FontInfo::Kind::System, 16, FW_BOLD, ""},
                      {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""}) {}
 
 const PenInfo& GdiObjects::Pen(PenHandle pen) const {

@@ -69,8 +69,7 @@ public:
 
     // The stock objects: pens and brushes of their definitions, their colours as toColour
     // makes them; the system font, and the fixed-pitch font for both fixed stock fonts.
-    template <typename ToColour>
-    GdiObjectTable(ToColour toColour, const Font& system, const Font& fixed) {
+    GdiObjectTable(ColourOf (*toColour)(Colour), const Font& system, const Font& fixed) : toColour_(toColour) {
         for (const StockPenDef& pen : kStockPens) pens_[pen.handle] = Pen{pen.null, pen.width, toColour(pen.colour)};
         for (const StockBrushDef& brush : kStockBrushes)
             brushes_[brush.handle] = Brush{brush.hollow, toColour(brush.colour)};
@@ -78,6 +77,12 @@ public:
         fonts_[kFontSystemFixed] = fixed;
         fonts_[kFontAnsiFixed] = fixed;
     }
+
+    // CreatePen and CreateSolidBrush: a pen is at least a pixel wide.
+    PenHandle AddPen(PenStyle style, int width, Colour colour) {
+        return AddPen(Pen{style == PenStyle::Null, width < 1 ? 1 : width, toColour_(colour)});
+    }
+    BrushHandle AddBrush(Colour colour) { return AddBrush(Brush{false, toColour_(colour)}); }
 
     PenHandle AddPen(const Pen& pen) {
         pens_[next_] = pen;
@@ -120,6 +125,7 @@ private:
         return table.erase(handle) > 0;
     }
 
+    ColourOf (*toColour_)(Colour);
     std::map<std::uint32_t, Pen> pens_;
     std::map<std::uint32_t, Brush> brushes_;
     std::map<std::uint32_t, Font> fonts_;
