@@ -25,8 +25,10 @@
 #include "platform/desktop_program.h"
 #include "platform/faulty_files.h"
 #include "platform/files.h"
+#include "platform/notifications.h"
 #include "platform/profile.h"
 #include "platform/program_path.h"
+#include "platform/single_instance.h"
 #include "platform/system_date.h"
 #include "platform/ui/backend.h"
 #include "resources/resources.h"
@@ -51,6 +53,11 @@ std::string ProgramName(const char* argv0) {
     std::string typed = argv0 && *argv0 ? argv0 : "kiv";
     std::string::size_type slash = typed.rfind('/');
     return slash == std::string::npos ? typed : typed.substr(slash + 1);
+}
+
+std::string DataFolderHere() {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
 }
 
 kiv::UiFactory DesktopFactory() {
@@ -107,10 +114,21 @@ int main(int argc, char** argv) {
         }
     }
 
+    // One window program per data folder: a later start hands its words to the one that
+    // runs and ends, having checked and logged nothing. Verbs are never held up by it.
+    kiv::InstanceClaim instance;
+    if (!verb) {
+        instance = kiv::ClaimInstance(DataFolderHere(), {kiv::InstanceRequest::Kind::Start, commandLine.startupWords});
+        if (instance.handedOver) return 0;
+    }
+
 #ifdef KIV_DESKTOP_PROGRAM_DIR
-    // Verbs never open a window: they run here, on no desktop toolkit.
-    if (!verb && kiv::DesktopBackendChosen())
+    // Verbs never open a window: they run here, on no desktop toolkit. The desktop program
+    // claims the data folder again for itself.
+    if (!verb && kiv::DesktopBackendChosen()) {
+        instance.listener.reset();
         return HandOverToDesktopProgram(programName, commandLine, argc > 0 ? argv[0] : nullptr);
+    }
 #endif
 
     // A KIV_CLOCK that is not a time has been reported already: Kiv does not start.
@@ -145,10 +163,12 @@ int main(int argc, char** argv) {
     if (!desktopProfile) desktopProfile = kiv::MakeDesktopProfile();
 
     std::unique_ptr<kiv::SystemDate> systemDate = kiv::MakeSystemDate(*clock);
+    std::unique_ptr<kiv::NotificationService> notifications = verb ? nullptr
+                                                                   : kiv::MakeNotificationServiceFromEnvironment();
 
     auto program = std::make_unique<kiv::Program>();
     program->platform = kiv::Platform{files,    privateProfile.get(), desktopProfile.get(), clock.get(),
-                                      ui.get(), systemDate.get()};
+                                      ui.get(), systemDate.get(),     notifications.get(),  instance.listener.get()};
     program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr), KIV_FILES_DIR,
                                                           [](const std::string& file) {
                                                               std::error_code error;

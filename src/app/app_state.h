@@ -110,6 +110,8 @@ struct AppState {
     std::string StatusText;
     std::int16_t SystemDateChanged = 0;
     ShownDate LastShownDate;
+    // The day's notification whose answer the window waits for; 0 for none.
+    std::uint32_t AwaitedNotification = 0;
     ShownTime LastShownTime;
 
     // Measured once at start-up: the stock fixed-pitch font and the stock system font.

@@ -21,6 +21,8 @@ class Profile;
 class Clock;
 class Ui;
 class SystemDate;
+class NotificationService;
+class InstanceListener;
 
 struct Platform {
     Files* files = nullptr;             // record files, relative to the working directory
@@ -29,6 +31,10 @@ struct Platform {
     Clock* clock = nullptr;
     Ui* ui = nullptr;
     SystemDate* systemDate = nullptr;  // sets the date; none: the date cannot be set
+    // The desktop's notification service; none: no notifications.
+    NotificationService* notifications = nullptr;
+    // The requests of later starts on the data folder; none: this copy does not take them.
+    InstanceListener* instance = nullptr;
 };
 
 struct Program {

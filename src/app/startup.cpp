@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/data_file_setup.h"
+#include "app/desktop_links.h"
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
@@ -139,6 +140,7 @@ int WinMain(Program& kiv, std::uint32_t instance, std::uint32_t previousInstance
     ui.DrawMenuBar(window);
     int exitCode = 0;
     if (StartClockTimer(kiv, window)) {
+        ListenForLaterStarts(kiv, window);
         MeasureFonts(kiv, window);
         ComputeLayout(kiv);
         SetMainWindowSize(kiv, window);

@@ -25,6 +25,10 @@ constexpr VerbRow kVerbRows[] = {
      RunAddVerb},
     {"export", "  export [--old] FILE.ics|-         the events as iCalendar\n", RunExportVerb},
     {"import", "  import FILE.ics|- [--dry-run]     events from a calendar; a report on stderr\n", RunImportVerb},
+    {"notify",
+     "  notify [--wait SECONDS]           today's desktop notification, once a day; waits\n"
+     "                                    (300 s) for its \"Show\", which opens the check\n",
+     RunNotifyVerb},
 };
 
 constexpr auto kVerbNames = [] {

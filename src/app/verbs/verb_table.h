@@ -24,6 +24,7 @@ int RunListVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunAddVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunExportVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunImportVerb(VerbContext& c, std::span<const std::string> arguments);
+int RunNotifyVerb(VerbContext& c, std::span<const std::string> arguments);
 
 std::span<const VerbRow> VerbTable();
 

@@ -7,6 +7,7 @@
 //           [--category NAME] [--priority 0-5]
 //   kiv export [--old] FILE.ics|-          the events as iCalendar
 //   kiv import FILE.ics|- [--dry-run]      events from any calendar, with a report
+//   kiv notify [--wait SECONDS]            today's desktop notification, once a day
 //
 // Each verb lives in a file of its own in this folder and is one row of the table in
 // verb_table.cpp.

@@ -1,0 +1,46 @@
+#include "app/desktop_links.h"
+
+#include "events/day_notification.h"
+#include "platform/single_instance.h"
+#include "platform/ui/ui.h"
+#include "resources/menu_commands.h"
+
+namespace kiv {
+
+void AnnounceDayFromWindow(Program& kiv, WindowHandle window) {
+    if (!kiv.platform.notifications) return;
+    Announcement said = AnnounceToday(kiv, *kiv.platform.notifications);
+    if (said.result != AnnounceResult::Sent || !said.actions) return;
+    kiv.app.AwaitedNotification = said.id;
+    kiv.ui().SetTimer(window, kNotifyAnswerTimer, kNotifyAnswerInterval);
+}
+
+void TakeNotifyAnswers(Program& kiv, WindowHandle window) {
+    if (!kiv.platform.notifications) return;
+    for (const NotifyAnswer& answer : kiv.platform.notifications->Answers(0)) {
+        if (answer.id != kiv.app.AwaitedNotification) continue;
+        if (!AsksToShow(answer) && !answer.closed && answer.action.empty()) continue;
+        kiv.ui().KillTimer(window, kNotifyAnswerTimer);
+        kiv.app.AwaitedNotification = 0;
+        // Posted, so that the check runs from the loop and not inside the timer's handler.
+        if (AsksToShow(answer)) kiv.ui().PostMessage(window, WM_COMMAND, CmdCheckDate, 0);
+        return;
+    }
+}
+
+void ListenForLaterStarts(Program& kiv, WindowHandle window) {
+    if (kiv.platform.instance) kiv.ui().SetTimer(window, kInstanceTimer, kInstanceInterval);
+}
+
+void TakeLaterStarts(Program& kiv, WindowHandle window) {
+    if (!kiv.platform.instance) return;
+    for (const InstanceRequest& request : kiv.platform.instance->TakeRequests(0)) {
+        if (request.kind == InstanceRequest::Kind::Check) {
+            kiv.ui().PostMessage(window, WM_COMMAND, CmdCheckDate, 0);
+            continue;
+        }
+        kiv.ui().ShowWindow(window, ShowCommand::ShowNormal);
+    }
+}
+
+}  // namespace kiv
