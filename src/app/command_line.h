@@ -20,6 +20,7 @@ enum class CommandAction {
     Help,       // print the usage and exit 0
     Version,    // print the version and exit 0
     Autostart,  // write or remove the user's autostart entry and exit
+    Daily,      // write or remove the daily check's systemd user units and exit
     Verb,       // run the verb named in CommandLine::verb
     Error,      // print CommandLine::error and exit 2, never starting Kiv
 };
@@ -35,6 +36,7 @@ struct CommandLine {
     DataFolderChoice dataFolder = DataFolderChoice::WorkingDirectory;
     std::string dataDir;                     // DIR of --data-dir=DIR, as given
     bool autostartOn = false;                // --autostart on (else off), for CommandAction::Autostart
+    bool dailyOn = false;                    // --daily on (else off), for CommandAction::Daily
     std::string verb;                        // CommandAction::Verb: the verb's name
     std::vector<std::string> verbArguments;  // every argument after the verb, unparsed
     std::string startupWords;                // the words for the start-up, joined by single spaces
