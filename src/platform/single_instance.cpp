@@ -114,10 +114,16 @@ bool SendRequest(const std::string& path, const InstanceRequest& request) {
     return false;
 }
 
+// The socket this process listens on; a process claims one data folder at most.
+int listeningSocket = -1;
+
 class SocketListener : public InstanceListener {
 public:
-    SocketListener(int lock, int socket, std::string path) : lock_(lock), socket_(socket), path_(std::move(path)) {}
+    SocketListener(int lock, int socket, std::string path) : lock_(lock), socket_(socket), path_(std::move(path)) {
+        listeningSocket = socket_;
+    }
     ~SocketListener() override {
+        if (listeningSocket == socket_) listeningSocket = -1;
         unlink(path_.c_str());
         close(socket_);
         close(lock_);  // the lock goes last: no later start finds the socket of a copy that ended
@@ -191,6 +197,12 @@ InstanceClaim ClaimInstance(const std::string& folder, const InstanceRequest& re
     close(lock);
     claim.handedOver = SendRequest(socketPath, request);
     return claim;
+}
+
+bool AwaitLaterStart(int waitMs) {
+    if (listeningSocket < 0) return false;
+    pollfd ready{listeningSocket, POLLIN, 0};
+    return poll(&ready, 1, waitMs) > 0;
 }
 
 bool HandToRunningInstance(const std::string& folder, const InstanceRequest& request) {

@@ -39,6 +39,10 @@ InstanceClaim ClaimInstance(const std::string& folder, const InstanceRequest& re
 // none runs (nothing is claimed).
 bool HandToRunningInstance(const std::string& folder, const InstanceRequest& request);
 
+// Waits up to waitMs for a later start to reach this process's listener; true when one
+// waits to be taken. False at once when this process listens on no folder.
+bool AwaitLaterStart(int waitMs);
+
 // $XDG_RUNTIME_DIR/kiv/<key>.sock for the folder; "" without a runtime folder.
 std::string InstanceSocketPath(const std::string& folder);
 

@@ -22,6 +22,7 @@ struct KivProcessOptions {
     std::function<void()> inChild;         // runs in the child before Kiv starts (limits)
     bool captureOutput = false;            // standard output and error go to Output()
     std::string runtimeDir;                // XDG_RUNTIME_DIR, made when missing; default: dir itself
+    std::vector<std::string> arguments;    // Kiv's arguments (--data-dir=DIR, ...)
 };
 
 class KivProcess {
@@ -49,8 +50,10 @@ public:
             std::vector<char*> env;
             for (std::string& e : environment) env.push_back(e.data());
             env.push_back(nullptr);
-            char* argv[] = {program.data(), nullptr};
-            execve(program.c_str(), argv, env.data());
+            std::vector<char*> argv{program.data()};
+            for (std::string& a : options.arguments) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execve(program.c_str(), argv.data(), env.data());
             _exit(127);
         }
         if (options.captureOutput) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/overlaid_profile.h"
+#include "platform/single_instance.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/resources.h"
 
@@ -159,6 +160,13 @@ bool ScriptDriver::Execute(const Step& step, StepTarget& target) {
     case StepKind::Wait:
         if (!dynamic_cast<FakeClock*>(run_.clock)) Fail(step, kWaitNeedsFakeClock);
         hooks_.WaitFor(step.number);
+        return true;
+    case StepKind::HandOver:
+        if (!dynamic_cast<FakeClock*>(run_.clock)) Fail(step, kWaitNeedsFakeClock);
+        if (!AwaitLaterStart(static_cast<int>(std::min(step.number, 600000L))))
+            Fail(step, "no other start of Kiv handed over");
+        // The program looks at its socket twice a second: a second later it has the request.
+        hooks_.WaitFor(1000);
         return true;
     case StepKind::Close: StepClose(step, target); return true;
     case StepKind::EndSession: hooks_.EndTheSession(); return true;

@@ -302,6 +302,9 @@ void ReadStep(StepReader& in, Step& step) {
     } else if (verb == "wait") {
         step.kind = StepKind::Wait;
         step.number = ParseDuration(in.Word("a duration"));
+    } else if (verb == "handover") {
+        step.kind = StepKind::HandOver;
+        step.number = ParseDuration(in.Word("a duration"));
     } else if (verb == "printer") {
         ReadPrinter(in, step);
     } else if (verb == "listbox") {

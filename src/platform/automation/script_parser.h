@@ -22,6 +22,7 @@ enum class StepKind {
     Menu,           // menu
     Screen,         // screen
     Wait,           // wait DURATION
+    HandOver,       // handover DURATION
     Close,          // close
     EndSession,     // endsession
     PrinterRows,    // printer rows N
