@@ -106,6 +106,9 @@ void OnRefreshWorkLine(Program& kiv, WindowHandle window) {
     if (kiv.timelog.ClientLoggedOn != 0) RedrawStatusValue(kiv, window, kiv.app.Layout.WorkLine);
 }
 
+// From the tray: the window comes up at its size.
+void OnShowWindow(Program& kiv, WindowHandle window) { kiv.ui().ShowWindow(window, ShowCommand::ShowNormal); }
+
 constexpr CommandRow kCommandTable[] = {
     {CmdAddEvent, OnAddEvent},
     {CmdEditEvent, OnEditEvent},
@@ -151,6 +154,7 @@ constexpr CommandRow kCommandTable[] = {
     {CmdKivMenu, OnKivMenu},
     {CmdRefreshComputerLine, OnRefreshComputerLine},
     {CmdRefreshWorkLine, OnRefreshWorkLine},
+    {CmdShowWindow, OnShowWindow},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/desktop_links.h"
 
 #include "events/day_notification.h"
+#include "platform/files.h"
+#include "store/event_file.h"
 #include "platform/single_instance.h"
 #include "platform/ui/ui.h"
 #include "resources/menu_commands.h"
@@ -26,6 +28,36 @@ void TakeNotifyAnswers(Program& kiv, WindowHandle window) {
         if (AsksToShow(answer)) kiv.ui().PostMessage(window, WM_COMMAND, CmdCheckDate, 0);
         return;
     }
+}
+
+namespace {
+
+std::string TodaysTooltip(Program& kiv) {
+    if (!kiv.files().Exists(kEventFileName)) return "Kiv";
+    return DaySummary(CollectTodaysItems(kiv, ReadToday(kiv)));
+}
+
+}  // namespace
+
+bool ShowInTray(Program& kiv, WindowHandle window) {
+    Tray* tray = kiv.ui().GetTray();
+    if (!tray || !tray->Available()) return false;
+    TrayIconSetup setup;
+    setup.window = window;
+    setup.iconName = "PROG_ICON";
+    setup.tooltip = TodaysTooltip(kiv);
+    setup.clickCommand = CmdShowWindow;
+    setup.menu = {{CmdShowWindow, "&Show"}, {CmdCheckDate, "&Check Date"}, {CmdClose, "&Quit"}};
+    return tray->ShowIcon(setup);
+}
+
+void RefreshTrayTooltip(Program& kiv) {
+    Tray* tray = kiv.ui().GetTray();
+    if (tray && tray->Shown()) tray->SetTooltip(TodaysTooltip(kiv));
+}
+
+void RemoveTrayIcon(Program& kiv) {
+    if (Tray* tray = kiv.ui().GetTray()) tray->RemoveIcon();
 }
 
 void ListenForLaterStarts(Program& kiv, WindowHandle window) {

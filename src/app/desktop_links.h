@@ -27,4 +27,13 @@ void ListenForLaterStarts(Program& kiv, WindowHandle window);
 // today's check.
 void TakeLaterStarts(Program& kiv, WindowHandle window);
 
+// Display Minimized on a desktop with a tray: the icon in the tray stands for the window,
+// with today's count in its tooltip. False when the desktop has no tray (the window is then
+// minimized as it always was).
+bool ShowInTray(Program& kiv, WindowHandle window);
+// The tray icon's tooltip follows the day.
+void RefreshTrayTooltip(Program& kiv);
+// The icon goes with the window.
+void RemoveTrayIcon(Program& kiv);
+
 }  // namespace kiv

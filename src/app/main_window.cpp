@@ -78,6 +78,7 @@ LResult OnTimer(Program& kiv, WindowHandle window, Msg, WParam timer, LParam) {
         // The first tick of the run, a midnight passed, a resume after days or a clock set
         // by hand: each new date is announced (once a day, whoever announces it).
         AnnounceDayFromWindow(kiv, window);
+        RefreshTrayTooltip(kiv);
     }
     ShownTime& time = kiv.app.LastShownTime;
     if (now.hour != time.hour || now.minute != time.minute) {

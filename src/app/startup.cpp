@@ -55,7 +55,9 @@ void ShowByDisplayOption(Program& kiv, WindowHandle window) {
     if (!kiv.app.StartupChecked) return;
     switch (kiv.settings.Options.Display) {
     case CheckThenQuit: break;
-    case Minimized: kiv.ui().ShowWindow(window, ShowCommand::ShowMinNoActive); break;
+    case Minimized:
+        if (!ShowInTray(kiv, window)) kiv.ui().ShowWindow(window, ShowCommand::ShowMinNoActive);
+        break;
     default: kiv.ui().ShowWindow(window, ShowCommand::Show); break;
     }
 }

@@ -36,13 +36,20 @@ std::string IconOfCategory(std::uint16_t category) {
 
 }  // namespace
 
+std::string DaySummary(const TodaysItems& items) {
+    if (items.events.empty() && items.ticklers.empty()) return "Kiv: nothing due today";
+    if (items.events.empty()) return "Kiv: " + Counted(items.ticklers.size(), "tickler", "ticklers") + " today";
+    std::string summary = "Kiv: " + Counted(items.events.size(), "event", "events") + " today";
+    if (!items.ticklers.empty()) summary += " and " + Counted(items.ticklers.size(), "tickler", "ticklers");
+    return summary;
+}
+
 std::optional<Notification> ComposeDayNotification(const TodaysItems& items, const NotifyCapabilities& caps) {
     if (items.events.empty() && items.ticklers.empty()) return std::nullopt;
     Notification n;
     n.appName = "Kiv";
     n.desktopEntry = kDesktopId;
-    n.summary = "Kiv: " + Counted(items.events.size(), "event", "events") + " today";
-    if (!items.ticklers.empty()) n.summary += " and " + Counted(items.ticklers.size(), "tickler", "ticklers");
+    n.summary = DaySummary(items);
     auto text = [&caps](std::string_view ansi) {
         std::string utf8 = AnsiToUtf8(ansi);
         return caps.bodyMarkup ? EscapeNotifyMarkup(utf8) : utf8;

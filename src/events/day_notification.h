@@ -17,6 +17,9 @@ namespace kiv {
 inline constexpr const char* kShowAction = "show";
 inline constexpr const char* kDismissAction = "dismiss";
 
+// "Kiv: 2 events today and 1 tickler": the notification's summary, the tray's tooltip.
+std::string DaySummary(const TodaysItems& items);
+
 // The notification of the day's items as the service's capabilities allow it; nothing when
 // nothing is due, pending or tickled.
 std::optional<Notification> ComposeDayNotification(const TodaysItems& items, const NotifyCapabilities& caps);

@@ -62,6 +62,8 @@ enum MenuCommand : int {
     // Not on a menu: sent to the main window to refresh a status line.
     CmdRefreshComputerLine = 54,
     CmdRefreshWorkLine = 55,
+    // Not on a menu: the tray icon's click and its Show item bring the window up.
+    CmdShowWindow = 70,
 };
 
 }  // namespace kiv

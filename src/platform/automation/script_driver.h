@@ -165,6 +165,8 @@ public:
     // Where a scripted run's requests to set the system date go.
     TranscriptDate& date() { return date_; }
     int ListCapacity() const { return listCapacity_; }
+    // Whether the desktop has a tray, as `tray on` and `tray off` say (none at first).
+    bool HasTray() const { return hasTray_; }
     // A `timers refuse` step's count of SetTimer calls to refuse; the backend counts it down.
     int& TimersToRefuse() { return timersToRefuse_; }
     // The desktop profile with the values `desktop` steps set laid over it.
@@ -195,6 +197,7 @@ private:
     void StepClose(const Step& step, const StepTarget& target);
     void StepTimeChange(const Step& step);
     void StepDesktop(const Step& step);
+    void StepTray(const Step& step);
 
     ScriptRun run_;
     ScriptHooks& hooks_;
@@ -204,6 +207,7 @@ private:
     TranscriptDate date_{[this](const std::string& line) { Line(line); }};
     int listCapacity_ = 32767;
     int timersToRefuse_ = 0;
+    bool hasTray_ = false;
     // The values `desktop` steps set over the desktop profile.
     ProfileOverlay desktopValues_;
     bool ended_ = false;

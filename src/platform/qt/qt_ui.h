@@ -171,6 +171,7 @@ public:
                                                     const std::string& port) override;
     bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
     std::unique_ptr<Profile> OpenDesktopProfile() override;
+    Tray* GetTray() override;
     int EndProgram(int exitCode) override;
     DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) override;
 
@@ -391,6 +392,9 @@ private:
 
     // A scripted run: its steps, and the drawing objects of its capture printer.
     std::unique_ptr<script::ScriptDriver> driver_;
+    // The desktop's tray, and in a scripted run the script's in front of it (qt_desktop.cpp).
+    std::unique_ptr<Tray> desktopTray_;
+    std::unique_ptr<Tray> scriptedTray_;
     StepClock clock_;
     std::unique_ptr<script::GdiObjects> captureObjects_;
     bool ended_ = false;

@@ -13,6 +13,7 @@
 
 #include "platform/automation/recorded_drawing.h"
 #include "platform/automation/script_driver.h"
+#include "platform/automation/scripted_tray.h"
 #include "platform/automation/step_clock.h"
 #include "platform/clock.h"
 #include "platform/ui/resources.h"
@@ -134,6 +135,7 @@ public:
                                                     const std::string& port) override;
     bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
     std::unique_ptr<Profile> OpenDesktopProfile() override;
+    Tray* GetTray() override { return &tray_; }
     int EndProgram(int exitCode) override;
     DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) override;
 
@@ -253,6 +255,7 @@ private:
 
     ScriptUiOptions options_;
     ScriptDriver driver_;
+    ScriptedTray tray_{driver_, nullptr};
 
     WindowTable<Window> windows_;
     WindowHandle main_ = kNoWindow;
