@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "store/event_file.h"
 #include "platform/single_instance.h"
+#include "settings/options.h"
 #include "platform/ui/ui.h"
 #include "resources/menu_commands.h"
 
@@ -11,7 +12,9 @@ namespace kiv {
 
 void AnnounceDayFromWindow(Program& kiv, WindowHandle window) {
     if (!kiv.platform.notifications) return;
-    Announcement said = AnnounceToday(kiv, *kiv.platform.notifications);
+    // A start that checks the date and quits is gone before anyone could click "Show".
+    bool staying = kiv.settings.Options.Display != CheckThenQuit;
+    Announcement said = AnnounceToday(kiv, *kiv.platform.notifications, staying);
     if (said.result != AnnounceResult::Sent || !said.actions) return;
     kiv.app.AwaitedNotification = said.id;
     kiv.ui().SetTimer(window, kNotifyAnswerTimer, kNotifyAnswerInterval);

@@ -72,7 +72,7 @@ std::optional<Notification> ComposeDayNotification(const TodaysItems& items, con
 
 bool AsksToShow(const NotifyAnswer& answer) { return answer.action == kShowAction || answer.action == "default"; }
 
-Announcement AnnounceToday(Program& kiv, NotificationService& service) {
+Announcement AnnounceToday(Program& kiv, NotificationService& service, bool offerActions) {
     Announcement out;
     Date today = ReadToday(kiv);
     if (ReadAnnouncedDay(kiv.files()) == today) {
@@ -89,6 +89,7 @@ Announcement AnnounceToday(Program& kiv, NotificationService& service) {
         out.why = "no notification service: " + out.why;
         return out;
     }
+    caps->actions = caps->actions && offerActions;
     std::optional<Notification> n = ComposeDayNotification(items, *caps);
     if (!n) {
         out.result = AnnounceResult::NothingToSay;

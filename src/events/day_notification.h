@@ -44,7 +44,8 @@ struct Announcement {
 
 // Announces the day of today's date, unless it was announced already: collects the day's
 // items, asks the service what it shows, marks the day announced under the data folder's
-// lock and sends the notification; a send that failed leaves the day unannounced.
-Announcement AnnounceToday(Program& kiv, NotificationService& service);
+// lock and sends the notification; a send that failed leaves the day unannounced. Without
+// offerActions the notification has no actions (no one would be there to answer them).
+Announcement AnnounceToday(Program& kiv, NotificationService& service, bool offerActions = true);
 
 }  // namespace kiv

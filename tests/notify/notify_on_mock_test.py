@@ -272,6 +272,15 @@ class NotifyOnMock(dbusmock.DBusTestCase):
         self.assertEqual([call[3] for call in self.notify_calls()], ['Kiv: 1 event today'])
         self.assertEqual(lines[-1], 'exit 0')
 
+    def test_a_start_that_checks_and_quits_offers_no_actions(self):
+        self.start_mock()
+        with open(os.path.join(self.work.name, 'kiv.ini'), 'a') as f:
+            f.write('Display=CheckThenQuit\n')
+        self.window_program(CHECK_STEPS, clock=TODAY)
+        calls = self.notify_calls()
+        self.assertEqual(len(calls), 1)
+        self.assertEqual(list(calls[0][5]), [])  # no one is there to answer "Show"
+
     def test_without_a_service_the_window_program_goes_on(self):
         lines = self.window_program('dialog DLG_SHOWDATE\nclick 221\nwait 2m\nclose\n', clock='2027-03-09 23:59')
         self.assertEqual(lines[-1], 'exit 0')

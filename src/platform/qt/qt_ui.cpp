@@ -203,7 +203,16 @@ bool QtUi::ShowWindow(WindowHandle handle, ShowCommand command) {
     if (!window) return false;
     ShowState before = window->show;
     ShowState after = ShowStateAfter(before, command);
-    if (after == before) return before != ShowState::Hidden;
+    if (after == before) {
+        // Showing a window that is shown already still brings it up, as SW_SHOW does: a
+        // later start of Kiv raises the running one's window this way.
+        bool activates = command == ShowCommand::Show || command == ShowCommand::ShowNormal;
+        if (after == ShowState::Normal && activates && window->widget) {
+            RaiseWindow(window->widget);
+            window->widget->activateWindow();
+        }
+        return before != ShowState::Hidden;
+    }
     // The state is set before the widget changes, so that the widget's own report of the
     // change finds nothing new.
     window->show = after;
