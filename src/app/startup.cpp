@@ -172,6 +172,8 @@ LResult OnCreate(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
     RemoveLeftoverTempFile(kiv.files());
     kiv.app.StartupChecked = true;
     InitCalendarTables(kiv);
+    // A sync with the calendar server, when one is set up, belongs here: before today's
+    // check reads the event file.
     bool events = TodaysEventsFound(kiv, window);
     bool ticklers = TodaysTicklersFound(kiv, window);
     if ((events || ticklers) && kiv.settings.Options.AskForPrint != 0) OfferToPrint(kiv, window);

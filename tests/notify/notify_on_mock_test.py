@@ -241,6 +241,38 @@ class NotifyOnMock(dbusmock.DBusTestCase):
         # The window program started for the check does not announce the day again.
         self.assertEqual(len(self.notify_calls()), 1)
 
+    def test_show_hands_the_check_to_the_running_window_program(self):
+        self.start_mock()
+        script = os.path.join(self.work.name, 'window.kiv')
+        transcript = os.path.join(self.work.name, 'window.txt')
+        # The window program runs since the evening before (its clock says so) and takes
+        # the daily check's request.
+        with open(script, 'w') as f:
+            f.write('dialog DLG_SHOWDATE\nclick 221\nhandover 30s\ndialog DLG_SHOWDATE\nclick 221\nclose\n')
+        window = subprocess.Popen([KIV, '--data-dir=' + self.folder],
+                                  env=self.environment(clock='2027-03-09 23:59', extra={
+                                      'KIV_UI': 'script', 'KIV_SCRIPT': script, 'KIV_TRANSCRIPT': transcript}),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        for _ in range(200):
+            if self.notify_calls():
+                break
+            time.sleep(0.05)
+        self.assertEqual(len(self.notify_calls()), 1)  # its own start-up announced the 9th
+        notify = subprocess.Popen([KIV, '--data-dir=' + self.folder, 'notify', '--wait', '30'],
+                                  env=self.environment(), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        for _ in range(200):
+            if len(self.notify_calls()) == 2:
+                break
+            time.sleep(0.05)
+        self.mock.EmitSignal(IFACE, 'ActionInvoked', 'us', [dbus.UInt32(2), 'show'])
+        _, err = notify.communicate(timeout=60)
+        self.assertEqual(notify.returncode, 0, err)
+        _, err = window.communicate(timeout=60)
+        with open(transcript) as f:
+            lines = f.read().splitlines()
+        self.assertEqual(window.returncode, 0, '\n'.join(lines[-3:]) + err)
+        self.assertEqual(lines.count('dialog DLG_SHOWDATE "Event" system-modal'), 2)
+
     # ---- the window program
 
     def test_the_window_program_announces_each_new_day_once(self):
