@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Kiv's start-up timed side by side with its floors, as whole processes (bench/time_pair_tool):
+# Kiv's start-up and its checks timed side by side with their floors, as whole processes
+# (bench/time_pair_tool), all in one run, ending with the three ratios and their targets:
 #
 #   1. a headless run that does nothing (script backend, an event file without events,
-#      Display CheckThenQuit) against noop_reader, a small C program that opens and reads the
-#      same files the same number of times and writes a transcript (target: ratio <= 1.5);
+#      Display CheckThenQuit) against noop_reader, a small C program that reads kiv.d8a and
+#      kiv.ini once each and writes the same two-line transcript (target: ratio <= 1.5);
 #   2. the script backend's list form of today's check over the 9999-event file of bench/
 #      (seed 20240615, on 2024-06-15) against `remind -q` on the same reminders, made from the
-#      same generator by remind_file_tool (target: ratio <= 0.6). Needs remind
-#      (apt-get install remind); skipped when it is missing;
-#   3. the desktop backend offscreen for the same file: start, the list shown, Continue, quit,
-#      beside the same run on the script backend.
+#      same generator by remind_file_tool (target: ratio <= 0.5);
+#   3. `kiv due` on the same file and day against the same `remind -q` (target: ratio <= 0.3);
+#   4. the desktop backend offscreen for the list form: start, the list shown, Continue, quit,
+#      beside the same run on the script backend (no target).
+#
+# 2 and 3 need remind (apt-get install remind) and are skipped when it is missing.
 #
 #   bench/startup_compare.sh [BUILD_DIR] [RUNS]     (default: build/, 40 runs)
 set -euo pipefail
@@ -23,33 +26,32 @@ for tool in "$kiv" "$pair" "$build/bench/noop_reader" "$build/bench/generate_eve
 done
 temp="$(mktemp -d "${TMPDIR:-/tmp}/kiv-startup-compare-XXXXXX")"
 trap 'rm -rf "$temp"' EXIT
-export HOME="$temp" XDG_CONFIG_HOME="$temp/config" XDG_RUNTIME_DIR="$temp/runtime" KIV_CLOCK="2024-06-15 09:30"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+export HOME="$temp" XDG_CONFIG_HOME="$temp/config" XDG_DATA_HOME="$temp/data" XDG_RUNTIME_DIR="$temp/runtime"
+export KIV_CLOCK="2024-06-15 09:30"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+summary=()
 
-echo "== 1. headless run that does nothing, against a C program reading the same files"
+# record NAME TARGET OUTPUT: shows time_pair_tool's figures and keeps its ratio for the summary.
+record() {
+  local ratio verdict
+  echo "$3"
+  ratio="$(sed -n 's/^ratio A\/B: //p' <<<"$3")"
+  verdict="$(awk -v r="$ratio" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "MISSED" }')"
+  summary+=("$(printf '%-44s %5s  (target <= %s: %s)' "$1" "$ratio" "$2" "$verdict")")
+}
+
+echo "== 1. headless run that does nothing, against a C program reading kiv.d8a and kiv.ini once"
 noop="$temp/noop"
 mkdir -p "$noop"
 "$build/bench/generate_events_tool" 0 1 "$noop/kiv.d8a"
 printf '[kiv]\nDisplay=CheckThenQuit\nNotice=NoNotice\n' >"$noop/kiv.ini"
 : >"$noop/empty.kiv"
-# What the run opens, in order: taken from the run itself when strace is there, else the
-# opens of today's Kiv (the script, kiv.ini once per option read, the record files).
 noop_env=(KIV_UI=script KIV_SCRIPT="$noop/empty.kiv" KIV_TRANSCRIPT="$noop/transcript" KIV_INI="$noop/kiv.ini")
-files=()
-if command -v strace >/dev/null; then
-  (cd "$noop" && env "${noop_env[@]}" strace -o "$temp/opens" -e trace=openat "$kiv" >/dev/null 2>&1)
-  while IFS= read -r name; do
-    case "$name" in /lib/*|/usr/*|/etc/*|/proc/*|"$noop/transcript") continue ;; /*) files+=("$name") ;; *) files+=("$noop/$name") ;; esac
-  done < <(sed -n 's/^openat([^"]*"\([^"]*\)".*/\1/p' "$temp/opens")
-else
-  files=("$noop/empty.kiv")
-  for _ in $(seq 15); do files+=("$noop/kiv.ini"); done
-  files+=("$noop/kiv.d8a" "$noop/kiv.d8a" "$noop/kiv.d8a" "$noop/kiv.d8a" "$noop/kiv.sav" "$noop/kiv.tic" "$noop/kiv.cli")
-  files+=("$noop/kiv.cot" "$noop/kiv.cot" "$noop/kiv.cot")
-fi
-echo "the C program opens the ${#files[@]} files the run opens"
-(cd "$noop" && env "${noop_env[@]}" "$pair" -n "$runs" -- "$kiv" -- "$build/bench/noop_reader" "$noop/reader-transcript" "${files[@]}")
+# The first start makes the companion files; the timed ones find every file in place.
+(cd "$noop" && env "${noop_env[@]}" "$kiv" --data-dir=.)
+record "headless run that does nothing / C program" 1.5 "$(cd "$noop" && env "${noop_env[@]}" "$pair" -n "$runs" \
+  -- "$kiv" --data-dir=. -- "$build/bench/noop_reader" "$noop/reader-transcript" "$noop/kiv.d8a" "$noop/kiv.ini")"
 
 # The 9999-event file and the list form of the check, answered with Continue.
 big="$temp/big"
@@ -62,16 +64,27 @@ due="$("$build/bench/remind_file_tool" 9999 20240615 "$big/events.rem" 2024-06-1
 # the transcript away (/dev/null), as remind's output is thrown away.
 run_list() { (cd "$big" && KIV_UI="$1" QT_QPA_PLATFORM=offscreen KIV_SCRIPT="$big/list.kiv" \
   KIV_TRANSCRIPT="$2" KIV_INI="$big/kiv.ini" "${@:3}"); }
-run_list script "$big/transcript-script" "$kiv"
+run_list script "$big/transcript-script" "$kiv" --data-dir=.
 lines="$(grep -c '^    line ' "$big/transcript-script" || true)"
-echo
-echo "== 2. list form of today's check over 9999 events ($due due or pending, $lines lines), against remind -q"
 if command -v remind >/dev/null; then
+  echo
+  echo "== 2. list form of today's check over 9999 events ($due due or pending, $lines lines), against remind -q"
   echo "remind -q lists $(remind -q "$big/events.rem" 2024-06-15 | grep -c . || true) lines (with its heading)"
-  run_list script /dev/null "$pair" -n "$runs" -- "$kiv" -- remind -q "$big/events.rem" 2024-06-15
+  record "list form of today's check / remind -q" 0.5 "$(run_list script /dev/null "$pair" -n "$runs" \
+    -- "$kiv" --data-dir=. -- remind -q "$big/events.rem" 2024-06-15)"
+  echo
+  echo "== 3. kiv due on the same file and day, against remind -q"
+  echo "kiv due lists $(cd "$big" && KIV_INI="$big/kiv.ini" "$kiv" --data-dir=. due --date 2024-06-15 | grep -c .) lines"
+  record "kiv due / remind -q" 0.3 "$(cd "$big" && KIV_INI="$big/kiv.ini" "$pair" -n "$runs" \
+    -- "$kiv" --data-dir=. due --date 2024-06-15 -- remind -q "$big/events.rem" 2024-06-15)"
 else
-  echo "skipped: remind is not installed (apt-get install remind)"
+  echo
+  echo "== 2. and 3. skipped: remind is not installed (apt-get install remind)"
 fi
 echo
-echo "== 3. desktop backend offscreen, start to the list shown and answered, against the script backend"
-run_list qt /dev/null "$pair" -n "$runs" -- "$kiv" -- env KIV_UI=script "$kiv"
+echo "== 4. desktop backend offscreen, start to the list shown and answered, against the script backend"
+run_list qt /dev/null "$pair" -n "$runs" -- "$kiv" --data-dir=. -- env KIV_UI=script "$kiv" --data-dir=.
+
+echo
+echo "== ratios of this run (medians)"
+printf '%s\n' "${summary[@]}"

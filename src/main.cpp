@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::unique_ptr<kiv::Profile> privateProfile = kiv::MakeIniProfile(kiv::PrivateProfilePath());
+    // kiv.ini is read once; Kiv's own saves and the option dialogs' opening read it again.
+    std::unique_ptr<kiv::Profile> privateProfile = kiv::MakeIniProfile(kiv::PrivateProfilePath(), kiv::IniReads::Once);
     // The backend opens the desktop profile (KIV_DESKTOP's file, or its own), so that what
     // it changes while Kiv runs (a script's `desktop` steps) reaches Kiv.
     std::unique_ptr<kiv::Profile> desktopProfile = ui->OpenDesktopProfile();

@@ -50,10 +50,7 @@ bool OfferNewEventFile(Program& kiv, WindowHandle owner) {
 // The companion files a first start (or a start after one was lost) makes, under the lock.
 // Like a companion file that cannot be made, they are skipped while another copy of Kiv
 // keeps the lock (that copy makes them, or the next start does).
-void MakeMissingCompanionFiles(Files& files) {
-    bool missing = false;
-    for (const char* name : {kSavedEventFileName, kClientFileName, kComputerLogFileName})
-        missing = missing || !FileOpens(files, name);
+void MakeMissingCompanionFiles(Files& files, bool missing) {
     if (!missing) return;
     if (std::unique_ptr<FolderLock> lock = files.LockFolder()) CreateCompanionFiles(files);
 }
@@ -68,20 +65,24 @@ void ReportUnusableEventFile(Program& kiv, WindowHandle owner) {
 
 std::int32_t PrepareDataFiles(Program& kiv, WindowHandle owner) {
     Files& files = kiv.files();
+    // Each file is opened once to learn what start-up needs of it.
+    DataFilesFound found = FindDataFiles(files);
     std::int32_t records = 0;
-    if (!FileOpens(files, kEventFileName)) {
+    if (!found.eventsOpen) {
         if (files.Exists(kEventFileName)) {
             ReportUnusableEventFile(kiv, owner);
             return -1;
         }
         if (!OfferNewEventFile(kiv, owner)) return -1;
-    } else {
+    } else if (found.NeedConverting()) {
         // Each file's format is its own: a conversion cut short between the two files leaves
         // "kiv.d8a" converted and "kiv.sav" not, and the next start converts "kiv.sav".
-        if (EventFilesNeedConverting(files) && ConvertOldFiles(kiv, owner) == 0) return -1;
+        if (ConvertOldFiles(kiv, owner) == 0) return -1;
         records = CountEventRecords(files);
+    } else {
+        records = found.eventRecords;
     }
-    MakeMissingCompanionFiles(files);
+    MakeMissingCompanionFiles(files, found.CompanionMissing());
     return records;
 }
 

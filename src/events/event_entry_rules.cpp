@@ -43,9 +43,10 @@ DateFieldLayout EditDateFieldLayout(std::int16_t dateOrder) {
     return {110, 114, 111, {"Month", "Day", "Year"}};
 }
 
-bool ValidMonthDay(long month, long day) {
+bool ValidMonthDay(long month, long day, long year) {
     if (month == 0 || day == 0) return true;
     if (month < 1 || month > 12 || day < 0) return false;
+    if (month == 2 && day == 29) return year >= 1 && IsGregorianLeapYear(static_cast<int>(year));
     return day <= PlainMonthLength(static_cast<int>(month));
 }
 
@@ -58,7 +59,7 @@ const char* CheckTypedEvent(const TypedEvent& typed, EventRecord& event) {
     if (day < 0 || day > 31) return "Illegal Day Was Entered";
     if (year < 0) return "Illegal Year Was Entered";
     int fullYear = FullYear(year);
-    if (!ValidMonthDay(month, day)) return "Illegal Date Format Entered";
+    if (!ValidMonthDay(month, day, fullYear)) return "Illegal Date Format Entered";
     long early = ReadNumber(typed.earlyDays);
     if (early < 0 || early > kMaxEarlyDays) return "Illegal Early Event (0-14) Entered";
     event.notice = typed.notice.substr(0, kNoticeMaxLength);

@@ -31,9 +31,10 @@ inline constexpr int kYearChars = 4;
 inline constexpr int kEarlyDaysChars = 2;
 inline constexpr int kMaxEarlyDays = 14;
 
-// A month of 0 or a day of 0 always fits; otherwise the day must exist in the month in a
-// year without 29 February.
-bool ValidMonthDay(long month, long day);
+// A month of 0 or a day of 0 always fits; otherwise the day must exist in the month. 29
+// February exists only in a given leap year (year as stored, 1 or more): an every-year
+// event on it would come only one year in four, so an open year refuses it.
+bool ValidMonthDay(long month, long day, long year);
 
 // What the user typed into DLG_EDITDATE, as the fields give it.
 struct TypedEvent {

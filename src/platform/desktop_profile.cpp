@@ -216,6 +216,7 @@ public:
         return inner_->GetInt(section, key, defaultValue);
     }
     bool WriteString(const std::string&, const std::string&, const std::string&) override { return false; }
+    void Reread() override { inner_->Reread(); }
 
 private:
     std::unique_ptr<Profile> inner_;

@@ -1,6 +1,7 @@
-// A profile kept in an INI file. Every read takes the file afresh, as another program
-// may have changed it; every write builds the new text in a temporary file beside the old
-// one and renames it over the old one, so the file is always either the old or the new.
+// A profile kept in an INI file. A lookup takes the file afresh, as another program may
+// have changed it, or (IniReads::Once) the text read at the first lookup; every write reads
+// the file afresh, builds the new text in a temporary file beside the old one and renames
+// it over the old one, so the file is always either the old or the new.
 // Each write holds the lock file beside the profile from reading the old text to the
 // rename, so that two copies of Kiv saving at once lose neither's keys.
 #include "platform/files.h"
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -117,8 +119,8 @@ void KeepPermissions(const std::string& original, const std::string& replacement
 
 class IniProfile : public Profile {
 public:
-    IniProfile(std::string path, std::unique_ptr<Files> owned, Files& files)
-        : path_(std::move(path)), owned_(std::move(owned)), files_(files) {}
+    IniProfile(std::string path, std::unique_ptr<Files> owned, Files& files, IniReads reads)
+        : path_(std::move(path)), owned_(std::move(owned)), files_(files), reads_(reads) {}
 
     std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
                           std::size_t bufferSize) override {
@@ -147,14 +149,22 @@ public:
         FileText old = ReadWhole(files_, path_);
         // A file that is there but cannot be read is not overwritten: its lines would be lost.
         if (old.state == FileState::Unreadable) return false;
-        std::string text = std::move(old.text);
+        std::string text = old.text;
         for (const auto& [key, value] : keys) text = IniWithValue(text, section, key, value);
-        return ReplaceWith(target, text);
+        bool written = ReplaceWith(target, text);
+        // What the file holds now: the text written, else the file as it was read.
+        kept_ = written ? std::move(text) : std::move(old.text);
+        return written;
     }
+
+    void Reread() override { kept_.reset(); }
 
 private:
     // The file's text; empty when it is missing or unreadable, so every key takes its default.
-    std::string Text() { return ReadWhole(files_, path_).text; }
+    const std::string& Text() {
+        if (reads_ == IniReads::EveryLookup || !kept_) kept_ = ReadWhole(files_, path_).text;
+        return *kept_;
+    }
 
     bool ReplaceWith(const std::string& target, const std::string& text) {
         std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
@@ -165,19 +175,21 @@ private:
     std::string path_;
     std::unique_ptr<Files> owned_;
     Files& files_;
-    bool cleaned_ = false;  // leftovers are looked for once, at the first write
+    IniReads reads_;
+    std::optional<std::string> kept_;  // the text last read or written
+    bool cleaned_ = false;             // leftovers are looked for once, at the first write
 };
 
 }  // namespace
 
-std::unique_ptr<Profile> MakeIniProfile(std::string path) {
+std::unique_ptr<Profile> MakeIniProfile(std::string path, IniReads reads) {
     auto files = MakePosixFiles();
     Files& used = *files;
-    return std::make_unique<IniProfile>(std::move(path), std::move(files), used);
+    return std::make_unique<IniProfile>(std::move(path), std::move(files), used, reads);
 }
 
-std::unique_ptr<Profile> MakeIniProfile(std::string path, Files& files) {
-    return std::make_unique<IniProfile>(std::move(path), nullptr, files);
+std::unique_ptr<Profile> MakeIniProfile(std::string path, Files& files, IniReads reads) {
+    return std::make_unique<IniProfile>(std::move(path), nullptr, files, reads);
 }
 
 }  // namespace kiv

@@ -30,6 +30,10 @@ public:
     bool WriteString(const std::string& section, const std::string& key, const std::string& value) override {
         return base_->WriteString(section, key, value);
     }
+    bool WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys) override {
+        return base_->WriteStrings(section, keys);
+    }
+    void Reread() override { base_->Reread(); }
 
 private:
     std::unique_ptr<Profile> base_;

@@ -27,15 +27,24 @@ public:
     // Writes every key of the list into the section at once: the file gains all of them
     // or, when this fails, none. This default writes them one by one.
     virtual bool WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys);
+    // Lets the next lookup read the file afresh, in a profile that keeps what it read; a
+    // profile that reads at every lookup has nothing to do.
+    virtual void Reread() {}
 };
+
+// When an INI profile reads its file: at every lookup (another program may change the
+// desktop's at any time), or at the first lookup, then again only after a Reread. A write
+// of its own always takes the file afresh, under its lock, and leaves what it wrote as
+// what is read.
+enum class IniReads { EveryLookup, Once };
 
 // The private profile kiv.ini: KIV_INI when set, else $XDG_CONFIG_HOME/kiv/kiv.ini.
 std::string PrivateProfilePath();
 // A profile kept in the INI file at path; writes replace the file in one step.
-std::unique_ptr<Profile> MakeIniProfile(std::string path);
+std::unique_ptr<Profile> MakeIniProfile(std::string path, IniReads reads = IniReads::EveryLookup);
 // The same on the given Files (a test passes a FaultyFiles to make writes fail); the
 // path is handed to them as it is.
-std::unique_ptr<Profile> MakeIniProfile(std::string path, Files& files);
+std::unique_ptr<Profile> MakeIniProfile(std::string path, Files& files, IniReads reads = IniReads::EveryLookup);
 // The desktop profile: KIV_DESKTOP's file when set, else [intl] from the LC_TIME locale.
 std::unique_ptr<Profile> MakeDesktopProfile();
 

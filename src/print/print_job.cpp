@@ -1,5 +1,6 @@
 #include "print/print_job.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/program.h"
@@ -137,8 +138,7 @@ bool StartPrintingDialog(Program& kiv, PrinterContext& printer, WindowHandle own
 // Starts, prints and ends the document; the last escape's result. The printer is released
 // before the user is told how it went.
 int RunDocument(Program& kiv, std::unique_ptr<PrinterContext> printer, WindowHandle owner, PrintKind kind, int rows) {
-    const std::string documentName = PrintKindOf(kind).documentName;
-    int result = printer->EscapeStartDoc(documentName);
+    int result = printer->EscapeStartDoc(DocumentTitle(PrintKindOf(kind).documentName));
     if (result <= 0) {
         kiv.print.PrintFailed = true;
     } else {
@@ -223,13 +223,18 @@ std::unique_ptr<PrinterContext> CreatePrinterDC(Program& kiv) {
     return kiv.ui().CreatePrinterDC(device.driver, device.device, device.port);
 }
 
-std::string SavedReportFileName(const std::string& documentName, const Date& today, int copy) {
-    std::string name;
+std::string DocumentTitle(const std::string& documentName) {
+    std::string title;
     for (std::size_t i = 0; i < documentName.size(); ++i) {
-        char c = documentName[i];
-        if (c == '&' && i + 1 < documentName.size() && documentName[i + 1] == '&') ++i;
-        name += c == '/' ? '-' : c;
+        title += documentName[i];
+        if (documentName[i] == '&' && i + 1 < documentName.size() && documentName[i + 1] == '&') ++i;
     }
+    return title;
+}
+
+std::string SavedReportFileName(const std::string& documentName, const Date& today, int copy) {
+    std::string name = DocumentTitle(documentName);
+    std::replace(name.begin(), name.end(), '/', '-');
     char date[32];
     std::snprintf(date, sizeof date, " %04d-%02d-%02d", today.year, today.month, today.day);
     name += date;

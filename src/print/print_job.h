@@ -30,6 +30,10 @@ bool SplitDeviceEntry(const std::string& entry, PrinterDevice& out);
 // printer cannot be had.
 std::unique_ptr<PrinterContext> CreatePrinterDC(Program& kiv);
 
+// The document's name as the printer gets it, the title of its job and of its PDF: the
+// name with "&&" as the one "&" it shows in the printing dialog.
+std::string DocumentTitle(const std::string& documentName);
+
 // The file a report is saved to when there is no printer at all: the document's name
 // ("&&" as "&") and the date, "All Kiv Events 1993-09-14.pdf"; the copy-th file of that
 // name (from 2 on) is "All Kiv Events 1993-09-14 (2).pdf".

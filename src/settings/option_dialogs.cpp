@@ -4,6 +4,7 @@
 #include <span>
 
 #include "app/program.h"
+#include "platform/profile.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 
@@ -115,6 +116,8 @@ int OptionsDialog(Program& kiv, WindowHandle owner) {
     DialogProc proc = [&kiv](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
         return OPTIONSPROC(kiv, dialog, message, wParam, lParam);
     };
+    // kiv.ini is read afresh from here on: the user may have changed it since it was read.
+    kiv.privateProfile().Reread();
     // The procedure edits the live options; anything but "Save" puts them back.
     if (RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::FirstLevel, "DLG_SETOPTIONS", owner, proc) == 1)
         return SaveOptions(kiv, owner);
@@ -133,6 +136,7 @@ int WeekendDialog(Program& kiv, WindowHandle owner) {
     DialogProc proc = [&kiv](WindowHandle dialog, Msg message, WParam wParam, LParam lParam) {
         return WEEKENDPROC(kiv, dialog, message, wParam, lParam);
     };
+    kiv.privateProfile().Reread();
     int& last = kiv.settings.LastWeekendResult;
     last = RunGuardedDialog(kiv.ui(), kiv.guards, GuardSlot::WeekendOrDayList, "DLG_WEEKEND", owner, proc, last);
     return last;

@@ -115,6 +115,11 @@ bool BuildCompressedFile(Store store, Bytes& out) {
     return true;
 }
 
+std::int32_t RecordsAfterHeader(std::int64_t length) {
+    std::int64_t records = length / static_cast<std::int64_t>(kEventRecordSize) - 1;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(records, 0, INT32_MAX));
+}
+
 }  // namespace
 
 bool FileOpens(Files& files, const char* name) {
@@ -146,8 +151,7 @@ std::int32_t CountEventRecords(Files& files) {
     if (file == kFileError) return 0;
     std::int64_t length = files.Seek(file, 0, SeekFrom::End);
     files.Close(file);
-    std::int64_t records = length / static_cast<std::int64_t>(kEventRecordSize) - 1;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(records, 0, INT32_MAX));
+    return RecordsAfterHeader(length);
 }
 
 bool CanConvertFormat(int version) { return OldRecordSize(version) != 0; }
@@ -159,12 +163,12 @@ int ConvertEventFile(Files& files, const char* name, int version) {
     return ReplaceWholeFile(files, name, converted) ? 1 : 0;
 }
 
-int EventFileFormat(Files& files, const char* name) {
-    FileHandle file = files.Open(name, OpenMode::Read);
-    if (file == kFileError) return -1;
+namespace {
+
+// The format an event file's header names, read from the start of the open file.
+int FormatAtStart(Files& files, FileHandle file) {
     std::array<std::uint8_t, kNoticeFieldSize> notice{};
     std::int64_t got = files.Read(file, notice.data(), notice.size());
-    files.Close(file);
     if (got != static_cast<std::int64_t>(notice.size())) return 0;
     // The number the notice starts with, as atol reads it; any format past these ends is
     // one Kiv does not know.
@@ -178,9 +182,32 @@ int EventFileFormat(Files& files, const char* name) {
     return static_cast<int>(negative ? -number : number);
 }
 
-bool EventFilesNeedConverting(Files& files) {
-    return EventFileFormat(files, kEventFileName) != kCurrentEventFormat ||
-           CanConvertFormat(EventFileFormat(files, kSavedEventFileName));
+}  // namespace
+
+int EventFileFormat(Files& files, const char* name) {
+    FileHandle file = files.Open(name, OpenMode::Read);
+    if (file == kFileError) return -1;
+    int format = FormatAtStart(files, file);
+    files.Close(file);
+    return format;
+}
+
+bool DataFilesFound::NeedConverting() const {
+    return eventsFormat != kCurrentEventFormat || CanConvertFormat(savedFormat);
+}
+
+DataFilesFound FindDataFiles(Files& files) {
+    DataFilesFound found;
+    if (FileHandle file = files.Open(kEventFileName, OpenMode::Read); file != kFileError) {
+        found.eventsOpen = true;
+        found.eventsFormat = FormatAtStart(files, file);
+        found.eventRecords = RecordsAfterHeader(files.Seek(file, 0, SeekFrom::End));
+        files.Close(file);
+    }
+    found.savedFormat = EventFileFormat(files, kSavedEventFileName);
+    found.clientsOpen = FileOpens(files, kClientFileName);
+    found.computerLogOpens = FileOpens(files, kComputerLogFileName);
+    return found;
 }
 
 bool ConvertEventFiles(Files& files) {

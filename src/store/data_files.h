@@ -51,9 +51,23 @@ int ConvertEventFile(Files& files, const char* name, int version);
 // file that was to be converted failed.
 bool ConvertEventFiles(Files& files);
 
-// Whether either event file is of an older format Kiv converts, or "kiv.d8a" of any format
-// but the current one.
-bool EventFilesNeedConverting(Files& files);
+// What start-up needs to know of the data files, each of them opened once: whether
+// "kiv.d8a" opens, its format and its number of records, the format of "kiv.sav" (-1 when
+// it does not open) and whether "kiv.cli" and "kiv.cot" open.
+struct DataFilesFound {
+    bool eventsOpen = false;
+    int eventsFormat = -1;
+    std::int32_t eventRecords = 0;
+    int savedFormat = -1;
+    bool clientsOpen = false;
+    bool computerLogOpens = false;
+
+    // Whether either event file is of an older format Kiv converts, or "kiv.d8a" of any
+    // format but the current one.
+    bool NeedConverting() const;
+    bool CompanionMissing() const { return savedFormat == -1 || !clientsOpen || !computerLogOpens; }
+};
+DataFilesFound FindDataFiles(Files& files);
 
 // Rewrites "kiv.d8a" without its free records: the header, then every record in use, in
 // order and unchanged (read through CurrentEvent). False when the header cannot be read or

@@ -47,13 +47,15 @@ std::uint32_t Packed(const Date& date) {
            static_cast<std::uint32_t>(static_cast<std::uint8_t>(date.day)) << 24;
 }
 
-// The entries that equal today, one bit each (bit i for entry i). Every entry is compared
-// without an early exit: a scan meets a different window on every record, and a branch per
-// entry would be guessed wrong most of the time.
-unsigned MatchingEntries(const std::array<Date, kNoticeWindowSize>& window, const Date& today) {
+// The first `filled` entries that equal today, one bit each (bit i for entry i); the
+// entries after them are all zero and equal no day. Every filled entry is compared without
+// an early exit: a scan meets a different window on every record, and a branch per entry
+// would be guessed wrong most of the time.
+unsigned MatchingEntries(const std::array<Date, kNoticeWindowSize>& window, int filled, const Date& today) {
     const std::uint32_t wanted = Packed(today);
     unsigned mask = 0;
-    for (std::size_t i = 0; i < window.size(); ++i) mask |= static_cast<unsigned>(Packed(window[i]) == wanted) << i;
+    for (int i = 0; i < filled; ++i)
+        mask |= static_cast<unsigned>(Packed(window[static_cast<std::size_t>(i)]) == wanted) << i;
     return mask;
 }
 
@@ -61,17 +63,17 @@ Date MakeDate(int month, int day, int year) {
     return Date{static_cast<std::int16_t>(year), static_cast<std::int8_t>(month), static_cast<std::int8_t>(day)};
 }
 
-}  // namespace
-
-void BuildNoticeWindowOn(StoreState& store, int month, int day, int year, int count, const Date& today) {
-    store.NoticeWindow.fill(Date{0, 0, 0});
+// BuildNoticeWindowOn, answering how many entries it filled (1 to 14). An early notice of
+// 0 or 1 fills entry 0 alone; n fills entries 0 to n - 1, each a day before the one before.
+int FillNoticeWindow(StoreState& store, int month, int day, int year, int count, const Date& today) {
     if (month < 1) month = today.month;
     if (day < 1) day = today.day;
     if (year < 1) year = today.year;
-    store.NoticeWindow[0] = MakeDate(month, day, year);
-    count = std::min(count, static_cast<int>(kNoticeWindowSize));
-    for (int i = 0; i < count; ++i) {
-        store.NoticeWindow[static_cast<std::size_t>(i)] = MakeDate(month, day, year);
+    const int filled = std::clamp(count, 1, static_cast<int>(kNoticeWindowSize));
+    auto& window = store.NoticeWindow;
+    for (int i = 0;;) {
+        window[static_cast<std::size_t>(i)] = MakeDate(month, day, year);
+        if (++i == filled) break;
         if (--day >= 1) continue;
         if (--month < 1) {
             month = 12;
@@ -79,6 +81,14 @@ void BuildNoticeWindowOn(StoreState& store, int month, int day, int year, int co
         }
         day = PlainMonthLength(month);
     }
+    std::fill(window.begin() + filled, window.end(), Date{0, 0, 0});
+    return filled;
+}
+
+}  // namespace
+
+void BuildNoticeWindowOn(StoreState& store, int month, int day, int year, int count, const Date& today) {
+    FillNoticeWindow(store, month, day, year, count, today);
 }
 
 void BuildNoticeWindow(Store store, int month, int day, int year, int count) {
@@ -89,11 +99,11 @@ int CheckEventDueOn(StoreState& store, const EventRecord& record, const Date& to
     store.EventDateKey = 0;
     if (record.inUse == 0) return kNotDue;
     ResolvedDate date = Resolve(record.month, record.day, record.year, today);
-    BuildNoticeWindowOn(store, date.month, date.day, date.year, record.earlyDays, today);
+    int filled = FillNoticeWindow(store, date.month, date.day, date.year, record.earlyDays, today);
     store.EventDateKey = DateKey(store.NoticeWindow[0], TimeOfDay{0, 0});
     // The first entry equal to today decides: entry 0 is the day itself, the others the
     // days of early notice.
-    unsigned matches = MatchingEntries(store.NoticeWindow, today);
+    unsigned matches = MatchingEntries(store.NoticeWindow, filled, today);
     if (matches == 0) return kNotDue;
     return (matches & 1u) != 0 ? kDueToday : kPending;
 }

@@ -134,11 +134,17 @@ EventScan::EventScan(Store store, EventFileKind which, std::int32_t first, std::
         return;
     }
     file_ = file;
+    // A block no larger than the file, with room for one record more: a read that fills
+    // less than the block is the end, so a file that fits is read whole by one read.
+    std::int64_t size = store.files().Seek(file, 0, SeekFrom::End);
+    if (size >= 0)
+        blockBytes_ = std::min(blockBytes_, static_cast<std::size_t>(size / kRecordSize + 1) * kEventRecordSize);
     try {
-        block_.reserve(blockBytes_);
+        block_ = std::make_unique_for_overwrite<std::uint8_t[]>(blockBytes_);
     } catch (const std::bad_alloc&) {
         // No room for a large block: a record at a time reads the same.
         blockBytes_ = kEventRecordSize;
+        block_ = std::make_unique_for_overwrite<std::uint8_t[]>(blockBytes_);
     }
     ReadBlock();
 }
@@ -156,11 +162,10 @@ void EventScan::CloseFile() {
 // that fits in the first block is closed at once; a longer one stays open for Read.
 void EventScan::ReadBlock() {
     Files& files = store_.files();
-    blockStart_ += static_cast<std::int64_t>(block_.size());
-    block_.resize(blockBytes_);
-    std::int64_t got = SeekTo(files, file_, blockStart_) ? files.Read(file_, block_.data(), block_.size()) : -1;
-    block_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    if (block_.size() < blockBytes_) {
+    blockStart_ += static_cast<std::int64_t>(blockSize_);
+    std::int64_t got = SeekTo(files, file_, blockStart_) ? files.Read(file_, block_.get(), blockBytes_) : -1;
+    blockSize_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (blockSize_ < blockBytes_) {
         lastBlock_ = true;
         if (blockStart_ == 0) CloseFile();
     }
@@ -168,14 +173,14 @@ void EventScan::ReadBlock() {
 
 int EventScan::FromBlock(std::int32_t n, bool& inBlock) {
     std::int64_t at = RecordOffset(n) - blockStart_;
-    std::int64_t size = static_cast<std::int64_t>(block_.size());
+    std::int64_t size = static_cast<std::int64_t>(blockSize_);
     inBlock = at >= 0 && at < size;
     if (!inBlock) return 0;
     if (size - at < kRecordSize) {
-        OverlayEventBytes(store_.state().CurrentEvent, block_.data() + at, static_cast<std::size_t>(size - at));
+        OverlayEventBytes(store_.state().CurrentEvent, block_.get() + at, static_cast<std::size_t>(size - at));
         return 0;
     }
-    DecodeEvent(block_.data() + at, store_.state().CurrentEvent);
+    DecodeEvent(block_.get() + at, store_.state().CurrentEvent);
     return 1;
 }
 
@@ -186,7 +191,7 @@ bool EventScan::Next(std::int32_t& n) {
         return false;
     }
     std::int64_t offset = RecordOffset(n);
-    while (!lastBlock_ && offset >= blockStart_ + static_cast<std::int64_t>(block_.size())) ReadBlock();
+    while (!lastBlock_ && offset >= blockStart_ + static_cast<std::int64_t>(blockSize_)) ReadBlock();
     bool inBlock = false;
     if (FromBlock(n, inBlock) != 1) {
         ended_ = true;

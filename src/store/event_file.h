@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "store/event_record.h"
 #include "store/store.h"
@@ -71,11 +71,12 @@ bool AppendSavedEvent(Store store);
 // The scan keeps the file open from block to block until it is destroyed; a file that
 // fits in one block is closed before the first record. Either way a file that another
 // copy of Kiv replaces meanwhile is read on as it was. Its memory is one block, however
-// large the file.
+// large the file, and no larger than the file (and one record more) as it was opened.
 class EventScan {
 public:
-    // About a megabyte of records a block.
-    static constexpr std::int32_t kBlockRecords = 16384;
+    // About 60 KiB of records a block: small enough to stay in the processor's cache from
+    // block to block, large enough that a read costs little beside its records.
+    static constexpr std::int32_t kBlockRecords = 1024;
 
     EventScan(Store store, EventFileKind which, std::int32_t first = 1, std::int32_t blockRecords = kBlockRecords);
     ~EventScan();
@@ -92,7 +93,10 @@ private:
     int FromBlock(std::int32_t n, bool& inBlock);
 
     Store store_;
-    std::vector<std::uint8_t> block_;  // the bytes of the file from blockStart_ on
+    // The bytes of the file from blockStart_ on: blockSize_ of room for blockBytes_, never
+    // zero-filled first (a read fills what is used).
+    std::unique_ptr<std::uint8_t[]> block_;
+    std::size_t blockSize_ = 0;
     std::int64_t blockStart_ = 0;
     std::size_t blockBytes_;
     int file_ = -1;           // open unless the file fit in the first block

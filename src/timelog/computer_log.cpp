@@ -143,21 +143,24 @@ void OnDeleteComputerLog(Program& kiv, WindowHandle mainWindow) {
 // ---- Start-up and close -------------------------------------------------------------------
 
 // The log-on at start-up and the log-off at close never ask: a repeated action is simply
-// not written.
+// not written. Without the computer log the state is neither shown nor used (turning the
+// log on reads it afresh), so the hooks leave the file alone.
 void ComputerLogOnStartup(Program& kiv, WindowHandle mainWindow) {
     const OptionsRecord& o = kiv.settings.Options;
+    if (o.ComputerLog == 0) return;
     std::int16_t state = ReadComputerState(kiv);
     kiv.timelog.ComputerState = state;
-    if (o.ComputerLog != 0 && o.AutoComputerLogoff != 0 && state == ActionLogOff)
+    if (o.AutoComputerLogoff != 0 && state == ActionLogOff)
         LogComputerAsking(kiv, mainWindow, ActionLogOn, Asking::Never);
 }
 
 // A new log (state 0) does get a log-off at close, so that the next start logs on.
 void ComputerLogOnClose(Program& kiv, WindowHandle mainWindow) {
     const OptionsRecord& o = kiv.settings.Options;
+    if (o.ComputerLog == 0) return;
     std::int16_t state = ReadComputerState(kiv);
     kiv.timelog.ComputerState = state;
-    if (o.ComputerLog != 0 && state != ActionLogOff && o.AutoComputerLogoff != 0)
+    if (state != ActionLogOff && o.AutoComputerLogoff != 0)
         LogComputerAsking(kiv, mainWindow, ActionLogOff, Asking::Never);
 }
 

@@ -82,12 +82,14 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // ---- due: what today's check shows ----------------------------------------------------------
 
-// Events of every open-date kind with early notices, each with its own text.
+// Events of every open-date kind with early notices, each with its own text. The every-year
+// leap day is one an old file may hold; the event dialog takes 29 February only with a leap year.
 std::vector<EventRecord> MixedEvents() {
     return {Event("every day", 0, 0, 0),       Event("Xmas", 12, 25, 0, 5),      Event("rent", 0, 1, 0, 3),
             Event("all of March", 3, 0, 0),    Event("leap day", 2, 29, 0, 2),   Event("the 31st", 0, 31, 0, 14),
             Event("once 2027", 1, 2, 2027, 4), Event("all of 2028", 0, 0, 2028), Event("15th of 2027", 0, 15, 2027, 7),
-            Event("May 2027", 5, 0, 2027),     Event("New Year", 1, 1, 0, 10),   Event("Feb 28", 2, 28, 0)};
+            Event("May 2027", 5, 0, 2027),     Event("New Year", 1, 1, 0, 10),   Event("Feb 28", 2, 28, 0),
+            Event("leap 2028", 2, 29, 2028, 3)};
 }
 
 // The notices of the list form of today's check on that day, through the script backend.
@@ -111,9 +113,9 @@ TEST_F(Verbs, DueListsTheEventsOfTodaysCheckInItsOrderOnManyDays) {
     for (const char* sortByDate : {"No", "Yes"}) {
         WriteFiles(MixedEvents(), std::string("Display=CheckThenQuit\nMultiEvent=Yes\nNotice=NoNotice\nAskForPrint=No\n") +
                                       "SortByDate=" + sortByDate + "\n");
-        for (const char* day :
-             {"2026-12-20", "2026-12-31", "2027-01-01", "2027-01-02", "2027-02-27", "2027-02-28", "2027-03-01",
-              "2027-03-31", "2027-05-15", "2028-02-28", "2028-02-29", "2028-12-25", "2027-04-30"}) {
+        for (const char* day : {"2026-12-20", "2026-12-31", "2027-01-01", "2027-01-02", "2027-02-27", "2027-02-28",
+                                "2027-03-01", "2027-03-31", "2027-05-15", "2028-02-26", "2028-02-27", "2028-02-28",
+                                "2028-02-29", "2028-03-01", "2028-12-25", "2027-04-30"}) {
             KivRun due = Kiv(std::string("due --date ") + day);
             ASSERT_EQ(due.code, 0) << due.err;
             std::vector<std::string> notices;
@@ -141,6 +143,22 @@ TEST_F(Verbs, DueSaysWhetherEachEventIsDueOrPendingAndEndsWithTheDaysTicklers) {
               "[{\"kind\":\"event\",\"record\":1,\"date\":\"2026-12-25\",\"state\":\"pending\","
               "\"notice\":\"Xmas\",\"month\":12,\"day\":25,\"year\":0,\"earlyDays\":6,\"category\":\"\","
               "\"priority\":0},\n {\"kind\":\"tickler\",\"weekday\":1,\"text\":\"Bins out\"}]\n");
+}
+
+// A once-only 29 February: pending in its early notice, due on the day, listed and exported on it.
+TEST_F(Verbs, ALeapDayEventIsCheckedListedAndExportedOnItsDay) {
+    WriteFiles({});
+    KivRun add = Kiv("add --notice 'leap 2028' --month 2 --day 29 --year 2028 --early 3");
+    ASSERT_EQ(add.code, 0) << add.err;
+    EXPECT_EQ(Records("kiv.d8a"), (std::vector<EventRecord>{Event("leap 2028", 2, 29, 2028, 3)}));
+    EXPECT_EQ(Kiv("due --date 2028-02-26").out, "");
+    EXPECT_EQ(Kiv("due --date 2028-02-27").out, "2028-02-29  pending  leap 2028\n");
+    EXPECT_EQ(Kiv("due --date 2028-02-29").out, "2028-02-29  due      leap 2028\n");
+    EXPECT_EQ(Kiv("due --date 2028-03-01").out, "");
+    EXPECT_EQ(Kiv("list").out, "   1  2028-02-29  early  3  leap 2028\n");
+    ASSERT_EQ(Kiv("export events.ics").code, 0);
+    EXPECT_NE(dir.ReadText("events.ics").find("DTSTART;VALUE=DATE:20280229"), std::string::npos)
+        << dir.ReadText("events.ics");
 }
 
 // ---- add and list ----------------------------------------------------------------------------
@@ -172,6 +190,8 @@ TEST_F(Verbs, AddRefusesWhatTheEventDialogRefusesAndWritesNothing) {
         {"--notice x --month 13", "Illegal Month Was Entered"},
         {"--notice x --day 32", "Illegal Day Was Entered"},
         {"--notice x --month 4 --day 31", "Illegal Date Format Entered"},
+        {"--notice x --month 2 --day 29", "Illegal Date Format Entered"},
+        {"--notice x --month 2 --day 29 --year 2027", "Illegal Date Format Entered"},
         {"--notice x --early 15", "Illegal Early Event (0-14) Entered"},
         {"--notice x --year 12345", "Illegal Year Was Entered"},
         {"--notice x --day two", "Illegal Day Was Entered"},
@@ -209,20 +229,20 @@ TEST_F(Verbs, ExportThenImportIntoAnEmptyFolderGivesTheSameEventsInTheSameOrder)
     WriteFiles(events, "SaveEventOrder=Yes\n");
     KivRun exported = Kiv("export events.ics");
     ASSERT_EQ(exported.code, 0) << exported.err;
-    EXPECT_EQ(exported.err, "Exported 12 of 12 events\n");
+    EXPECT_EQ(exported.err, "Exported 13 of 13 events\n");
 
     testing::TempDir other;
     std::filesystem::rename(dir.File("events.ics"), other.File("events.ics"));
     WriteFiles({}, "SaveEventOrder=Yes\n");
     KivRun dry = Kiv("import " + Quote(other.File("events.ics")) + " --dry-run");
-    EXPECT_EQ(dry.err, "Imported 12, changed 0, skipped 0 (dry run: nothing was written)\n");
+    EXPECT_EQ(dry.err, "Imported 13, changed 0, skipped 0 (dry run: nothing was written)\n");
     EXPECT_TRUE(Records("kiv.d8a").empty());
     // A calendar named relative to where the command is given, the events in the data folder.
     KivRun imported = Kiv("--data-dir=" + Quote(dir.path().string()) + " import events.ics", "", other.path().string());
     EXPECT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(Records("kiv.d8a"), events);
     KivRun again = Kiv("import " + Quote(other.File("events.ics")));
-    EXPECT_NE(again.err.find("Imported 0, changed 0, skipped 12"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("Imported 0, changed 0, skipped 13"), std::string::npos) << again.err;
     EXPECT_EQ(Records("kiv.d8a").size(), events.size());
 }
 
@@ -234,7 +254,7 @@ TEST_F(Verbs, TheExportIsReadByASecondParser) {
     ASSERT_EQ(Kiv("export events.ics").code, 0);
     std::string check =
         "/usr/bin/python3 -c \"import sys, icalendar; c = icalendar.Calendar.from_ical(open(sys.argv[1], "
-        "'rb').read()); e = c.walk('VEVENT'); assert len(e) == 12, len(e); "
+        "'rb').read()); e = c.walk('VEVENT'); assert len(e) == 13, len(e); "
         "assert all(x.get('UID') and x.get('DTSTAMP') for x in e)\" " +
         Quote(dir.File("events.ics"));
     EXPECT_EQ(std::system(check.c_str()), 0);

@@ -159,6 +159,18 @@ TEST_F(DataFilesTest, CurrentEventFileGivesItsRecordCount) {
     EXPECT_EQ(ui.beeps, 0);
 }
 
+// A start with every file in place opens each of them once and writes nothing.
+TEST_F(DataFilesTest, LaterStartOpensEachDataFileOnce) {
+    WriteFile("kiv.d8a", Concat({HeaderRecord(), InUse("a", 1), InUse("b", 2)}));
+    WriteFile("kiv.sav", Concat({HeaderRecord()}));
+    WriteFile("kiv.cli", Bytes(123, 0));
+    WriteFile("kiv.cot", Bytes(10, 0));
+    EXPECT_EQ(PrepareDataFiles(kiv, 7), 2);
+    EXPECT_EQ(files.Calls(FileOp::Open), 4);
+    EXPECT_EQ(files.Calls(FileOp::Close), 4);
+    EXPECT_EQ(files.Calls(FileOp::Create), 0);
+}
+
 TEST_F(DataFilesTest, MissingCompanionFilesAreCreatedAndPresentOnesKept) {
     WriteFile("kiv.d8a", Concat({HeaderRecord(), InUse("a", 1)}));
     const Bytes saved = Concat({HeaderRecord(), InUse("old one", 1)});

@@ -55,7 +55,15 @@ TEST_P(TypedEventCheck, ReportsTheFirstProblemOrStoresTheEvent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedEventCheck,
     ::testing::Values(TypedCase{"February28", Typed("2", "28", "1993"), nullptr, 2, 28, 1993},
-                      TypedCase{"February29Refused", Typed("2", "29", "1996"), "Illegal Date Format Entered"},
+                      // 29 February only in a given leap year, the year as it is stored.
+                      TypedCase{"February29InLeapYear", Typed("2", "29", "2028"), nullptr, 2, 29, 2028},
+                      TypedCase{"February29In96Is1996", Typed("2", "29", "96"), nullptr, 2, 29, 1996},
+                      TypedCase{"February29In2000", Typed("2", "29", "2000"), nullptr, 2, 29, 2000},
+                      TypedCase{"February29OpenYear", Typed("2", "29", ""), "Illegal Date Format Entered"},
+                      TypedCase{"February29In2027", Typed("2", "29", "2027"), "Illegal Date Format Entered"},
+                      TypedCase{"February29In1900", Typed("2", "29", "1900"), "Illegal Date Format Entered"},
+                      TypedCase{"February29In97Is1997", Typed("2", "29", "97"), "Illegal Date Format Entered"},
+                      TypedCase{"February30InLeapYear", Typed("2", "30", "2028"), "Illegal Date Format Entered"},
                       TypedCase{"EveryMonth31st", Typed("0", "31", ""), nullptr, 0, 31, 0},
                       TypedCase{"April31Refused", Typed("4", "31", ""), "Illegal Date Format Entered"},
                       TypedCase{"FebruaryEveryDay", Typed("2", "0", ""), nullptr, 2, 0, 0},
@@ -83,16 +91,23 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"LeadingBlanksAndSign", Typed(" +3", " 9", " 93"), nullptr, 3, 9, 1993}),
     CaseName);
 
-TEST(EventEntryRules, ValidMonthDayKnowsTheMonthLengthsWithoutLeapDays) {
+TEST(EventEntryRules, ValidMonthDayKnowsTheMonthLengthsAndTheLeapDay) {
     const int lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(month);
-        EXPECT_TRUE(ValidMonthDay(month, lengths[month]));
-        EXPECT_FALSE(ValidMonthDay(month, lengths[month] + 1));
-        EXPECT_TRUE(ValidMonthDay(month, 0));
+        EXPECT_TRUE(ValidMonthDay(month, lengths[month], 2027));
+        EXPECT_FALSE(ValidMonthDay(month, lengths[month] + 1, 2027));
+        EXPECT_TRUE(ValidMonthDay(month, 0, 0));
     }
-    EXPECT_TRUE(ValidMonthDay(0, 31));
-    EXPECT_FALSE(ValidMonthDay(13, 1));
+    EXPECT_TRUE(ValidMonthDay(0, 31, 0));
+    EXPECT_TRUE(ValidMonthDay(0, 29, 2027));
+    EXPECT_FALSE(ValidMonthDay(13, 1, 0));
+    // The leap day: the Gregorian rule on a given year; never in an open one.
+    EXPECT_TRUE(ValidMonthDay(2, 29, 2028));
+    EXPECT_TRUE(ValidMonthDay(2, 29, 2400));
+    EXPECT_FALSE(ValidMonthDay(2, 29, 2100));
+    EXPECT_FALSE(ValidMonthDay(2, 29, 0));
+    EXPECT_FALSE(ValidMonthDay(2, 30, 2028));
 }
 
 TEST(EventEntryRules, ShownEarlyDaysAreLimitedToTheRange) {

@@ -55,10 +55,11 @@ click 1
 type 111 "-1"
 click 1
 )" + Refused("Illegal Year Was Entered") +
-                         R"(type 111 "96"
+                         R"(type 111 "97"
 click 1
 )" + Refused("Illegal Date Format Entered") +
-                         R"(type 114 "28"
+                         R"(type 111 "96"
+type 114 "28"
 type 112 "15"
 click 1
 )" + Refused("Illegal Early Event (0-14) Entered") +

@@ -142,6 +142,38 @@ TEST_F(IniProfileTest, EveryReadTakesTheFileAfresh) {
     EXPECT_EQ(Get("kiv", "Task"), "Job");
 }
 
+// A profile read once: every lookup answers from one read of the file until a write of its
+// own (which takes the file afresh, keeping what another program wrote meanwhile) or a
+// Reread; a failed write leaves what the file holds.
+TEST_F(IniProfileTest, AProfileReadOnceReadsAgainOnlyAfterItsOwnWriteOrAReread) {
+    auto disk = MakePosixFiles();
+    FaultyFiles counted(*disk);
+    auto once = MakeIniProfile(path, counted, IniReads::Once);
+    dir.WriteText("kiv.ini", "[kiv]\nTask=Kiv\nDisplay=Standard\n");
+    EXPECT_EQ(once->GetString("kiv", "Task", "", 30), "Kiv");
+    EXPECT_EQ(once->GetInt("kiv", "Missing", 7), 7);
+    EXPECT_EQ(once->GetString("kiv", "Display", "", 30), "Standard");
+    EXPECT_EQ(counted.Calls(FileOp::Open), 1);
+
+    dir.WriteText("kiv.ini", "[kiv]\nTask=Job\nDisplay=Minimized\n");
+    EXPECT_EQ(once->GetString("kiv", "Task", "", 30), "Kiv") << "not read again by a lookup";
+    ASSERT_TRUE(once->WriteString("kiv", "Search", "Yes"));
+    int opens = counted.Calls(FileOp::Open);
+    EXPECT_EQ(once->GetString("kiv", "Task", "", 30), "Job") << "the write took the file afresh";
+    EXPECT_EQ(once->GetString("kiv", "Search", "", 30), "Yes");
+    EXPECT_EQ(counted.Calls(FileOp::Open), opens) << "what was written is what is read";
+
+    counted.FailOn(FileOp::Replace);
+    EXPECT_FALSE(once->WriteString("kiv", "Search", "No"));
+    EXPECT_EQ(once->GetString("kiv", "Search", "", 30), "Yes");
+
+    dir.WriteText("kiv.ini", "[kiv]\nTask=Kiv\n");
+    EXPECT_EQ(once->GetString("kiv", "Task", "", 30), "Job");
+    once->Reread();
+    EXPECT_EQ(once->GetString("kiv", "Task", "", 30), "Kiv");
+    EXPECT_EQ(once->GetString("kiv", "Search", "none", 30), "none");
+}
+
 // Writing: the whole file afterwards, byte for byte.
 struct WriteCase {
     const char* name;

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../support/temp_dir.h"
+#include "platform/automation/transcript.h"
 #include "platform/ui/ansi_text.h"
 #include "script_stop_cases.h"
 
@@ -124,6 +126,25 @@ TEST(AnsiText, ConvertsBothWaysAndDropsWhatWindows1252CannotHold) {
     for (int c = 1; c < 256; ++c)
         if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) all += static_cast<char>(c);
     EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
+}
+
+// A transcript file holds every line written before each flush (the driver flushes when
+// the program waits and when the run ends), and every line once it is closed.
+TEST(Transcript, AFileHoldsEveryLineAtEachFlushAndAtItsEnd) {
+    TempDir dir;
+    std::string error;
+    auto transcript = script::Transcript::ToFile(dir.File("transcript.txt"), &error);
+    ASSERT_NE(transcript, nullptr) << error;
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        transcript->Line("    line " + std::to_string(i));
+        expected += "    line " + std::to_string(i) + "\n";
+    }
+    transcript->Flush();
+    EXPECT_EQ(dir.ReadText("transcript.txt"), expected);
+    transcript->Line("exit 0");
+    transcript.reset();
+    EXPECT_EQ(dir.ReadText("transcript.txt"), expected + "exit 0\n");
 }
 
 INSTANTIATE_TYPED_TEST_SUITE_P(ScriptBackend, ScriptStops, ::testing::Types<Scripted>);

@@ -159,6 +159,29 @@ TEST_F(SavedReportTest, ACancelledOrEmptyReportLeavesNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(home.path() / "Documents"));
 }
 
+// The title of today's sheet shows one "&", as the printing dialog shows it, in the file's
+// name and in the PDF's own title.
+TEST_F(SavedReportTest, TodaysSheetIsTitledWithOneAmpersand) {
+    env.Set("XDG_DOCUMENTS_DIR", home.File("Documents"));
+    const std::string name = "Today's, Pending & Tickler Events 1993-09-14.pdf";
+    AppRun run("dialog DLG_SHOWDATE\nclick 221\ncommand 26\n" + Saved("~/Documents/" + name) + "close\n",
+               At(1993, 9, 14), NoDevice());
+    WriteEvents(run, {Event("Rent", 0, 14, 0)});
+    ASSERT_EQ(run.Run(), 0) << run.Transcript();
+    EXPECT_THAT(run.Transcript(), HasSubstr("print start \"Today's, Pending & Tickler Events\"\n"));
+    std::filesystem::path pdf = home.path() / "Documents" / name;
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo (poppler-utils) is missing";
+    std::string quoted;
+    for (char c : pdf.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    FILE* info = popen(("pdfinfo '" + quoted + "' | grep '^Title:'").c_str(), "r");
+    ASSERT_NE(info, nullptr);
+    char line[256] = {};
+    std::string title = std::fgets(line, sizeof line, info) ? line : "";
+    pclose(info);
+    EXPECT_EQ(title, "Title:           Today's, Pending & Tickler Events\n");
+}
+
 // ---- Out of room --------------------------------------------------------------------------------
 
 TEST(PrintTodaysEventsTest, ASheetThatRunsOutOfRoomIsNotPrinted) {

@@ -164,6 +164,13 @@ TEST(SplitDeviceEntry, NameToTheFirstCommaThenDriverAndPort) {
     }
 }
 
+TEST(DocumentTitle, EachDoubledAmpersandIsOne) {
+    EXPECT_EQ(DocumentTitle("Today's, Pending && Tickler Events"), "Today's, Pending & Tickler Events");
+    EXPECT_EQ(DocumentTitle("All Kiv Events"), "All Kiv Events");
+    EXPECT_EQ(DocumentTitle("&&&&"), "&&");
+    EXPECT_EQ(DocumentTitle("A & B&"), "A & B&");
+}
+
 TEST(SavedReportFileName, DocumentNameAndDateThenTheCopyNumber) {
     Date day{1993, 9, 14};
     EXPECT_EQ(SavedReportFileName("All Kiv Events", day), "All Kiv Events 1993-09-14.pdf");

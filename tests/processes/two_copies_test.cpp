@@ -367,6 +367,9 @@ TEST(TwoCopies, AKilledCopyLosesNothingConfirmed) {
             made.erase(unconfirmed);
             found.erase(unconfirmed);
         }
+        // The transcript is written out when Kiv waits for the user: a copy killed while it
+        // stored the next event had not shown that its dialogs closed.
+        if (killedExit == -1 && outcomes.size() < a.size()) found.erase(a[outcomes.size()]);
         EXPECT_EQ(found, made);
     }
     std::printf("a killed copy: %d trials, %d killed mid-run\n", kTrials, killedMidRun);

@@ -1,8 +1,7 @@
 #include "app/verbs/calendar_files.h"
 
+#include <cstdio>
 #include <ctime>
-#include <iostream>
-#include <iterator>
 
 #include "platform/files.h"
 #include "platform/modules.h"
@@ -102,8 +101,23 @@ bool WriteWholeFile(Files& files, const std::string& path, const std::string& te
     return false;
 }
 
+namespace {
+
+// Standard input through stdio: the iostreams are left out of Kiv, whose every start would
+// otherwise set them up.
+std::optional<std::string> ReadStandardInput() {
+    std::string text;
+    char block[65536];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, stdin)) > 0) text.append(block, got);
+    if (std::ferror(stdin)) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
 std::optional<std::string> ReadWholeFile(Files& files, const std::string& path) {
-    if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    if (path == "-") return ReadStandardInput();
     FileHandle file = files.Open(path, OpenMode::Read);
     if (file == kFileError) return std::nullopt;
     std::string text;

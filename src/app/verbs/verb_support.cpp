@@ -100,9 +100,23 @@ std::string JsonArray(const std::vector<std::string>& items) {
 }
 
 std::string IsoDate(const Date& date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
+    // Written digit by digit: a listing of thousands of events spends its time here otherwise.
+    if (date.year < 0 || date.year > 9999 || date.month < 0 || date.month > 99 || date.day < 0 || date.day > 99) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+        return text;
+    }
+    auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
+    return {digit(date.year / 1000),
+            digit(date.year / 100),
+            digit(date.year / 10),
+            digit(date.year),
+            '-',
+            digit(date.month / 10),
+            digit(date.month),
+            '-',
+            digit(date.day / 10),
+            digit(date.day)};
 }
 
 std::string DatePattern(const EventRecord& e) {

@@ -28,6 +28,8 @@ std::unique_ptr<Profile> ScriptDriver::OverlayDesktop(std::unique_ptr<Profile> b
 // ---- Waiting for the user ------------------------------------------------------------------
 
 void ScriptDriver::TakeSteps(StepTarget target) {
+    // The program waits for the user: what it showed so far is in the transcript.
+    run_.transcript->Flush();
     while (true) {
         const std::vector<Step>& steps = run_.steps;
         if (next_ >= steps.size()) {
@@ -60,6 +62,7 @@ void EndScriptedProcess(int exitCode) {
 }
 
 void ScriptDriver::EndRun(int exitCode) {
+    run_.transcript->Flush();
     if (run_.exitOnStop) EndScriptedProcess(exitCode);
     throw ScriptStopped{exitCode};
 }
@@ -67,7 +70,9 @@ void ScriptDriver::EndRun(int exitCode) {
 int ScriptDriver::EndProgram(int exitCode) {
     if (ended_) return exitCode;
     ended_ = true;
-    return WriteProgramEnd(exitCode, next_ < run_.steps.size() ? &run_.steps[next_] : nullptr, Sink());
+    int code = WriteProgramEnd(exitCode, next_ < run_.steps.size() ? &run_.steps[next_] : nullptr, Sink());
+    run_.transcript->Flush();
+    return code;
 }
 
 bool ScriptDriver::ApplySetting(const Step& step) {

@@ -149,8 +149,8 @@ struct ScriptRun {
 };
 
 // Ends the process at once with the code: how a run the script stopped ends on every
-// backend. The transcript is complete (each line is flushed as written), and nothing of
-// the program runs on: no destructor of a window, dialog or loop that still waits.
+// backend. The transcript is complete (the driver writes it out before it ends a run), and
+// nothing of the program runs on: no destructor of a window, dialog or loop that still waits.
 [[noreturn]] void EndScriptedProcess(int exitCode);
 
 class ScriptDriver {

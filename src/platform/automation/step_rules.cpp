@@ -2,9 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 
 #include "platform/automation/recorded_drawing.h"
 #include "platform/ui/ansi_text.h"
@@ -16,21 +13,17 @@ namespace {
 std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
 
 // False when the script cannot be read to its end: missing, unreadable, a folder (which
-// opens, and then fails its first read).
+// opens, and then fails its first read). Read through stdio: Kiv sets up no iostreams.
 bool ReadScriptText(const std::string& path, std::string& text) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != "-") {
-        file.open(path, std::ios::binary);
-        if (!file) return false;
-        in = &file;
-    }
-    try {
-        text.assign(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return false;
-    }
-    return !in->bad();
+    std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!in) return false;
+    text.clear();
+    char block[65536];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, got);
+    bool whole = !std::ferror(in);
+    if (in != stdin) std::fclose(in);
+    return whole;
 }
 
 class FixedDesktopProfile : public Profile {
@@ -125,19 +118,24 @@ std::optional<int> AnswerOf(MbButtons buttons, std::string_view word) {
 
 // ---- Controls ----------------------------------------------------------------------------
 
-bool IsPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
-
-bool IsButton(ControlKind kind) {
-    return IsPushButton(kind) || kind == ControlKind::RadioButton || kind == ControlKind::CheckBox ||
-           kind == ControlKind::OwnerDraw;
-}
-
-bool TakesInput(ControlKind kind) {
-    return IsButton(kind) || kind == ControlKind::Edit || kind == ControlKind::ListBox;
-}
-
 bool ShowsPrefixes(ControlKind kind) {
     return kind != ControlKind::Edit && kind != ControlKind::ListBox && kind != ControlKind::Icon;
+}
+
+ControlState StateOfModel(const ControlModel& control, std::string name, bool focus) {
+    ControlState state;
+    state.name = std::move(name);
+    state.kind = control.tmpl->kind;
+    if (state.kind == ControlKind::ListBox)
+        state.shown = control.selected >= 0 ? Utf8(control.lines[static_cast<std::size_t>(control.selected)].text) : "";
+    else state.shown = Utf8(ShowsPrefixes(state.kind) ? WithoutPrefixes(control.text) : control.text);
+    state.checked = control.checked;
+    state.enabled = control.enabled;
+    state.visible = control.visible;
+    state.focus = focus;
+    for (const ListLine& line : control.lines) state.lines.push_back(Utf8(line.text));
+    state.selected = control.selected;
+    return state;
 }
 
 std::optional<std::string> WrongKind(StepKind step, const ControlState& control) {

@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "platform/automation/script_parser.h"
 #include "platform/automation/transcript.h"
+#include "platform/ui/dialog_keys.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/ui.h"
 
@@ -34,11 +35,11 @@ std::optional<int> AnswerOf(MbButtons buttons, std::string_view word);
 
 // ---- Controls ----------------------------------------------------------------------------
 
-bool IsPushButton(ControlKind kind);
-// Push buttons, radio buttons, check boxes and owner-drawn buttons: what `click` acts on.
-bool IsButton(ControlKind kind);
-// Buttons, edit fields and list boxes: what a step acts on and Tab stops at.
-bool TakesInput(ControlKind kind);
+// What `click` acts on (buttons) and what a step acts on (controls that take input) are
+// the dialog manager's kinds.
+using kiv::IsButton;
+using kiv::IsPushButton;
+using kiv::TakesInput;
 // Statics, buttons and group boxes show "&" marks as access keys; the others show text as it is.
 bool ShowsPrefixes(ControlKind kind);
 
@@ -97,22 +98,8 @@ Control* ChooseControl(std::vector<Control>& controls, const ControlName& wanted
     return chosen ? chosen : withId.front();
 }
 
-// The control a reference names among a dialog's controls: by its index, or by id, where
-// the one of several with the id that takes input comes first. Null for none.
-template <typename Control>
-Control* ResolveControl(std::vector<Control>& controls, ControlRef ref) {
-    if (ref.index >= 0)
-        return ref.index < static_cast<int>(controls.size()) ? &controls[static_cast<std::size_t>(ref.index)] : nullptr;
-    Control* first = nullptr;
-    for (Control& c : controls) {
-        if (c.tmpl->id != ref.id) continue;
-        if (TakesInput(c.tmpl->kind)) return &c;
-        if (!first) first = &c;
-    }
-    return first;
-}
+using kiv::ResolveControl;
 
-// A control as the user sees it: what the dialog's listing writes and `expect` checks.
 struct ControlState {
     std::string name;  // as NameOfControl gives it
     ControlKind kind = ControlKind::LeftText;
@@ -124,6 +111,10 @@ struct ControlState {
     std::vector<std::string> lines;  // a list box's lines, UTF-8
     int selected = -1;               // a list box's selected line, or -1
 };
+
+// The control's state from its model: its text as shown (a list box's selected line), its
+// marks, lines and state; name as NameOfControl gives it.
+ControlState StateOfModel(const ControlModel& control, std::string name, bool focus);
 
 // What keeps a step of this kind from acting on the control ("12 is not a button"), if anything.
 std::optional<std::string> WrongKind(StepKind step, const ControlState& control);

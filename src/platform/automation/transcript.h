@@ -1,25 +1,30 @@
 // The transcript of a scripted run (either backend): one line for each thing the user saw or did.
 #pragma once
 
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kiv::script {
 
-// Writes whole lines (UTF-8) to a file, standard output or a string, flushing each line so
-// that a run that stops half-way still leaves what happened before. A file or standard
-// output gets each line as it happens and keeps none in memory, however long the run; a
-// line that cannot be written there ends the run at once (exit 70, the reason on
-// standard error): a run without its whole transcript has not shown what it did.
+// Writes whole lines (UTF-8) to a file, standard output or a string. A file or standard
+// output gets the lines in a buffer, written out by Flush: whenever the program waits for
+// the user's next step, before a run stops and at its end, so that a run that stops
+// half-way still leaves everything that happened before. They keep nothing in memory
+// beyond that buffer, however long the run; a line that cannot be written there ends the
+// run at once (exit 70, the reason on standard error): a run without its whole transcript
+// has not shown what it did.
 class Transcript {
 public:
     // "" or "-": standard output.
     static std::unique_ptr<Transcript> ToFile(const std::string& path, std::string* error);
     static std::unique_ptr<Transcript> ToString();
+    ~Transcript();
 
     void Line(const std::string& line);
+    // Writes out the lines buffered so far.
+    void Flush();
     // Lines written so far (kept by a transcript to a string only).
     const std::vector<std::string>& Lines() const { return lines_; }
     std::string Text() const;
@@ -27,7 +32,7 @@ public:
 private:
     [[noreturn]] void WriteFailed() const;
 
-    std::unique_ptr<std::ofstream> file_;
+    std::FILE* out_ = nullptr;  // the file, or stdout; null for a string
     std::string path_;
     bool toStdout_ = false;
     std::vector<std::string> lines_;

@@ -133,6 +133,7 @@ int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::str
     box.widget->hide();
     box.widget->deleteLater();
     if (ownerWasEnabled) EnableWindow(owner, true);
+    ActivateOwner(owner);
     SchedulePump();
     return box.answer;
 }

@@ -9,21 +9,11 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/dialog_keys.h"
 
 namespace kiv::qt {
-using script::IsButton;
-using script::IsPushButton;
-using script::TakesInput;
 
 namespace {
-
-// A list line keeps the bytes it was given beside the text it shows.
-constexpr int kLineBytes = Qt::UserRole;
-
-std::string LineBytes(const QListWidgetItem* item) {
-    QByteArray bytes = item->data(kLineBytes).toByteArray();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 bool IsStatic(ControlKind kind) {
     return kind == ControlKind::LeftText || kind == ControlKind::CentredText || kind == ControlKind::RightText;
@@ -198,13 +188,32 @@ void QtUi::MakeControl(Window& dialog, const ControlTemplate& ct, int index) {
     if (ct.flags & CF_HIDDEN) widget->hide();
     dialog.dialogWidget->Watch(widget);
     Control control;
-    control.tmpl = &ct;
-    control.index = index;
+    static_cast<ControlModel&>(control) = ModelOfTemplate(ct, index, ListCapacity());
     control.widget = widget;
-    control.text = std::string(ct.text);
-    control.capacity = ListCapacity();
     dialog.controls.push_back(std::move(control));
     ApplyControlText(dialog.controls.back());
+    FollowUserChanges(dialog.handle, index);
+}
+
+// What the user changes in a control (an edit field's text, a list box's selection) is
+// the model's at once, before the dialog hears of it.
+void QtUi::FollowUserChanges(WindowHandle handle, int index) {
+    QWidget* widget = Find(handle)->controls[static_cast<std::size_t>(index)].widget;
+    auto model = [this, handle, index]() -> Control* {
+        Window* dialog = Find(handle);
+        return dialog && !showingChange_ ? &dialog->controls[static_cast<std::size_t>(index)] : nullptr;
+    };
+    if (auto* edit = dynamic_cast<EditField*>(widget)) {
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [model](const QString& text) {
+            if (Control* c = model()) c->text = FromQt(text);
+        });
+    } else if (auto* list = dynamic_cast<ListBox*>(widget)) {
+        auto follow = [model, list] {
+            if (Control* c = model()) c->selected = list->Selected();
+        };
+        QObject::connect(list, &QListWidget::currentRowChanged, list, follow);
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list, follow);
+    }
 }
 
 // Shows a control's text as its kind does: statics, buttons and group boxes read "&" marks.
@@ -256,10 +265,10 @@ int QtUi::FocusIndex(const Window& dialog) const {
 }
 
 // Gives the control the focus, as the dialog manager does: an edit field's text is selected.
-void QtUi::FocusControl(Window& dialog, int index) {
+void QtUi::FocusControl(Window& dialog, int index, Qt::FocusReason reason) {
     if (index < 0 || index >= static_cast<int>(dialog.controls.size())) return;
     QWidget* widget = dialog.controls[static_cast<std::size_t>(index)].widget;
-    if (FocusIndex(dialog) != index) widget->setFocus(Qt::OtherFocusReason);
+    if (FocusIndex(dialog) != index) widget->setFocus(reason);
     if (auto* edit = dynamic_cast<EditField*>(widget)) edit->selectAll();
 }
 
@@ -325,8 +334,7 @@ int QtUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogPro
         dialog.alive = false;
     }
     DestroyDialogWidget(dialog);
-    if (QWidget* ownerWidget = OwnerWidget(owner); ownerWidget && ownerWidget->isVisible())
-        ownerWidget->activateWindow();
+    ActivateOwner(owner);
     LogLine(script::DialogClosedLine(*tmpl, result));
     return result;
 }
@@ -405,118 +413,80 @@ void QtUi::Bridge::MenuBarLeft() {
 
 // ---- The dialog manager's keys -----------------------------------------------------------
 
+// A dialog's widgets as the dialog manager's keys see them.
+struct QtUi::KeyView {
+    QtUi& ui;
+    Window& dialog;
+
+    QWidget* Widget(int index) const { return dialog.controls[static_cast<std::size_t>(index)].widget; }
+    int Count() const { return static_cast<int>(dialog.controls.size()); }
+    const ControlTemplate& Template(int index) const { return *dialog.controls[static_cast<std::size_t>(index)].tmpl; }
+    const std::string& Text(int index) const { return dialog.controls[static_cast<std::size_t>(index)].text; }
+    bool Enabled(int index) const { return Widget(index)->isEnabledTo(dialog.dialogWidget); }
+    bool Visible(int index) const { return !Widget(index)->isHidden(); }
+    int Focus() const { return ui.FocusIndex(dialog); }
+    void SetFocus(int index) { ui.FocusControl(dialog, index, focusReason); }
+    bool Alive() const { return dialog.alive; }
+    void Command(int id, int index, std::uint16_t code) {
+        ui.SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
+    }
+    void Beep() { ui.Beep(); }
+
+    Qt::FocusReason focusReason = Qt::OtherFocusReason;
+};
+
 bool QtUi::DialogKey(WindowHandle handle, QWidget* focus, QKeyEvent* event) {
     Window* dialog = Find(handle);
     if (!dialog || !dialog->enabled) return false;
+    KeyView view{*this, *dialog};
     Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-        PressEnter(*dialog);
+        PressEnter(view);
         return true;
     }
     if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        PressEscape(*dialog);
+        PressEscape(view);
+        return true;
+    }
+    if ((key == Qt::Key_Tab && modifiers == Qt::NoModifier) || key == Qt::Key_Backtab) {
+        // Focus moved by the keyboard shows as such (the focus frame of a button).
+        dialog->dialogWidget->setAttribute(Qt::WA_KeyboardFocusChange);
+        view.focusReason = key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+        PressTab(view, key == Qt::Key_Tab ? 1 : -1);
         return true;
     }
     bool inEdit = qobject_cast<QLineEdit*>(focus) != nullptr;
     bool inList = qobject_cast<QListWidget*>(focus) != nullptr;
     if ((key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) &&
         modifiers == Qt::NoModifier && !inEdit && !inList) {
-        return MoveInGroup(*dialog, key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1);
+        return MoveInGroup(view, key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1);
     }
     // A plain letter is an access key where it types nothing.
     QString text = event->text();
     if (!inEdit && !inList && text.size() == 1 && text[0].isLetterOrNumber() &&
         (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
-        QChar wanted = text[0].toLower();
-        for (const Control& c : dialog->controls) {
-            if (c.tmpl->kind == ControlKind::Edit || c.tmpl->kind == ControlKind::ListBox) continue;
-            if (AccessKeyOf(ToQt(c.text)) != wanted) continue;
-            if (c.widget->isHidden() || !c.widget->isEnabledTo(dialog->dialogWidget)) continue;
-            PressAccessKey(handle, c.index);
+        std::string letter = FromQt(text);
+        int index = letter.size() == 1 ? AccessKeyControl(view, letter[0]) : -1;
+        if (index >= 0) {
+            kiv::PressAccessKey(view, index);
             return true;
         }
     }
     return false;
 }
 
-// Enter presses the push button with the focus, else the default one (IDOK when there is
-// none); a disabled one only beeps.
-void QtUi::PressEnter(Window& dialog) {
-    int focus = FocusIndex(dialog);
-    int index = -1;
-    if (focus >= 0 && IsPushButton(dialog.controls[static_cast<std::size_t>(focus)].tmpl->kind)) index = focus;
-    for (const Control& c : dialog.controls)
-        if (index < 0 && c.tmpl->kind == ControlKind::DefPushButton && !c.widget->isHidden()) index = c.index;
-    for (const Control& c : dialog.controls)
-        if (index < 0 && IsPushButton(c.tmpl->kind) && c.tmpl->id == IDOK) index = c.index;
-    if (index >= 0 && !dialog.controls[static_cast<std::size_t>(index)].widget->isEnabledTo(dialog.dialogWidget)) {
-        Beep();
-        return;
+void QtUi::PressAccessKey(WindowHandle handle, int index) {
+    if (Window* dialog = Find(handle)) {
+        KeyView view{*this, *dialog};
+        kiv::PressAccessKey(view, index);
     }
-    if (index < 0) SendMessage(dialog.handle, WM_COMMAND, IDOK, MakeCommandParam(-1, BN_CLICKED));
-    else SendCommand(dialog.handle, index, BN_CLICKED);
-}
-
-// Escape sends IDCANCEL, from the push button with that id when there is one.
-void QtUi::PressEscape(Window& dialog) {
-    int index = -1;
-    for (const Control& c : dialog.controls)
-        if (index < 0 && IsPushButton(c.tmpl->kind) && c.tmpl->id == IDCANCEL) index = c.index;
-    SendMessage(dialog.handle, WM_COMMAND, IDCANCEL, MakeCommandParam(index, BN_CLICKED));
 }
 
 void QtUi::DialogCloseRequested(Window& dialog) {
     if (!(dialog.tmpl->style & DS_SYSMENU) || dialog.systemMenu.Grayed(SystemCommand::Close) || !dialog.enabled) return;
-    PressEscape(dialog);
-}
-
-// The arrow keys move the focus within the group of buttons; a radio button that gets the
-// focus this way is clicked.
-bool QtUi::MoveInGroup(Window& dialog, int direction) {
-    int focus = FocusIndex(dialog);
-    if (focus < 0) return false;
-    const Control& focused = dialog.controls[static_cast<std::size_t>(focus)];
-    if (!IsButton(focused.tmpl->kind)) return false;
-    int first = focus;
-    while (first > 0 && !(dialog.controls[static_cast<std::size_t>(first)].tmpl->flags & CF_GROUP)) --first;
-    int last = focus;
-    while (last + 1 < static_cast<int>(dialog.controls.size()) &&
-           !(dialog.controls[static_cast<std::size_t>(last + 1)].tmpl->flags & CF_GROUP))
-        ++last;
-    int size = last - first + 1;
-    for (int k = 1; k < size; ++k) {
-        int i = first + ((focus - first + direction * k) % size + size) % size;
-        const Control& c = dialog.controls[static_cast<std::size_t>(i)];
-        if (!IsButton(c.tmpl->kind) || !c.widget->isEnabledTo(dialog.dialogWidget) || c.widget->isHidden()) continue;
-        WindowHandle handle = dialog.handle;
-        FocusControl(dialog, i);
-        if (Find(handle) && c.tmpl->kind == ControlKind::RadioButton) SendCommand(handle, i, BN_CLICKED);
-        return true;
-    }
-    return true;
-}
-
-// A button's access key clicks it (a radio button or check box takes the focus first); a
-// static's or group box's moves the focus to the next control that takes input.
-void QtUi::PressAccessKey(WindowHandle handle, int index) {
-    Window* dialog = Find(handle);
-    if (!dialog || index < 0 || index >= static_cast<int>(dialog->controls.size())) return;
-    const Control& control = dialog->controls[static_cast<std::size_t>(index)];
-    if (!control.widget->isEnabledTo(dialog->dialogWidget) || control.widget->isHidden()) return;
-    ControlKind kind = control.tmpl->kind;
-    if (IsButton(kind)) {
-        if (kind == ControlKind::RadioButton || kind == ControlKind::CheckBox) FocusControl(*dialog, index);
-        SendCommand(handle, index, BN_CLICKED);
-        return;
-    }
-    for (std::size_t j = static_cast<std::size_t>(index) + 1; j < dialog->controls.size(); ++j) {
-        const Control& next = dialog->controls[j];
-        if (TakesInput(next.tmpl->kind) && !next.widget->isHidden() && next.widget->isEnabledTo(dialog->dialogWidget)) {
-            FocusControl(*dialog, static_cast<int>(j));
-            return;
-        }
-    }
+    KeyView view{*this, dialog};
+    PressEscape(view);
 }
 
 // ---- Controls by reference ---------------------------------------------------------------
@@ -527,194 +497,46 @@ QtUi::Control* QtUi::Resolve(WindowHandle handle, ControlRef ref) {
     return script::ResolveControl(dialog->controls, ref);
 }
 
-ListBox* QtUi::ResolveList(WindowHandle handle, ControlRef ref, Control** record) {
-    Control* control = Resolve(handle, ref);
-    if (!control || control->tmpl->kind != ControlKind::ListBox) return nullptr;
-    if (record) *record = control;
-    return static_cast<ListBox*>(control->widget);
-}
+void QtUi::FocusControlIn(WindowHandle dialog, int index) { FocusControl(*Find(dialog), index); }
 
-std::string QtUi::ShownText(const Control& control) const {
-    switch (control.tmpl->kind) {
-    case ControlKind::ListBox: {
-        auto* list = static_cast<ListBox*>(control.widget);
-        int selected = list->Selected();
-        return selected >= 0 ? AnsiToUtf8(LineBytes(list->item(selected))) : "";
-    }
-    case ControlKind::Edit: return AnsiToUtf8(FromQt(static_cast<EditField*>(control.widget)->text()));
-    case ControlKind::Icon: return AnsiToUtf8(control.text);
-    default: return WithoutAccessMarks(ToQt(control.text)).toStdString();
-    }
-}
-
-void QtUi::SetDlgItemText(WindowHandle dialog, ControlRef ref, const std::string& text) {
-    Control* c = Resolve(dialog, ref);
-    if (!c) return;
-    c->text = text;
-    ApplyControlText(*c);
-}
-
-std::string QtUi::GetDlgItemText(WindowHandle dialog, ControlRef ref, std::size_t maxChars) {
-    Control* c = Resolve(dialog, ref);
-    if (!c) return "";
-    if (c->tmpl->kind == ControlKind::Edit)
-        return FromQt(static_cast<EditField*>(c->widget)->text()).substr(0, maxChars);
-    return c->text.substr(0, maxChars);
-}
-
-void QtUi::CheckDlgButton(WindowHandle dialog, ControlRef ref, bool checked) {
-    Control* c = Resolve(dialog, ref);
-    if (!c) return;
-    if (auto* button = qobject_cast<QAbstractButton*>(c->widget); button && button->isCheckable())
-        button->setChecked(checked);
-}
-
-bool QtUi::IsDlgButtonChecked(WindowHandle dialog, ControlRef ref) {
-    Control* c = Resolve(dialog, ref);
-    auto* button = c ? qobject_cast<QAbstractButton*>(c->widget) : nullptr;
-    return button && button->isCheckable() && button->isChecked();
-}
-
-void QtUi::EnableDlgItem(WindowHandle dialog, ControlRef ref, bool enable) {
-    if (Control* c = Resolve(dialog, ref)) c->widget->setEnabled(enable);
-}
-
-bool QtUi::IsDlgItemEnabled(WindowHandle handle, ControlRef ref) {
-    Control* c = Resolve(handle, ref);
-    Window* dialog = Find(handle);
-    return c && dialog && c->widget->isEnabledTo(dialog->dialogWidget->Client());
-}
-
-void QtUi::ShowDlgItem(WindowHandle handle, ControlRef ref, bool show) {
-    Control* c = Resolve(handle, ref);
-    if (!c || c->widget->isHidden() != show) return;
-    c->widget->setVisible(show);
-    Window* dialog = Find(handle);
-    if (show && dialog->shown && c->tmpl->kind == ControlKind::OwnerDraw)
-        static_cast<OwnerDrawButton*>(c->widget)->DrawEntire();
-}
-
-void QtUi::SetDlgItemFocus(WindowHandle handle, ControlRef ref) {
-    Control* c = Resolve(handle, ref);
-    if (c) FocusControl(*Find(handle), c->index);
-}
-
-void QtUi::LimitDlgItemText(WindowHandle dialog, ControlRef ref, int maxChars) {
-    Control* c = Resolve(dialog, ref);
-    if (c && c->tmpl->kind == ControlKind::Edit)
-        static_cast<EditField*>(c->widget)->SetLimit(maxChars <= 0 ? 30000 : maxChars);
-}
-
-void QtUi::SetDlgItemFont(WindowHandle dialog, ControlRef ref, FontHandle font) {
-    Control* c = Resolve(dialog, ref);
+void QtUi::SetControlFont(WindowHandle dialog, ControlModel& control, FontHandle font) {
     const QFont* qfont = gdi_.FindFont(font);
-    if (c && qfont) c->widget->setFont(*qfont);
+    if (qfont) Find(dialog)->controls[static_cast<std::size_t>(control.index)].widget->setFont(*qfont);
 }
 
-void QtUi::SetDlgItemRedraw(WindowHandle dialog, ControlRef ref, bool redraw) {
-    if (Control* c = Resolve(dialog, ref)) c->widget->setUpdatesEnabled(redraw);
-}
-
-void QtUi::InvalidateDlgItem(WindowHandle handle, ControlRef ref) {
-    Control* c = Resolve(handle, ref);
-    Window* dialog = Find(handle);
-    if (c && dialog && dialog->shown && !c->widget->isHidden() && c->tmpl->kind == ControlKind::OwnerDraw)
-        static_cast<OwnerDrawButton*>(c->widget)->DrawEntire();
-}
-
-// ---- List boxes --------------------------------------------------------------------------
-
-int QtUi::ListAddString(WindowHandle dialog, ControlRef ref, const std::string& text) {
-    Control* c = nullptr;
-    ListBox* list = ResolveList(dialog, ref, &c);
-    if (!list) return LB_ERR;
-    if (list->count() >= c->capacity) return LB_ERRSPACE;
-    int index = list->count();
-    if (c->tmpl->flags & CF_SORT) {
-        index = 0;
-        while (index < list->count() && !(text < LineBytes(list->item(index)))) ++index;
+// The widget shows what changed in the control's model.
+void QtUi::ShowControlChange(WindowHandle handle, ControlModel& model, ControlChange change, int line) {
+    Window& dialog = *Find(handle);
+    Control& control = dialog.controls[static_cast<std::size_t>(model.index)];
+    QWidget* widget = control.widget;
+    bool showingBefore = std::exchange(showingChange_, true);
+    auto* list = dynamic_cast<ListBox*>(widget);
+    switch (change) {
+    case ControlChange::Text: ApplyControlText(control); break;
+    case ControlChange::Checked: static_cast<QAbstractButton*>(widget)->setChecked(control.checked); break;
+    case ControlChange::Enabled: widget->setEnabled(control.enabled); break;
+    case ControlChange::Visible:
+        widget->setVisible(control.visible);
+        if (control.visible && dialog.shown && control.tmpl->kind == ControlKind::OwnerDraw)
+            static_cast<OwnerDrawButton*>(widget)->DrawEntire();
+        break;
+    case ControlChange::Limit: static_cast<EditField*>(widget)->SetLimit(control.limit); break;
+    case ControlChange::Redraw: widget->setUpdatesEnabled(control.redraw); break;
+    case ControlChange::LineInserted:
+        list->insertItem(line, new QListWidgetItem(ToQt(control.lines[static_cast<std::size_t>(line)].text)));
+        list->SetSelected(control.selected);
+        break;
+    case ControlChange::LineDeleted:
+        delete list->takeItem(line);
+        list->SetSelected(control.selected);
+        break;
+    case ControlChange::LinesCleared: list->clear(); break;
+    case ControlChange::Selection: list->SetSelected(control.selected); break;
+    case ControlChange::Drawing:
+        if (dialog.shown && !widget->isHidden()) static_cast<OwnerDrawButton*>(widget)->DrawEntire();
+        break;
     }
-    return ListInsertString(dialog, ControlRef::At(c->tmpl->id, c->index), index, text);
-}
-
-int QtUi::ListInsertString(WindowHandle dialog, ControlRef ref, int index, const std::string& text) {
-    Control* c = nullptr;
-    ListBox* list = ResolveList(dialog, ref, &c);
-    if (!list) return LB_ERR;
-    if (index < -1 || index > list->count()) return LB_ERR;
-    if (list->count() >= c->capacity) return LB_ERRSPACE;
-    if (index == -1) index = list->count();
-    int selected = list->Selected();
-    auto* item = new QListWidgetItem(ToQt(text));
-    item->setData(kLineBytes, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    list->insertItem(index, item);
-    c->data.insert(c->data.begin() + index, 0);
-    list->SetSelected(selected >= index ? selected + 1 : selected);
-    return index;
-}
-
-int QtUi::ListDeleteString(WindowHandle dialog, ControlRef ref, int index) {
-    Control* c = nullptr;
-    ListBox* list = ResolveList(dialog, ref, &c);
-    if (!list || index < 0 || index >= list->count()) return LB_ERR;
-    int selected = list->Selected();
-    delete list->takeItem(index);
-    c->data.erase(c->data.begin() + index);
-    list->SetSelected(selected == index ? -1 : selected > index ? selected - 1 : selected);
-    return list->count();
-}
-
-int QtUi::ListGetCount(WindowHandle dialog, ControlRef ref) {
-    ListBox* list = ResolveList(dialog, ref);
-    return list ? list->count() : 0;
-}
-
-std::string QtUi::ListGetText(WindowHandle dialog, ControlRef ref, int index) {
-    ListBox* list = ResolveList(dialog, ref);
-    if (!list || index < 0 || index >= list->count()) return "";
-    return LineBytes(list->item(index));
-}
-
-int QtUi::ListSetItemData(WindowHandle dialog, ControlRef ref, int index, std::int32_t data) {
-    Control* c = nullptr;
-    ListBox* list = ResolveList(dialog, ref, &c);
-    if (!list || index < 0 || index >= list->count()) return LB_ERR;
-    c->data[static_cast<std::size_t>(index)] = data;
-    return 0;
-}
-
-std::int32_t QtUi::ListGetItemData(WindowHandle dialog, ControlRef ref, int index) {
-    Control* c = nullptr;
-    ListBox* list = ResolveList(dialog, ref, &c);
-    if (!list || index < 0 || index >= list->count()) return LB_ERR;
-    return c->data[static_cast<std::size_t>(index)];
-}
-
-int QtUi::ListGetCurSel(WindowHandle dialog, ControlRef ref) {
-    ListBox* list = ResolveList(dialog, ref);
-    if (!list) return LB_ERR;
-    int selected = list->Selected();
-    return selected >= 0 ? selected : LB_ERR;
-}
-
-int QtUi::ListSetCurSel(WindowHandle dialog, ControlRef ref, int index) {
-    ListBox* list = ResolveList(dialog, ref);
-    if (!list) return LB_ERR;
-    if (index < 0) {
-        list->SetSelected(-1);
-        return LB_ERR;
-    }
-    if (index >= list->count()) return LB_ERR;
-    list->SetSelected(index);
-    return index;
-}
-
-void QtUi::ListResetContent(WindowHandle dialog, ControlRef ref) {
-    Control* c = nullptr;
-    if (ListBox* list = ResolveList(dialog, ref, &c)) {
-        list->clear();
-        c->data.clear();
-    }
+    showingChange_ = showingBefore;
 }
 
 }  // namespace kiv::qt

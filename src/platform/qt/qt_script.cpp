@@ -95,24 +95,9 @@ ControlState QtUi::ReadControl(WindowHandle handle, int index) {
     return StateOf(dialog, dialog.controls[static_cast<std::size_t>(index)]);
 }
 
-// The control as its widget shows it.
 ControlState QtUi::StateOf(Window& dialog, const Control& control) {
-    ControlState state;
-    state.name = script::NameOfControl(dialog.controls, control);
-    state.kind = control.tmpl->kind;
-    state.shown = ShownText(control);
-    auto* button = qobject_cast<QAbstractButton*>(control.widget);
-    state.checked = button && button->isCheckable() && button->isChecked();
-    state.enabled = control.widget->isEnabledTo(dialog.dialogWidget->Client());
-    state.visible = !control.widget->isHidden();
-    state.focus = control.index == FocusIndex(dialog);
-    if (control.tmpl->kind == ControlKind::ListBox) {
-        auto* list = static_cast<ListBox*>(control.widget);
-        for (int i = 0; i < list->count(); ++i)
-            state.lines.push_back(Utf8(ListGetText(dialog.handle, ControlRef::At(control.tmpl->id, control.index), i)));
-        state.selected = list->Selected();
-    }
-    return state;
+    return script::StateOfModel(control, script::NameOfControl(dialog.controls, control),
+                                control.index == FocusIndex(dialog));
 }
 
 void QtUi::WriteMenuOf(WindowHandle handle, const script::LineSink& line) {
@@ -190,14 +175,9 @@ void QtUi::KeyIn(WindowHandle handle, const std::string& word) {
             : word == "down"   ? Qt::Key_Down
                                : Qt::Key_Up;
     if (key == Qt::Key_Tab && FocusIndex(dialog) < 0) {
-        // Nothing has the focus: Tab goes to the first control that takes it.
-        for (const Control& c : dialog.controls) {
-            if (TakesInput(c.tmpl->kind) && (c.tmpl->flags & CF_TABSTOP) && !c.widget->isHidden() &&
-                c.widget->isEnabledTo(dialog.dialogWidget)) {
-                FocusControl(dialog, c.index);
-                return;
-            }
-        }
+        // No control has the focus, so none hears the key: the dialog manager takes it.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        DialogKey(handle, dialog.dialogWidget, &tab);
         return;
     }
     PressKey(focus, key, key == Qt::Key_Tab ? QStringLiteral("\t") : QString());

@@ -124,6 +124,15 @@ QWidget* QtUi::OwnerWidget(WindowHandle owner) {
     return window && window->widget ? window->widget->window() : nullptr;
 }
 
+// The owner of a dialog or box that has gone is the active window again, and its control
+// that had the focus has it again now, in order with what the program does next.
+void QtUi::ActivateOwner(WindowHandle owner) {
+    QWidget* widget = OwnerWidget(owner);
+    if (!widget || !widget->isVisible()) return;
+    widget->activateWindow();
+    QApplication::setActiveWindow(widget);
+}
+
 void QtUi::ApplyWindowFlags(Window& window) {
     if (!window.main) return;
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -374,7 +383,13 @@ bool QtUi::EnableWindow(WindowHandle handle, bool enable) {
         window->main->Client()->setEnabled(enable);
         if (window->main->MenuBar()) window->main->MenuBar()->setEnabled(enable);
     } else if (window->dialogWidget) {
+        // Disabled, the dialog's controls lose the focus; enabled again, the one that had
+        // it has it back, as the dialog manager keeps it.
+        if (!enable && !wasDisabled) window->focusWhileDisabled = FocusIndex(*window);
         window->dialogWidget->Client()->setEnabled(enable);
+        int had = std::exchange(window->focusWhileDisabled, enable ? -1 : window->focusWhileDisabled);
+        if (enable && wasDisabled && had >= 0 && FocusIndex(*window) < 0)
+            window->controls[static_cast<std::size_t>(had)].widget->setFocus(Qt::ActiveWindowFocusReason);
     }
     return wasDisabled;
 }

@@ -37,6 +37,7 @@
 #include "platform/ui/message_queue.h"
 #include "platform/ui/timer_table.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window_manager.h"
 #include "platform/ui/window_table.h"
 
 class QMenuBar;
@@ -71,7 +72,7 @@ struct QtUiOptions {
     std::string screenshotDir;  // KIV_SCREENSHOTS: PNGs of what is shown
 };
 
-class QtUi : public Ui, private script::ScriptHooks {
+class QtUi : public WindowManager, private script::ScriptHooks {
 public:
     explicit QtUi(QtUiOptions options);
     ~QtUi() override;
@@ -126,28 +127,6 @@ public:
                               LParam initParam = 0) override;
     bool EndDialog(WindowHandle dialog, int result) override;
     const ControlTemplate* GetControlTemplate(WindowHandle dialog, int controlIndex) override;
-    void SetDlgItemText(WindowHandle dialog, ControlRef control, const std::string& text) override;
-    std::string GetDlgItemText(WindowHandle dialog, ControlRef control, std::size_t maxChars) override;
-    void CheckDlgButton(WindowHandle dialog, ControlRef control, bool checked) override;
-    bool IsDlgButtonChecked(WindowHandle dialog, ControlRef control) override;
-    void EnableDlgItem(WindowHandle dialog, ControlRef control, bool enable) override;
-    bool IsDlgItemEnabled(WindowHandle dialog, ControlRef control) override;
-    void ShowDlgItem(WindowHandle dialog, ControlRef control, bool show) override;
-    void SetDlgItemFocus(WindowHandle dialog, ControlRef control) override;
-    void LimitDlgItemText(WindowHandle dialog, ControlRef control, int maxChars) override;
-    void SetDlgItemFont(WindowHandle dialog, ControlRef control, FontHandle font) override;
-    void SetDlgItemRedraw(WindowHandle dialog, ControlRef control, bool redraw) override;
-    void InvalidateDlgItem(WindowHandle dialog, ControlRef control) override;
-    int ListAddString(WindowHandle dialog, ControlRef list, const std::string& text) override;
-    int ListInsertString(WindowHandle dialog, ControlRef list, int index, const std::string& text) override;
-    int ListDeleteString(WindowHandle dialog, ControlRef list, int index) override;
-    int ListGetCount(WindowHandle dialog, ControlRef list) override;
-    std::string ListGetText(WindowHandle dialog, ControlRef list, int index) override;
-    int ListSetItemData(WindowHandle dialog, ControlRef list, int index, std::int32_t data) override;
-    std::int32_t ListGetItemData(WindowHandle dialog, ControlRef list, int index) override;
-    int ListGetCurSel(WindowHandle dialog, ControlRef list) override;
-    int ListSetCurSel(WindowHandle dialog, ControlRef list, int index) override;
-    void ListResetContent(WindowHandle dialog, ControlRef list) override;
     MenuHandle LoadMenu(std::string_view name) override;
     bool SetMenu(WindowHandle window, MenuHandle menu) override;
     MenuHandle GetMenu(WindowHandle window) override;
@@ -188,13 +167,9 @@ private:
         std::vector<MenuItem> items;
         QPointer<QMenuBar> bar;  // while attached
     };
-    struct Control {
-        const ControlTemplate* tmpl = nullptr;
-        int index = 0;
-        QWidget* widget = nullptr;  // owned by the dialog widget
-        std::string text;           // Windows-1252 as set (a button's or static's "&" marks kept)
-        int capacity = 0;
-        std::vector<std::int32_t> data;  // a list box's numbers, one per line
+    // A control: its model and the widget that shows it (owned by the dialog widget).
+    struct Control : ControlModel {
+        QWidget* widget = nullptr;
     };
     struct Window;
     // Turns a window's widget events into its messages.
@@ -251,6 +226,7 @@ private:
         bool shown = false;
         int result = 0;
         QEventLoop* loop = nullptr;
+        int focusWhileDisabled = -1;  // the control that had the focus when it was disabled
         SystemMenuState systemMenu;
         int screenshots = 0;
         std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
@@ -290,6 +266,7 @@ private:
     void CloseRequested(Window& window);
     void ApplyWindowFlags(Window& window);
     QWidget* OwnerWidget(WindowHandle owner);
+    void ActivateOwner(WindowHandle owner);
     void FireTimer(WindowHandle window, unsigned id);
     void FireTimersUntil(long long until);
     void Screenshot(Window& window);
@@ -307,20 +284,21 @@ private:
     void ShowDialog(Window& dialog);
     void DestroyDialogWidget(Window& dialog);
     Control* Resolve(WindowHandle dialog, ControlRef control);
-    ListBox* ResolveList(WindowHandle dialog, ControlRef control, Control** record = nullptr);
+    ControlModel* ControlOf(WindowHandle dialog, ControlRef control) override { return Resolve(dialog, control); }
+    void ShowControlChange(WindowHandle dialog, ControlModel& control, ControlChange change, int line) override;
+    void FocusControlIn(WindowHandle dialog, int index) override;
+    void SetControlFont(WindowHandle dialog, ControlModel& control, FontHandle font) override;
+    void FollowUserChanges(WindowHandle dialog, int index);
     int FirstFocusable(const Window& dialog) const;
     int FocusIndex(const Window& dialog) const;
-    void FocusControl(Window& dialog, int index);
+    void FocusControl(Window& dialog, int index, Qt::FocusReason reason = Qt::OtherFocusReason);
     void SendCommand(WindowHandle dialog, int index, std::uint16_t code);
     void SendDrawItem(WindowHandle dialog, int index, unsigned action, unsigned state);
+    struct KeyView;
     bool DialogKey(WindowHandle dialog, QWidget* focus, QKeyEvent* event);
-    void PressEnter(Window& dialog);
-    void PressEscape(Window& dialog);
-    bool MoveInGroup(Window& dialog, int direction);
     void PressAccessKey(WindowHandle dialog, int index);
     void DialogCloseRequested(Window& dialog);
     void ApplyControlText(Control& control);
-    std::string ShownText(const Control& control) const;
 
     // Menus (qt_menus.cpp).
     QMenuBar* BuildMenuBar(WindowHandle window, Menu& menu);
@@ -399,7 +377,9 @@ private:
     std::unique_ptr<script::GdiObjects> captureObjects_;
     bool ended_ = false;
     Box* currentBox_ = nullptr;
-    int editChanges_ = 0;  // EN_CHANGE sent so far (a typed step sends at least one)
+    int editChanges_ = 0;
+    bool showingChange_ = false;  // a model's change is being shown: the widget's signals are not the user's  //
+                                  // EN_CHANGE sent so far (a typed step sends at least one)
 };
 
 }  // namespace kiv::qt

@@ -24,12 +24,7 @@ void ScriptUi::MakeControls(Window& dialog) {
     for (std::size_t i = 0; i < tmpl.controls.size(); ++i) {
         const ControlTemplate& ct = tmpl.controls[i];
         Control control;
-        control.tmpl = &ct;
-        control.index = static_cast<int>(i);
-        control.text = std::string(ct.text);
-        control.enabled = !(ct.flags & CF_DISABLED);
-        control.visible = !(ct.flags & CF_HIDDEN);
-        control.capacity = driver_.ListCapacity();
+        static_cast<ControlModel&>(control) = ModelOfTemplate(ct, static_cast<int>(i), driver_.ListCapacity());
         control.pixels = {ct.x * kDialogCharWidth / 4, ct.y * kDialogCharHeight / 8,
                           (ct.x + ct.cx) * kDialogCharWidth / 4, (ct.y + ct.cy) * kDialogCharHeight / 8};
         dialog.controls.push_back(std::move(control));
@@ -197,150 +192,12 @@ ScriptUi::Control* ScriptUi::Resolve(WindowHandle handle, ControlRef ref) {
     return ResolveControl(dialog->controls, ref);
 }
 
-ScriptUi::Control* ScriptUi::ResolveList(WindowHandle handle, ControlRef ref) {
-    Control* control = Resolve(handle, ref);
-    return control && control->tmpl->kind == ControlKind::ListBox ? control : nullptr;
-}
-
-void ScriptUi::SetDlgItemText(WindowHandle dialog, ControlRef ref, const std::string& text) {
-    if (Control* c = Resolve(dialog, ref)) c->text = text;
-}
-
-std::string ScriptUi::GetDlgItemText(WindowHandle dialog, ControlRef ref, std::size_t maxChars) {
-    Control* c = Resolve(dialog, ref);
-    if (!c) return "";
-    return c->text.substr(0, maxChars);
-}
-
-void ScriptUi::CheckDlgButton(WindowHandle dialog, ControlRef ref, bool checked) {
-    if (Control* c = Resolve(dialog, ref)) c->checked = checked;
-}
-
-bool ScriptUi::IsDlgButtonChecked(WindowHandle dialog, ControlRef ref) {
-    Control* c = Resolve(dialog, ref);
-    return c && c->checked;
-}
-
-void ScriptUi::EnableDlgItem(WindowHandle dialog, ControlRef ref, bool enable) {
-    if (Control* c = Resolve(dialog, ref)) c->enabled = enable;
-}
-
-bool ScriptUi::IsDlgItemEnabled(WindowHandle dialog, ControlRef ref) {
-    Control* c = Resolve(dialog, ref);
-    return c && c->enabled;
-}
-
-void ScriptUi::ShowDlgItem(WindowHandle handle, ControlRef ref, bool show) {
-    Control* c = Resolve(handle, ref);
-    if (!c || c->visible == show) return;
-    c->visible = show;
+// The script backend shows nothing but what owner-drawn controls draw.
+void ScriptUi::ShowControlChange(WindowHandle handle, ControlModel& control, ControlChange change, int) {
     Window* dialog = Find(handle);
-    if (show && dialog->shown && c->tmpl->kind == ControlKind::OwnerDraw)
-        DrawControl(*dialog, c->index, ODA_DRAWENTIRE, c->index == dialog->focus ? ODS_FOCUS : 0u);
-}
-
-void ScriptUi::SetDlgItemFocus(WindowHandle handle, ControlRef ref) {
-    Control* c = Resolve(handle, ref);
-    if (c) MoveFocus(*Find(handle), c->index);
-}
-
-void ScriptUi::LimitDlgItemText(WindowHandle dialog, ControlRef ref, int maxChars) {
-    if (Control* c = Resolve(dialog, ref)) c->limit = maxChars <= 0 ? 30000 : maxChars;
-}
-
-void ScriptUi::SetDlgItemFont(WindowHandle, ControlRef, FontHandle) {}
-
-void ScriptUi::SetDlgItemRedraw(WindowHandle dialog, ControlRef ref, bool redraw) {
-    if (Control* c = Resolve(dialog, ref)) c->redraw = redraw;
-}
-
-void ScriptUi::InvalidateDlgItem(WindowHandle handle, ControlRef ref) {
-    Control* c = Resolve(handle, ref);
-    Window* dialog = Find(handle);
-    if (c && dialog && dialog->shown && c->visible && c->tmpl->kind == ControlKind::OwnerDraw)
-        DrawControl(*dialog, c->index, ODA_DRAWENTIRE, c->index == dialog->focus ? ODS_FOCUS : 0u);
-}
-
-int ScriptUi::ListAddString(WindowHandle dialog, ControlRef ref, const std::string& text) {
-    Control* c = ResolveList(dialog, ref);
-    if (!c) return LB_ERR;
-    if (static_cast<int>(c->lines.size()) >= c->capacity) return LB_ERRSPACE;
-    auto at = c->lines.end();
-    if (c->tmpl->flags & CF_SORT)
-        at = std::upper_bound(c->lines.begin(), c->lines.end(), text,
-                              [](const std::string& t, const ListLine& line) { return t < line.text; });
-    int index = static_cast<int>(at - c->lines.begin());
-    c->lines.insert(at, {text, 0});
-    if (c->selected >= index) ++c->selected;
-    return index;
-}
-
-int ScriptUi::ListInsertString(WindowHandle dialog, ControlRef ref, int index, const std::string& text) {
-    Control* c = ResolveList(dialog, ref);
-    if (!c) return LB_ERR;
-    if (index < -1 || index > static_cast<int>(c->lines.size())) return LB_ERR;
-    if (static_cast<int>(c->lines.size()) >= c->capacity) return LB_ERRSPACE;
-    if (index == -1) index = static_cast<int>(c->lines.size());
-    c->lines.insert(c->lines.begin() + index, {text, 0});
-    if (c->selected >= index) ++c->selected;
-    return index;
-}
-
-int ScriptUi::ListDeleteString(WindowHandle dialog, ControlRef ref, int index) {
-    Control* c = ResolveList(dialog, ref);
-    if (!c || index < 0 || index >= static_cast<int>(c->lines.size())) return LB_ERR;
-    c->lines.erase(c->lines.begin() + index);
-    if (c->selected == index) c->selected = LB_ERR;
-    else if (c->selected > index) --c->selected;
-    return static_cast<int>(c->lines.size());
-}
-
-int ScriptUi::ListGetCount(WindowHandle dialog, ControlRef ref) {
-    Control* c = ResolveList(dialog, ref);
-    return c ? static_cast<int>(c->lines.size()) : 0;
-}
-
-std::string ScriptUi::ListGetText(WindowHandle dialog, ControlRef ref, int index) {
-    Control* c = ResolveList(dialog, ref);
-    if (!c || index < 0 || index >= static_cast<int>(c->lines.size())) return "";
-    return c->lines[static_cast<std::size_t>(index)].text;
-}
-
-int ScriptUi::ListSetItemData(WindowHandle dialog, ControlRef ref, int index, std::int32_t data) {
-    Control* c = ResolveList(dialog, ref);
-    if (!c || index < 0 || index >= static_cast<int>(c->lines.size())) return LB_ERR;
-    c->lines[static_cast<std::size_t>(index)].data = data;
-    return 0;
-}
-
-std::int32_t ScriptUi::ListGetItemData(WindowHandle dialog, ControlRef ref, int index) {
-    Control* c = ResolveList(dialog, ref);
-    if (!c || index < 0 || index >= static_cast<int>(c->lines.size())) return LB_ERR;
-    return c->lines[static_cast<std::size_t>(index)].data;
-}
-
-int ScriptUi::ListGetCurSel(WindowHandle dialog, ControlRef ref) {
-    Control* c = ResolveList(dialog, ref);
-    return c ? c->selected : LB_ERR;
-}
-
-int ScriptUi::ListSetCurSel(WindowHandle dialog, ControlRef ref, int index) {
-    Control* c = ResolveList(dialog, ref);
-    if (!c) return LB_ERR;
-    if (index < 0) {
-        c->selected = LB_ERR;
-        return LB_ERR;
-    }
-    if (index >= static_cast<int>(c->lines.size())) return LB_ERR;
-    c->selected = index;
-    return index;
-}
-
-void ScriptUi::ListResetContent(WindowHandle dialog, ControlRef ref) {
-    if (Control* c = ResolveList(dialog, ref)) {
-        c->lines.clear();
-        c->selected = LB_ERR;
-    }
+    bool drawAgain = change == ControlChange::Drawing || (change == ControlChange::Visible && control.visible);
+    if (!drawAgain || !dialog->shown || control.tmpl->kind != ControlKind::OwnerDraw) return;
+    DrawControl(*dialog, control.index, ODA_DRAWENTIRE, control.index == dialog->focus ? ODS_FOCUS : 0u);
 }
 
 }  // namespace kiv::script

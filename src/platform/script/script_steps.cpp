@@ -8,6 +8,7 @@
 
 #include "platform/script/script_ui.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/dialog_keys.h"
 #include "platform/ui/window_table.h"
 
 namespace kiv::script {
@@ -47,23 +48,7 @@ ControlState ScriptUi::ReadControl(WindowHandle handle, int index) {
 }
 
 ControlState ScriptUi::StateOf(const Window& dialog, const Control& control) const {
-    ControlState state;
-    state.name = NameOfControl(dialog.controls, control);
-    state.kind = control.tmpl->kind;
-    state.shown = ShownText(control);
-    state.checked = control.checked;
-    state.enabled = control.enabled;
-    state.visible = control.visible;
-    state.focus = control.index == dialog.focus;
-    for (const ListLine& line : control.lines) state.lines.push_back(Utf8(line.text));
-    state.selected = control.selected;
-    return state;
-}
-
-std::string ScriptUi::ShownText(const Control& control) const {
-    if (control.tmpl->kind == ControlKind::ListBox)
-        return control.selected >= 0 ? Utf8(control.lines[static_cast<std::size_t>(control.selected)].text) : "";
-    return Utf8(ShowsPrefixes(control.tmpl->kind) ? WithoutPrefixes(control.text) : control.text);
+    return StateOfModel(control, NameOfControl(dialog.controls, control), control.index == dialog.focus);
 }
 
 CommandView ScriptUi::FindCommand(WindowHandle handle, int id) {
@@ -113,74 +98,48 @@ void ScriptUi::SelectLine(WindowHandle handle, int index, int line) {
     if (list.tmpl->flags & CF_NOTIFY) SendCommand(*Find(handle), index, LBN_SELCHANGE);
 }
 
-void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
-    Window& dialog = *Find(handle);
-    if (word == "enter") {
-        int index = -1;
-        if (dialog.focus >= 0 && IsPushButton(dialog.controls[static_cast<std::size_t>(dialog.focus)].tmpl->kind))
-            index = dialog.focus;
-        for (const Control& c : dialog.controls)
-            if (index < 0 && c.tmpl->kind == ControlKind::DefPushButton && c.visible) index = c.index;
-        for (const Control& c : dialog.controls)
-            if (index < 0 && IsPushButton(c.tmpl->kind) && c.tmpl->id == IDOK) index = c.index;
-        if (index >= 0 && !dialog.controls[static_cast<std::size_t>(index)].enabled) {
-            Beep();
-            return;
-        }
-        if (index < 0) SendMessage(dialog.handle, WM_COMMAND, IDOK, MakeCommandParam(-1, BN_CLICKED));
-        else SendCommand(dialog, index, BN_CLICKED);
-    } else if (word == "escape") {
-        int index = -1;
-        for (const Control& c : dialog.controls)
-            if (index < 0 && IsPushButton(c.tmpl->kind) && c.tmpl->id == IDCANCEL) index = c.index;
-        SendMessage(dialog.handle, WM_COMMAND, IDCANCEL, MakeCommandParam(index, BN_CLICKED));
-    } else if (word == "tab") {
-        int count = static_cast<int>(dialog.controls.size());
-        for (int k = 1; k <= count; ++k) {
-            const Control& c = dialog.controls[static_cast<std::size_t>((std::max(dialog.focus, -1) + k + count) % count)];
-            if (TakesInput(c.tmpl->kind) && (c.tmpl->flags & CF_TABSTOP) && c.enabled && c.visible) {
-                MoveFocus(dialog, c.index);
-                return;
-            }
-        }
-    } else {
-        StepArrow(dialog, word == "down" ? 1 : -1);
+// The script backend's dialog as the dialog manager's keys see it.
+struct ScriptUi::KeyView {
+    ScriptUi& ui;
+    Window& dialog;
+
+    const Control& At(int index) const { return dialog.controls[static_cast<std::size_t>(index)]; }
+    int Count() const { return static_cast<int>(dialog.controls.size()); }
+    const ControlTemplate& Template(int index) const { return *At(index).tmpl; }
+    const std::string& Text(int index) const { return At(index).text; }
+    bool Enabled(int index) const { return At(index).enabled; }
+    bool Visible(int index) const { return At(index).visible; }
+    int Focus() const { return dialog.focus; }
+    void SetFocus(int index) { ui.MoveFocus(dialog, index); }
+    bool Alive() const { return dialog.alive; }
+    void Command(int id, int index, std::uint16_t code) {
+        ui.SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
     }
+    void Beep() { ui.Beep(); }
+};
+
+void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
+    KeyView dialog{*this, *Find(handle)};
+    if (word == "enter") PressEnter(dialog);
+    else if (word == "escape") PressEscape(dialog);
+    else if (word == "tab") PressTab(dialog, 1);
+    else StepArrow(dialog.dialog, word == "down" ? 1 : -1);
 }
 
 // Up and down: a list box moves its selection one line (the user's change, so it notifies);
-// elsewhere the focus moves within the group of controls, and a radio button that gets
-// the focus this way is clicked.
+// elsewhere the focus moves within the group of controls.
 void ScriptUi::StepArrow(Window& dialog, int direction) {
     if (dialog.focus < 0) return;
     Control& focused = dialog.controls[static_cast<std::size_t>(dialog.focus)];
     if (focused.tmpl->kind == ControlKind::ListBox) {
-        int count = static_cast<int>(focused.lines.size());
-        if (count == 0) return;
-        int to = focused.selected < 0 ? 0 : std::clamp(focused.selected + direction, 0, count - 1);
+        int to = ListLineAfterArrow(focused.selected, static_cast<int>(focused.lines.size()), direction);
         if (to == focused.selected) return;
         focused.selected = to;
         if (focused.tmpl->flags & CF_NOTIFY) SendCommand(dialog, focused.index, LBN_SELCHANGE);
         return;
     }
-    if (!IsButton(focused.tmpl->kind)) return;
-    int first = dialog.focus;
-    while (first > 0 && !(dialog.controls[static_cast<std::size_t>(first)].tmpl->flags & CF_GROUP)) --first;
-    int last = dialog.focus;
-    while (last + 1 < static_cast<int>(dialog.controls.size()) &&
-           !(dialog.controls[static_cast<std::size_t>(last + 1)].tmpl->flags & CF_GROUP))
-        ++last;
-    int size = last - first + 1;
-    for (int k = 1; k < size; ++k) {
-        int i = first + ((dialog.focus - first + direction * k) % size + size) % size;
-        const Control& c = dialog.controls[static_cast<std::size_t>(i)];
-        if (!IsButton(c.tmpl->kind) || !c.enabled || !c.visible) continue;
-        WindowHandle handle = dialog.handle;
-        MoveFocus(dialog, i);
-        Window* still = Find(handle);
-        if (still && c.tmpl->kind == ControlKind::RadioButton) SendCommand(*still, i, BN_CLICKED);
-        return;
-    }
+    KeyView view{*this, dialog};
+    MoveInGroup(view, direction);
 }
 
 void ScriptUi::HighlightCommand(int id) {

@@ -22,6 +22,7 @@
 #include "platform/ui/message_queue.h"
 #include "platform/ui/timer_table.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window_manager.h"
 #include "platform/ui/window_table.h"
 
 namespace kiv::script {
@@ -38,7 +39,7 @@ struct ScriptUiOptions {
     FaultyFiles* fileFaults = nullptr;  // what `files` steps set; null: none
 };
 
-class ScriptUi : public Ui, private ScriptHooks {
+class ScriptUi : public WindowManager, private ScriptHooks {
 public:
     ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript);
     ~ScriptUi() override;
@@ -90,28 +91,6 @@ public:
                               LParam initParam = 0) override;
     bool EndDialog(WindowHandle dialog, int result) override;
     const ControlTemplate* GetControlTemplate(WindowHandle dialog, int controlIndex) override;
-    void SetDlgItemText(WindowHandle dialog, ControlRef control, const std::string& text) override;
-    std::string GetDlgItemText(WindowHandle dialog, ControlRef control, std::size_t maxChars) override;
-    void CheckDlgButton(WindowHandle dialog, ControlRef control, bool checked) override;
-    bool IsDlgButtonChecked(WindowHandle dialog, ControlRef control) override;
-    void EnableDlgItem(WindowHandle dialog, ControlRef control, bool enable) override;
-    bool IsDlgItemEnabled(WindowHandle dialog, ControlRef control) override;
-    void ShowDlgItem(WindowHandle dialog, ControlRef control, bool show) override;
-    void SetDlgItemFocus(WindowHandle dialog, ControlRef control) override;
-    void LimitDlgItemText(WindowHandle dialog, ControlRef control, int maxChars) override;
-    void SetDlgItemFont(WindowHandle dialog, ControlRef control, FontHandle font) override;
-    void SetDlgItemRedraw(WindowHandle dialog, ControlRef control, bool redraw) override;
-    void InvalidateDlgItem(WindowHandle dialog, ControlRef control) override;
-    int ListAddString(WindowHandle dialog, ControlRef list, const std::string& text) override;
-    int ListInsertString(WindowHandle dialog, ControlRef list, int index, const std::string& text) override;
-    int ListDeleteString(WindowHandle dialog, ControlRef list, int index) override;
-    int ListGetCount(WindowHandle dialog, ControlRef list) override;
-    std::string ListGetText(WindowHandle dialog, ControlRef list, int index) override;
-    int ListSetItemData(WindowHandle dialog, ControlRef list, int index, std::int32_t data) override;
-    std::int32_t ListGetItemData(WindowHandle dialog, ControlRef list, int index) override;
-    int ListGetCurSel(WindowHandle dialog, ControlRef list) override;
-    int ListSetCurSel(WindowHandle dialog, ControlRef list, int index) override;
-    void ListResetContent(WindowHandle dialog, ControlRef list) override;
     MenuHandle LoadMenu(std::string_view name) override;
     bool SetMenu(WindowHandle window, MenuHandle menu) override;
     MenuHandle GetMenu(WindowHandle window) override;
@@ -140,22 +119,8 @@ public:
     DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) override;
 
 private:
-    struct ListLine {
-        std::string text;
-        std::int32_t data = 0;
-    };
-    struct Control {
-        const ControlTemplate* tmpl = nullptr;
-        int index = 0;
-        std::string text;  // Windows-1252, as set (a button's or static's "&" marks kept)
-        bool checked = false;
-        bool enabled = true;
-        bool visible = true;
-        int limit = 30000;
-        std::vector<ListLine> lines;
-        int selected = LB_ERR;
-        int capacity = 0;
-        bool redraw = true;
+    // A control: its model, its place and what the procedure drew on it.
+    struct Control : ControlModel {
         Rect pixels;  // in the dialog's client area
         DisplayList drawing;
     };
@@ -219,7 +184,10 @@ private:
     // Dialogs and controls (script_dialogs.cpp); menus (script_menus.cpp); drawing, the
     // printer, help and the desktop (script_desktop.cpp).
     Control* Resolve(WindowHandle dialog, ControlRef control);
-    Control* ResolveList(WindowHandle dialog, ControlRef control);
+    ControlModel* ControlOf(WindowHandle dialog, ControlRef control) override { return Resolve(dialog, control); }
+    void ShowControlChange(WindowHandle dialog, ControlModel& control, ControlChange change, int line) override;
+    void FocusControlIn(WindowHandle dialog, int index) override { MoveFocus(*Find(dialog), index); }
+    void SetControlFont(WindowHandle, ControlModel&, FontHandle) override {}
     void MakeControls(Window& dialog);
     void RunInit(Window& dialog, LParam initParam);
     void ShowDialog(Window& dialog);
@@ -248,10 +216,10 @@ private:
     void CloseMainWindow() override { PostMessage(main_, WM_CLOSE, 0, 0); }
     void WaitFor(long long ms) override { FireTimersUntil(clock_.elapsedMs + ms); }
     void EndTheSession() override;
+    struct KeyView;
     void StepArrow(Window& dialog, int direction);
     void LogDialogOpen(Window& dialog);
     ControlState StateOf(const Window& dialog, const Control& control) const;
-    std::string ShownText(const Control& control) const;
 
     ScriptUiOptions options_;
     ScriptDriver driver_;

@@ -1,5 +1,6 @@
 #include "platform/ui/ansi_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -74,6 +75,10 @@ long DecodeUtf8(std::string_view text, std::size_t& pos) {
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view ansi) {
+    // Plain ASCII reads the same in UTF-8, and most texts are: long listings spend their
+    // time here otherwise.
+    if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(ansi);
     std::string out;
     out.reserve(ansi.size());
     for (char byte : ansi) AppendUtf8(out, AnsiToCodePoint(static_cast<unsigned char>(byte)));
