@@ -20,17 +20,31 @@ void AnnounceDayFromWindow(Program& kiv, WindowHandle window) {
     kiv.ui().SetTimer(window, kNotifyAnswerTimer, kNotifyAnswerInterval);
 }
 
+namespace {
+
+// Today's check, asked for by "Show" or by a daily check, runs once no dialog is open (the
+// window is enabled again), from the main loop, as the Check Date command does.
+void PostPendingCheck(Program& kiv, WindowHandle window) {
+    if (!kiv.app.CheckPending || !kiv.ui().IsWindowEnabled(window)) return;
+    kiv.app.CheckPending = false;
+    kiv.ui().PostMessage(window, WM_COMMAND, CmdCheckDate, 0);
+}
+
+}  // namespace
+
 void TakeNotifyAnswers(Program& kiv, WindowHandle window) {
-    if (!kiv.platform.notifications) return;
-    for (const NotifyAnswer& answer : kiv.platform.notifications->Answers(0)) {
-        if (answer.id != kiv.app.AwaitedNotification) continue;
-        if (!AsksToShow(answer) && !answer.closed && answer.action.empty()) continue;
-        kiv.ui().KillTimer(window, kNotifyAnswerTimer);
-        kiv.app.AwaitedNotification = 0;
-        // Posted, so that the check runs from the loop and not inside the timer's handler.
-        if (AsksToShow(answer)) kiv.ui().PostMessage(window, WM_COMMAND, CmdCheckDate, 0);
-        return;
+    if (kiv.platform.notifications && kiv.app.AwaitedNotification != 0) {
+        for (const NotifyAnswer& answer : kiv.platform.notifications->Answers(0)) {
+            if (answer.id != kiv.app.AwaitedNotification) continue;
+            if (AsksToShow(answer)) kiv.app.CheckPending = true;
+            if (AsksToShow(answer) || answer.closed || !answer.action.empty()) {
+                kiv.app.AwaitedNotification = 0;
+                break;
+            }
+        }
     }
+    PostPendingCheck(kiv, window);
+    if (kiv.app.AwaitedNotification == 0 && !kiv.app.CheckPending) kiv.ui().KillTimer(window, kNotifyAnswerTimer);
 }
 
 namespace {
@@ -70,12 +84,10 @@ void ListenForLaterStarts(Program& kiv, WindowHandle window) {
 void TakeLaterStarts(Program& kiv, WindowHandle window) {
     if (!kiv.platform.instance) return;
     for (const InstanceRequest& request : kiv.platform.instance->TakeRequests(0)) {
-        if (request.kind == InstanceRequest::Kind::Check) {
-            kiv.ui().PostMessage(window, WM_COMMAND, CmdCheckDate, 0);
-            continue;
-        }
-        kiv.ui().ShowWindow(window, ShowCommand::ShowNormal);
+        if (request.kind == InstanceRequest::Kind::Check) kiv.app.CheckPending = true;
+        else kiv.ui().ShowWindow(window, ShowCommand::ShowNormal);
     }
+    PostPendingCheck(kiv, window);
 }
 
 }  // namespace kiv

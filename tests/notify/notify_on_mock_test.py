@@ -304,6 +304,17 @@ class NotifyOnMock(dbusmock.DBusTestCase):
         self.assertEqual([call[3] for call in self.notify_calls()], ['Kiv: 1 event today'])
         self.assertEqual(lines[-1], 'exit 0')
 
+    def test_show_while_a_dialog_is_open_waits_for_it_to_close(self):
+        self.start_mock(show_at_once=True)
+        # The user reads the About box over midnight: the check comes only after it closed.
+        lines = self.window_program('command 5\ndialog DLG_ABOUT\nwait 2m\n'
+                                    'dialog DLG_ABOUT\nclick 1\nwait 1s\n'
+                                    'dialog DLG_SHOWDATE\nexpect 204 "Anna\'s birthday"\nclick 221\nclose\n',
+                                    clock='2027-03-08 23:59')
+        self.assertEqual(len(self.notify_calls()), 1)
+        about_closed = lines.index('dialog DLG_ABOUT closed 1')
+        self.assertGreater(lines.index('dialog DLG_SHOWDATE "Event" system-modal'), about_closed)
+
     def test_a_start_that_checks_and_quits_offers_no_actions(self):
         self.start_mock()
         with open(os.path.join(self.work.name, 'kiv.ini'), 'a') as f:
