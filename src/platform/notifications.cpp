@@ -29,12 +29,7 @@ std::string BusErrorText(const sd_bus_error& error, int r) {
 class BusNotifications : public NotificationService {
 public:
     explicit BusNotifications(std::string address) : address_(std::move(address)) {}
-    ~BusNotifications() override {
-        if (!Sd().loaded) return;
-        Sd().sd_bus_slot_unref(actionSlot_);
-        Sd().sd_bus_slot_unref(closedSlot_);
-        Sd().sd_bus_flush_close_unref(bus_);
-    }
+    ~BusNotifications() override { Disconnect(); }
 
     std::optional<NotifyCapabilities> Capabilities(std::string* error) override {
         if (!Connect(error)) return std::nullopt;
@@ -46,6 +41,7 @@ public:
         char** names = nullptr;
         if (r >= 0) r = Sd().sd_bus_message_read_strv(reply, &names);
         std::optional<NotifyCapabilities> caps;
+        bool disconnect = false;
         if (r >= 0) {
             caps.emplace();
             for (char** name = names; name && *name; ++name) {
@@ -56,12 +52,15 @@ public:
                 std::free(*name);
             }
             std::free(names);
-        } else if (error) {
-            *error = BusErrorText(busError, r);
+        } else {
+            if (error) *error = BusErrorText(busError, r);
+            // The next day's try reaches a service (or a bus) that has come since.
+            disconnect = true;
         }
         Sd().sd_bus_error_free(&busError);
         Sd().sd_bus_message_unref(reply);
         Sd().sd_bus_message_unref(request);
+        if (disconnect) Disconnect();
         return caps;
     }
 
@@ -120,6 +119,13 @@ private:
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    }
+
+    void Disconnect() {
+        if (!bus_) return;
+        actionSlot_ = Sd().sd_bus_slot_unref(actionSlot_);
+        closedSlot_ = Sd().sd_bus_slot_unref(closedSlot_);
+        bus_ = Sd().sd_bus_flush_close_unref(bus_);
     }
 
     bool Connect(std::string* error) {

@@ -324,6 +324,30 @@ class NotifyOnMock(dbusmock.DBusTestCase):
         self.assertEqual(len(calls), 1)
         self.assertEqual(list(calls[0][5]), [])  # no one is there to answer "Show"
 
+    def test_a_service_that_comes_later_gets_the_next_day(self):
+        # No service at start-up: the 9th stays unannounced. The service comes while the
+        # window program runs (a later start hands over meanwhile), and midnight brings the 10th.
+        script = os.path.join(self.work.name, 'window.kiv')
+        transcript = os.path.join(self.work.name, 'window.txt')
+        with open(script, 'w') as f:
+            f.write('dialog DLG_SHOWDATE\nclick 221\nhandover 30s\nwait 2m\nclose\n')
+        window = subprocess.Popen([KIV, '--data-dir=' + self.folder],
+                                  env=self.environment(clock='2027-03-09 23:59', extra={
+                                      'KIV_UI': 'script', 'KIV_SCRIPT': script, 'KIV_TRANSCRIPT': transcript}),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        for _ in range(200):
+            if os.path.exists(transcript) and 'dialog DLG_SHOWDATE closed 0' in open(transcript).read():
+                break
+            time.sleep(0.05)
+        self.assertIsNone(self.announced_day())
+        self.start_mock()
+        later = self.kiv([], extra={'KIV_UI': 'script', 'KIV_SCRIPT': script})
+        self.assertEqual(later.returncode, 0, later.stderr)
+        _, err = window.communicate(timeout=60)
+        self.assertEqual(window.returncode, 0, err)
+        self.assertEqual([call[3] for call in self.notify_calls()], ['Kiv: 2 events today and 1 tickler'])
+        self.assertEqual(self.announced_day(), '2027-03-10')
+
     def test_without_a_service_the_window_program_goes_on(self):
         lines = self.window_program('dialog DLG_SHOWDATE\nclick 221\nwait 2m\nclose\n', clock='2027-03-09 23:59')
         self.assertEqual(lines[-1], 'exit 0')
