@@ -302,4 +302,36 @@ void ScriptDriver::StepDesktop(const Step& step) {
     ui_.SendMessage(kBroadcastWindow, WM_WININICHANGE, 0, 0);
 }
 
+// ---- The window manager's lines --------------------------------------------------------
+
+void TranscriptWindowLog::DialogOpened(const WindowModel& dialog, const std::vector<const ControlModel*>& controls,
+                                       int focus) {
+    line_(DialogLine(*dialog.tmpl, dialog.title, dialog.modal));
+    for (const ControlModel* c : controls) {
+        int count = 0, ordinal = 0;
+        for (const ControlModel* other : controls) {
+            if (other->tmpl->id != c->tmpl->id) continue;
+            ++count;
+            if (other == c) ordinal = count;
+        }
+        std::string name = std::to_string(c->tmpl->id) + (count > 1 ? "@" + std::to_string(ordinal) : "");
+        for (const std::string& line : ControlLines(StateOfModel(*c, name, c->index == focus))) line_(line);
+    }
+}
+
+void TranscriptWindowLog::DialogClosed(const WindowModel& dialog, int result) {
+    line_(DialogClosedLine(*dialog.tmpl, result));
+}
+
+void TranscriptWindowLog::MessageShown(const std::string& caption, const std::string& text, MbIcon icon,
+                                       MbButtons buttons, int defaultButton, bool systemModal) {
+    line_(MessageLine(caption, text, icon, buttons, defaultButton, systemModal));
+}
+
+void TranscriptWindowLog::WindowShowState(const WindowModel& window) { line_(WindowLine(window.title, window.show)); }
+
+void TranscriptWindowLog::WindowClosed(const WindowModel& window) {
+    line_(window.dialog ? DialogClosedLine(*window.tmpl) : WindowClosedLine(window.title));
+}
+
 }  // namespace kiv::script

@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window_manager.h"
 
 namespace kiv {
 class FaultyFiles;
@@ -135,6 +136,22 @@ public:
     virtual bool TakesTimeChanges() const { return true; }
 };
 
+// The transcript's lines of the windows and dialogs shown and closed, and of message boxes.
+class TranscriptWindowLog : public WindowLog {
+public:
+    explicit TranscriptWindowLog(LineSink line) : line_(std::move(line)) {}
+    void DialogOpened(const WindowModel& dialog, const std::vector<const ControlModel*>& controls, int focus) override;
+    void DialogClosed(const WindowModel& dialog, int result) override;
+    void MessageShown(const std::string& caption, const std::string& text, MbIcon icon, MbButtons buttons,
+                      int defaultButton, bool systemModal) override;
+    void WindowShowState(const WindowModel& window) override;
+    void WindowClosed(const WindowModel& window) override;
+    void Beeped() override { line_("beep"); }
+
+private:
+    LineSink line_;
+};
+
 struct ScriptRun {
     std::vector<Step> steps;
     int scriptLines = 0;  // the script's last line, for the stop line at its end
@@ -164,6 +181,8 @@ public:
     TranscriptPrinter& printer() { return printer_; }
     // Where a scripted run's requests to set the system date go.
     TranscriptDate& date() { return date_; }
+    // Where the window manager tells of the windows shown and closed.
+    WindowLog& windowLog() { return windowLog_; }
     int ListCapacity() const { return listCapacity_; }
     // Whether the desktop has a tray, as `tray on` and `tray off` say (none at first).
     bool HasTray() const { return hasTray_; }
@@ -205,6 +224,7 @@ private:
     std::size_t next_ = 0;
     TranscriptPrinter printer_{[this](const std::string& line) { Line(line); }};
     TranscriptDate date_{[this](const std::string& line) { Line(line); }};
+    TranscriptWindowLog windowLog_{[this](const std::string& line) { Line(line); }};
     int listCapacity_ = 32767;
     int timersToRefuse_ = 0;
     bool hasTray_ = false;

@@ -64,15 +64,6 @@ protected:
     }
 };
 
-// The answer a box gives when the session has ended under it.
-int RefusingAnswer(MbButtons buttons) {
-    switch (buttons) {
-    case MbButtons::Ok: return IDOK;
-    case MbButtons::YesNo: return IDNO;
-    default: return IDCANCEL;
-    }
-}
-
 // The desktop's profile with the default print queue as its [windows] device when the
 // profile names none: "QUEUE,cups,QUEUE".
 class QueueDesktopProfile : public Profile {
@@ -111,15 +102,9 @@ QString HelpText(const QByteArray& bytes) {
 
 // ---- Message boxes, beep, cursor ---------------------------------------------------------
 
-int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
-                     MbButtons buttons, int defaultButton, bool systemModal) {
-    if (sessionEnded_) return RefusingAnswer(buttons);
-    LogLine(script::MessageLine(caption, text, icon, buttons, defaultButton, systemModal));
-
-    Box box{{caption, text, icon, buttons, 0}, nullptr, {}, nullptr};
-    MakeBox(box, owner, defaultButton, systemModal);
-    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, false);
+int QtUi::AskUser(const BoxRequest& request) {
+    Box box{{request.caption, request.text, request.icon, request.buttons, 0}, nullptr, {}, nullptr};
+    MakeBox(box, request.owner, request.defaultButton, request.systemModal);
     box.widget->show();
     RaiseWindow(box.widget);
     box.widget->activateWindow();
@@ -132,9 +117,6 @@ int QtUi::MessageBox(WindowHandle owner, const std::string& text, const std::str
     --nestedLoops_;
     box.widget->hide();
     box.widget->deleteLater();
-    if (ownerWasEnabled) EnableWindow(owner, true);
-    ActivateOwner(owner);
-    SchedulePump();
     return box.answer;
 }
 
@@ -172,7 +154,7 @@ void QtUi::WaitForAnswer(Box& box) {
             if (DispatchQueued()) continue;
             ProcessQtEvents();
             if (box.answer != 0) break;
-            if (!messages_.empty()) continue;
+            if (!Messages().empty()) continue;
             driver_->TakeSteps({Target::Kind::Box, kNoWindow, &box});
         }
         return;
@@ -192,12 +174,9 @@ void QtUi::WaitForAnswer(Box& box) {
     if (box.answer == 0) box.answer = RefusingAnswer(box.buttons);
 }
 
-void QtUi::Beep() {
-    LogLine("beep");
-    QApplication::beep();
-}
+void QtUi::SoundBeep() { QApplication::beep(); }
 
-void QtUi::SetCursor(CursorKind cursor) {
+void QtUi::ShowCursorKind(CursorKind cursor) {
     bool hourglass = cursor == CursorKind::Hourglass;
     if (hourglass == hourglass_) return;
     hourglass_ = hourglass;
@@ -211,7 +190,7 @@ QImage* QtUi::Icon(std::string_view name) {
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     auto cached = icons_.find(key);
     if (cached != icons_.end()) return &cached->second;
-    const IconResource* resource = options_.resources.Icon(name);
+    const IconResource* resource = Resources().Icon(name);
     if (!resource || !resource->png) return nullptr;
     QImage image;
     if (!image.loadFromData(resource->png, static_cast<int>(resource->size), "PNG")) return nullptr;
@@ -220,7 +199,7 @@ QImage* QtUi::Icon(std::string_view name) {
 
 // ---- Help --------------------------------------------------------------------------------
 
-bool QtUi::WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) {
+bool QtUi::ShowHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) {
     LogLine(script::HelpLine(helpFile, command));
     if (command == HelpCommand::Quit) {
         if (help_) help_->close();
@@ -271,7 +250,7 @@ Tray* QtUi::GetTray() {
     return scriptedTray_.get();
 }
 
-std::unique_ptr<Profile> QtUi::OpenDesktopProfile() {
+std::unique_ptr<Profile> QtUi::DesktopProfile() {
     const char* named = std::getenv("KIV_DESKTOP");
     bool hasNamed = named && *named;
     // A scripted run stands on the script backend's desktop, so that both backends follow a
@@ -281,8 +260,8 @@ std::unique_ptr<Profile> QtUi::OpenDesktopProfile() {
     return driver_->OverlayDesktop(std::make_unique<QueueDesktopProfile>(MakeDesktopProfile()));
 }
 
-std::unique_ptr<PrinterContext> QtUi::CreatePrinterDC(const std::string& driver, const std::string& device,
-                                                      const std::string& port) {
+std::unique_ptr<PrinterContext> QtUi::OpenPrinter(const std::string& driver, const std::string& device,
+                                                  const std::string& port) {
     if (ResourceNameEquals(driver, "capture")) {
         if (!Scripted()) return nullptr;
         return std::make_unique<script::CapturePrinter>(*captureObjects_, driver_->printer());
@@ -299,7 +278,7 @@ std::unique_ptr<PrinterContext> QtUi::CreatePrinterDC(const std::string& driver,
     return MakePrinterContext(gdi_, target);
 }
 
-int QtUi::EndProgram(int exitCode) {
+int QtUi::ProgramEnds(int exitCode) {
     if (ended_) return exitCode;
     ended_ = true;
     if (help_) help_->close();
@@ -309,16 +288,16 @@ int QtUi::EndProgram(int exitCode) {
 
 bool QtUi::EndSession() {
     if (sessionEnded_) return true;
-    bool agreed = AskEndSession(*this, SessionWindows(windows_),
+    bool agreed = AskEndSession(*this, SessionWindows(Windows()),
                                 [this](bool agreed) { LogLine(script::EndSessionLine(agreed)); });
     if (!agreed) return false;
     // The desktop ends a program that agreed to the end of the session.
     if (Scripted()) driver_->EndRun(EndProgram(0));
     sessionEnded_ = true;
-    for (auto& [handle, window] : windows_)
-        if (window->loop) window->loop->exit();
-    for (auto& [handle, window] : windows_)
-        if (window->widget) window->widget->hide();
+    for (auto& [handle, window] : Windows())
+        if (QEventLoop* loop = static_cast<Window&>(*window).loop) loop->exit();
+    for (auto& [handle, window] : Windows())
+        if (QWidget* widget = static_cast<Window&>(*window).widget) widget->hide();
     if (currentBox_ && currentBox_->widget) currentBox_->widget->hide();
     if (mainLoop_) mainLoop_->exit(0);
     QCoreApplication::exit(0);

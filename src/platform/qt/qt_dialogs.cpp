@@ -30,7 +30,7 @@ QRect PixelsOf(int x, int y, int cx, int cy, const QSize& base) {
 
 }  // namespace
 
-const DialogTemplate* QtUi::FindTemplate(std::string_view name) const { return options_.resources.Dialog(name); }
+const DialogTemplate* QtUi::FindTemplate(std::string_view name) const { return Resources().Dialog(name); }
 
 // The frame a template asks for: a caption (with the Close of its system menu) or the
 // plain dialog frame, and above every other window when system-modal.
@@ -73,14 +73,11 @@ void QtUi::PlaceDialog(Window& dialog) {
     dialog.dialogWidget->move(at);
 }
 
-QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal) {
-    Window& dialog = Make(true);
-    dialog.tmpl = &tmpl;
-    dialog.dialogProc = std::make_shared<DialogProc>(std::move(proc));
-    dialog.owner = owner;
-    dialog.modal = modal;
-    dialog.title = std::string(tmpl.caption);
-    dialog.dialogWidget = new DialogWidget(*dialog.bridge, OwnerWidget(owner), DialogFlags(tmpl),
+void QtUi::DialogMade(WindowModel& model) {
+    auto& dialog = static_cast<Window&>(model);
+    const DialogTemplate& tmpl = *dialog.tmpl;
+    dialog.bridge = std::make_unique<Bridge>(*this, dialog.handle);
+    dialog.dialogWidget = new DialogWidget(*dialog.bridge, OwnerWidget(dialog.owner), DialogFlags(tmpl),
                                            !(tmpl.style & DS_CAPTION));
     dialog.widget = dialog.dialogWidget;
     // A dialog opened over a system-modal one must be modal the same way, or the first
@@ -96,7 +93,6 @@ QtUi::Window* QtUi::MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, D
     PlaceDialog(dialog);
     for (std::size_t i = 0; i < tmpl.controls.size(); ++i) MakeControl(dialog, tmpl.controls[i], static_cast<int>(i));
     SetBuddies(dialog);
-    return &dialog;
 }
 
 // A static's access key moves to the control after it that takes input.
@@ -243,16 +239,6 @@ void QtUi::ApplyControlText(Control& control) {
     }
 }
 
-int QtUi::FirstFocusable(const Window& dialog) const {
-    int fallback = -1;
-    for (const Control& c : dialog.controls) {
-        if (!TakesInput(c.tmpl->kind) || !c.widget->isEnabledTo(dialog.dialogWidget) || c.widget->isHidden()) continue;
-        if (c.tmpl->flags & CF_TABSTOP) return c.index;
-        if (fallback < 0) fallback = c.index;
-    }
-    return fallback;
-}
-
 int QtUi::FocusIndex(const Window& dialog) const {
     if (!dialog.dialogWidget) return -1;
     QWidget* focus = dialog.dialogWidget->focusWidget();
@@ -272,19 +258,9 @@ void QtUi::FocusControl(Window& dialog, int index, Qt::FocusReason reason) {
     if (auto* edit = dynamic_cast<EditField*>(widget)) edit->selectAll();
 }
 
-void QtUi::RunInit(Window& dialog, LParam initParam) {
+void QtUi::ShowDialog(WindowModel& model) {
+    auto& dialog = static_cast<Window&>(model);
     WindowHandle handle = dialog.handle;
-    bool setFocus = SendMessage(handle, WM_INITDIALOG, 0, initParam) != 0;
-    Window* still = Find(handle);
-    if (!still) return;
-    if (setFocus && FocusIndex(*still) < 0) FocusControl(*still, FirstFocusable(*still));
-    LogDialogOpen(*still);
-}
-
-void QtUi::ShowDialog(Window& dialog) {
-    WindowHandle handle = dialog.handle;
-    dialog.shown = true;
-    dialog.show = ShowState::Normal;
     DialogWidget* widget = dialog.dialogWidget;
     // A Close the procedure greyed as the dialog opened shows greyed: the title bar has none.
     if (dialog.systemMenu.Grayed(SystemCommand::Close)) widget->setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -303,66 +279,15 @@ void QtUi::ShowDialog(Window& dialog) {
     if (Window* still = Find(handle); still && !still->ended) Screenshot(*still);
 }
 
-void QtUi::DestroyDialogWidget(Window& dialog) {
+void QtUi::DialogDismissed(WindowModel& model) {
+    auto& dialog = static_cast<Window&>(model);
     if (!dialog.widget) return;
     dialog.widget->hide();
     dialog.widget->deleteLater();
 }
 
-int QtUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
-    const DialogTemplate* tmpl = FindTemplate(templateName);
-    if (!tmpl) return kDialogFailed;
-    // After the end of the session nothing more is shown.
-    if (sessionEnded_) return 0;
-    Window& made = *MakeDialog(*tmpl, owner, std::move(proc), true);
-    WindowHandle handle = made.handle;
-    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, false);
-
-    RunInit(made, initParam);
-    if (Window* dialog = Find(handle); dialog && !dialog->ended) {
-        ShowDialog(*dialog);
-        if (Window* still = Find(handle); still && !still->ended) RunNestedLoop(*still);
-    }
-    Window& dialog = windows_.At(handle);
-    int result = dialog.result;
-    if (ownerWasEnabled) EnableWindow(owner, true);
-    if (dialog.alive) {
-        dialog.show = ShowState::Hidden;
-        if (dialog.widget) dialog.widget->hide();
-        SendMessage(handle, WM_DESTROY, 0, 0);
-        dialog.alive = false;
-    }
-    DestroyDialogWidget(dialog);
-    ActivateOwner(owner);
-    LogLine(script::DialogClosedLine(*tmpl, result));
-    return result;
-}
-
-WindowHandle QtUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
-    const DialogTemplate* tmpl = FindTemplate(templateName);
-    if (!tmpl || sessionEnded_) return kNoWindow;
-    Window& made = *MakeDialog(*tmpl, owner, std::move(proc), false);
-    WindowHandle handle = made.handle;
-    RunInit(made, initParam);
-    if (Window* dialog = Find(handle)) ShowDialog(*dialog);
-    return Find(handle) ? handle : kNoWindow;
-}
-
-bool QtUi::EndDialog(WindowHandle handle, int result) {
-    Window* dialog = Find(handle);
-    if (!dialog || !dialog->dialog || !dialog->modal) return false;
-    dialog->ended = true;
-    dialog->result = result;
-    if (dialog->loop) dialog->loop->exit();
-    return true;
-}
-
-const ControlTemplate* QtUi::GetControlTemplate(WindowHandle handle, int controlIndex) {
-    Window* dialog = Find(handle);
-    if (!dialog || !dialog->dialog || controlIndex < 0 || controlIndex >= static_cast<int>(dialog->controls.size()))
-        return nullptr;
-    return dialog->controls[static_cast<std::size_t>(controlIndex)].tmpl;
+void QtUi::DialogEnded(WindowModel& dialog) {
+    if (QEventLoop* loop = static_cast<Window&>(dialog).loop) loop->exit();
 }
 
 void QtUi::SendCommand(WindowHandle handle, int index, std::uint16_t code) {

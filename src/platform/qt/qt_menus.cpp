@@ -20,53 +20,53 @@ QString MenuText(const std::string& text) {
 
 }  // namespace
 
-MenuHandle QtUi::LoadMenu(std::string_view name) {
-    const MenuTemplate* tmpl = options_.resources.Menu(name);
-    if (!tmpl) return kNoMenu;
-    return menus_.Load(*tmpl);
-}
-
 // The item's check mark and gray state on its action. Only a checked item shows a mark:
 // an unchecked one is not checkable at all, so the style draws no empty box for it.
-void QtUi::ApplyItem(const MenuItem& item) {
-    if (!item.action) return;
-    item.action->setEnabled(!(item.flags & MF_GRAYED));
+void QtUi::ApplyItem(const MenuItemModel& item) {
+    QAction* action = ActionOf(item);
+    if (!action) return;
+    action->setEnabled(!(item.flags & MF_GRAYED));
     bool checked = item.flags & MF_CHECKED;
-    item.action->setCheckable(checked);
-    item.action->setChecked(checked);
+    action->setCheckable(checked);
+    action->setChecked(checked);
 }
 
-void QtUi::FillMenu(WindowHandle window, QMenu* menu, std::vector<MenuItem>& items) {
-    for (MenuItem& item : items) {
-        MenuItem* entry = &item;
+QAction* QtUi::ActionOf(const MenuItemModel& item) const {
+    auto found = actions_.find(&item);
+    return found != actions_.end() ? found->second.data() : nullptr;
+}
+
+void QtUi::FillMenu(WindowHandle window, QMenu* menu, std::vector<MenuItemModel>& items) {
+    for (MenuItemModel& item : items) {
+        MenuItemModel* entry = &item;
         if (item.flags & MF_SEPARATOR) {
-            item.action = menu->addSeparator();
+            actions_[&item] = menu->addSeparator();
             continue;
         }
         if (item.flags & MF_POPUP) {
             QMenu* popup = menu->addMenu(MenuText(item.text));
-            item.action = popup->menuAction();
+            actions_[&item] = popup->menuAction();
             FillMenu(window, popup, item.items);
         } else {
-            item.action = menu->addAction(MenuText(item.text));
-            QObject::connect(item.action, &QAction::triggered, item.action, [this, window, entry] {
+            actions_[&item] = menu->addAction(MenuText(item.text));
+            QObject::connect(ActionOf(item), &QAction::triggered, ActionOf(item), [this, window, entry] {
                 ApplyItem(*entry);
                 PostMessage(window, WM_COMMAND, static_cast<WParam>(entry->id), 0);
             });
         }
-        QObject::connect(item.action, &QAction::hovered, item.action,
+        QObject::connect(ActionOf(item), &QAction::hovered, ActionOf(item),
                          [this, window, entry] { MenuSelect(window, entry->id, entry->flags); });
         ApplyItem(item);
     }
 }
 
-QMenuBar* QtUi::BuildMenuBar(WindowHandle window, Menu& menu) {
+QMenuBar* QtUi::BuildMenuBar(WindowHandle window, MenuModel& menu) {
     auto* bar = new QMenuBar;
     bar->setNativeMenuBar(false);
     QMenuBar* right = nullptr;
     bool atRight = false;
-    for (MenuItem& item : menu.items) {
-        MenuItem* entry = &item;
+    for (MenuItemModel& item : menu.items) {
+        MenuItemModel* entry = &item;
         atRight = atRight || (item.flags & MF_HELP) || (!item.text.empty() && item.text.front() == '\b');
         QMenuBar* target = bar;
         if (atRight) {
@@ -79,69 +79,48 @@ QMenuBar* QtUi::BuildMenuBar(WindowHandle window, Menu& menu) {
         }
         if (item.flags & MF_POPUP) {
             QMenu* popup = target->addMenu(MenuText(item.text));
-            item.action = popup->menuAction();
+            actions_[&item] = popup->menuAction();
             FillMenu(window, popup, item.items);
             QObject::connect(popup, &QMenu::aboutToHide, popup, [this, window] { MenuClosed(window); });
         } else {
-            item.action = target->addAction(MenuText(item.text));
-            QObject::connect(item.action, &QAction::triggered, item.action, [this, window, entry] {
+            actions_[&item] = target->addAction(MenuText(item.text));
+            QObject::connect(ActionOf(item), &QAction::triggered, ActionOf(item), [this, window, entry] {
                 ApplyItem(*entry);
                 MenuClosed(window);
                 PostMessage(window, WM_COMMAND, static_cast<WParam>(entry->id), 0);
             });
         }
-        QObject::connect(item.action, &QAction::hovered, item.action,
+        QObject::connect(ActionOf(item), &QAction::hovered, ActionOf(item),
                          [this, window, entry] { MenuSelect(window, entry->id, entry->flags); });
         ApplyItem(item);
     }
     return bar;
 }
 
-bool QtUi::SetMenu(WindowHandle handle, MenuHandle menu) {
-    Window* window = Find(handle);
-    if (!window || (menu != kNoMenu && !menus_.Find(menu))) return false;
-    if (window->menu == menu) return true;
-    if (window->menu != kNoMenu) {
-        Menu& old = *menus_.Find(window->menu);
-        if (window->main) window->main->SetMenuBar(nullptr);
-        if (old.bar) old.bar->deleteLater();
-        old.bar = nullptr;
+// The old bar goes; the new one is built from the menu's items. The window keeps its outer
+// size: a menu bar takes its height from the client area.
+void QtUi::MenuAttached(WindowModel& model, MenuHandle before) {
+    auto& window = static_cast<Window&>(model);
+    if (before != kNoMenu) {
+        if (window.main) window.main->SetMenuBar(nullptr);
+        if (QMenuBar* old = bars_[before]) old->deleteLater();
+        bars_.erase(before);
     }
-    window->menu = menu;
-    if (menu != kNoMenu && window->main) {
-        Menu& attached = *menus_.Find(menu);
-        attached.bar = BuildMenuBar(handle, attached);
-        attached.bar->setEnabled(window->enabled);
-        window->main->SetMenuBar(attached.bar);
+    if (window.menu != kNoMenu && window.main) {
+        QMenuBar* bar = BuildMenuBar(window.handle, *Menus().Find(window.menu));
+        bars_[window.menu] = bar;
+        bar->setEnabled(window.enabled);
+        window.main->SetMenuBar(bar);
     }
-    // The window keeps its outer size: a menu bar takes its height from the client area.
-    if (window->main) {
-        Rect client = ClientOf(*window);
-        window->main->SetClientSize(QSize(client.Width(), client.Height()));
+    if (window.main) {
+        Rect client = ClientOf(window);
+        window.main->SetClientSize(QSize(client.Width(), client.Height()));
     }
-    return true;
 }
 
-MenuHandle QtUi::GetMenu(WindowHandle handle) {
-    Window* window = Find(handle);
-    return window ? window->menu : kNoMenu;
-}
-
-void QtUi::DrawMenuBar(WindowHandle handle) {
-    Window* window = Find(handle);
-    if (window && window->main && window->main->MenuBar()) window->main->MenuBar()->update();
-}
-
-bool QtUi::CheckMenuItem(MenuHandle menu, int id, bool checked) {
-    MenuItem* item = menus_.Check(menu, id, checked);
-    if (item) ApplyItem(*item);
-    return item != nullptr;
-}
-
-bool QtUi::EnableMenuItem(MenuHandle menu, int id, bool enable) {
-    MenuItem* item = menus_.Enable(menu, id, enable);
-    if (item) ApplyItem(*item);
-    return item != nullptr;
+void QtUi::MenuBarChanged(WindowModel& model) {
+    auto& window = static_cast<Window&>(model);
+    if (window.main && window.main->MenuBar()) window.main->MenuBar()->update();
 }
 
 void QtUi::MenuSelect(WindowHandle window, int id, std::uint32_t flags) {
@@ -156,21 +135,6 @@ void QtUi::MenuClosed(WindowHandle window) {
         if (QApplication::activePopupWidget()) return;
         SendMessage(window, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
     });
-}
-
-bool QtUi::DeleteSystemMenuItem(WindowHandle handle, SystemCommand command) {
-    Window* window = Find(handle);
-    if (!window) return false;
-    bool inserted = window->systemMenu.Delete(command);
-    ApplyWindowFlags(*window);
-    return inserted;
-}
-
-bool QtUi::EnableSystemMenuItem(WindowHandle handle, SystemCommand command, bool enable) {
-    Window* window = Find(handle);
-    if (!window) return false;
-    window->systemMenu.Enable(command, enable);
-    return true;
 }
 
 }  // namespace kiv::qt

@@ -27,8 +27,6 @@ using script::TakesInput;
 
 namespace {
 
-std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
-
 // The window system gives the focus to what a press lands on before the widget sees the
 // press; an event sent by hand gets no such help, so the hand gives it the same way: to
 // the first widget from the one hit up to its window that takes the focus by a click.
@@ -88,7 +86,7 @@ void QtUi::LogLine(const std::string& line) {
 
 std::optional<script::WindowView> QtUi::ViewOf(WindowHandle handle) { return script::ViewOfWindow(Find(handle)); }
 
-WindowHandle QtUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(windows_, name); }
+WindowHandle QtUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(Windows(), name); }
 
 ControlState QtUi::ReadControl(WindowHandle handle, int index) {
     Window& dialog = *Find(handle);
@@ -101,11 +99,11 @@ ControlState QtUi::StateOf(Window& dialog, const Control& control) {
 }
 
 void QtUi::WriteMenuOf(WindowHandle handle, const script::LineSink& line) {
-    script::WriteMenu(menus_.Find(Find(handle)->menu), line);
+    script::WriteMenu(Menus().Find(Find(handle)->menu), line);
 }
 
 script::CommandView QtUi::FindCommand(WindowHandle handle, int id) {
-    return script::ViewOfCommand(menus_.Find(Find(handle)->menu), id);
+    return script::ViewOfCommand(Menus().Find(Find(handle)->menu), id);
 }
 
 // What the window shows: the script backend lists what was drawn; here the picture is
@@ -125,7 +123,7 @@ void QtUi::AfterStep(const Target& target) {
         return;
     }
     // A dialog that has ended is on its way out, whatever its step did before.
-    Window* window = Find(target.kind == Target::Kind::Dialog ? target.window : main_);
+    Window* window = Find(target.kind == Target::Kind::Dialog ? target.window : TheMainWindow());
     if (window && !window->ended) Screenshot(*window);
 }
 
@@ -184,48 +182,37 @@ void QtUi::KeyIn(WindowHandle handle, const std::string& word) {
 }
 
 void QtUi::HighlightCommand(int id) {
-    std::vector<MenuItem*> path;
-    MenuItem* item = FindMenuItem(menus_.Find(Find(main_)->menu)->items, id, &path);
+    WindowHandle main = TheMainWindow();
+    std::vector<MenuItemModel*> path;
+    MenuItemModel* item = FindMenuItem(Menus().Find(Find(main)->menu)->items, id, &path);
     // The user goes through the pop-ups to the item: each is highlighted on the way.
-    for (MenuItem* popup : path) {
-        if (popup->action) popup->action->hover();
-        else MenuSelect(main_, 0, popup->flags);
+    for (MenuItemModel* popup : path) {
+        if (QAction* action = ActionOf(*popup)) action->hover();
+        else MenuSelect(main, 0, popup->flags);
     }
-    if (item->action) item->action->hover();
-    else MenuSelect(main_, id, item->flags);
-    SendMessage(main_, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
+    if (QAction* action = ActionOf(*item)) action->hover();
+    else MenuSelect(main, id, item->flags);
+    SendMessage(main, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
 }
 
 void QtUi::InvokeCommand(int id) {
-    MenuItem* item = menus_.Command(Find(main_)->menu, id);
-    if (item && item->action) {
+    MenuItemModel* item = Menus().Command(Find(TheMainWindow())->menu, id);
+    if (QPointer<QAction> action = item ? ActionOf(*item) : nullptr) {
         // The action's own handler posts the command; a bar item's close notice is already sent.
-        QPointer<QAction> action = item->action;
         action->trigger();
     } else {
-        PostMessage(main_, WM_COMMAND, static_cast<WParam>(id), 0);
+        PostMessage(TheMainWindow(), WM_COMMAND, static_cast<WParam>(id), 0);
     }
 }
 
 void QtUi::CloseMainWindow() {
-    if (Window* main = Find(main_); main && main->widget) main->widget->close();
+    if (Window* main = Find(TheMainWindow()); main && main->widget) main->widget->close();
 }
 
 // ---- Transcript lines ------------------------------------------------------------------
 
-void QtUi::LogShow(const Window& window) {
-    if (!window.dialog) LogLine(script::WindowLine(window.title, window.show));
-}
-
-void QtUi::LogDialogOpen(Window& dialog) {
-    if (!Scripted()) return;
-    LogLine(script::DialogLine(*dialog.tmpl, dialog.title, dialog.modal));
-    for (const Control& c : dialog.controls)
-        for (const std::string& line : script::ControlLines(StateOf(dialog, c))) LogLine(line);
-}
-
 // A scripted run writes the request into its transcript; otherwise it goes to the service.
-DateAnswer QtUi::SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) {
+DateAnswer QtUi::RequestSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) {
     if (!Scripted()) return service.SetDate(year, month, day, whileWaiting);
     return driver_->date().SetDate(service, year, month, day, whileWaiting);
 }

@@ -65,7 +65,8 @@ Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width()
 }  // namespace
 
 QtUi::QtUi(QtUiOptions options)
-    : options_(std::move(options)), fonts_(ResolveDesktopFonts()), gdi_(fonts_), context_(std::make_unique<QObject>()) {
+    : WindowManager(options.resources, nullptr), options_(std::move(options)), fonts_(ResolveDesktopFonts()),
+      gdi_(fonts_), context_(std::make_unique<QObject>()) {
     if (options_.script) {
         QtScriptOptions& script = *options_.script;
         driver_ = std::make_unique<script::ScriptDriver>(script::ScriptRun{std::move(script.steps), script.scriptLines,
@@ -73,6 +74,7 @@ QtUi::QtUi(QtUiOptions options)
                                                                            script.exitOnStop, script.fileFaults},
                                                          static_cast<script::ScriptHooks&>(*this), *this);
         options_.script.reset();
+        SetLog(&driver_->windowLog());
         captureObjects_ = std::make_unique<script::GdiObjects>();
     }
     if (!options_.screenshotDir.empty()) {
@@ -86,14 +88,15 @@ QtUi::QtUi(QtUiOptions options)
 
 QtUi::~QtUi() {
     session_.reset();
-    timers_.Clear();
+    Timers().Clear();
     if (hourglass_) QApplication::restoreOverrideCursor();
     delete help_.data();
     // Dialogs first: they may be children of a main window.
     for (bool dialogs : {true, false})
-        for (auto& [handle, window] : windows_)
-            if (window->dialog == dialogs && window->widget) delete window->widget.data();
-    for (auto& [handle, menu] : menus_) delete menu.bar.data();
+        for (auto& [handle, model] : Windows())
+            if (auto* window = static_cast<Window*>(model.get()); window->dialog == dialogs && window->widget)
+                delete window->widget.data();
+    for (auto& [handle, bar] : bars_) delete bar.data();
 }
 
 QWidget* QtUi::WidgetOf(WindowHandle window) {
@@ -103,21 +106,14 @@ QWidget* QtUi::WidgetOf(WindowHandle window) {
 
 // ---- Windows ---------------------------------------------------------------------------
 
-QtUi::Window& QtUi::Make(bool dialog) {
-    Window& made = windows_.Make(dialog);
-    made.bridge = std::make_unique<Bridge>(*this, made.handle);
-    return made;
-}
-
-Rect QtUi::ClientOf(const Window& window) const {
+Rect QtUi::ClientOf(const WindowModel& model) const {
+    const auto& window = static_cast<const Window&>(model);
     if (window.dialog) {
         QSize size = window.dialogWidget ? window.dialogWidget->Client()->size() : QSize();
         return {0, 0, size.width(), size.height()};
     }
     return MainClientRect(window.outer, kBorder, CaptionHeight(), window.menu != kNoMenu ? MenuBarHeight() : 0);
 }
-
-bool QtUi::RegisterClass(const WindowClass& windowClass) { return classes_.Register(windowClass); }
 
 QWidget* QtUi::OwnerWidget(WindowHandle owner) {
     Window* window = Find(owner);
@@ -148,107 +144,68 @@ void QtUi::ApplyWindowFlags(Window& window) {
     if (visible) window.main->show();
 }
 
-WindowHandle QtUi::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
-                                int y, int cx, int cy, WindowHandle owner) {
-    const WindowClass* found = classes_.Find(className);
-    if (!found) return kNoWindow;
-    const WindowClass& windowClass = *found;
-    Window& window = Make(false);
-    window.proc = std::make_shared<WindowProc>(windowClass.proc);
-    window.className = windowClass.name;
-    window.background = windowClass.background;
-    window.title = title;
-    window.style = style;
-    window.owner = owner;
-    window.outer = {x, y, x + cx, y + cy};
+// A main window is a top-level widget with the class's icon, at its place and size.
+void QtUi::MainWindowMade(WindowModel& model) {
+    auto& window = static_cast<Window&>(model);
+    window.bridge = std::make_unique<Bridge>(*this, window.handle);
     window.main = new MainWidget(*window.bridge);
     window.widget = window.main;
-    window.main->setWindowTitle(ToQt(title));
-    if (QImage* icon = Icon(windowClass.iconName)) {
+    window.main->setWindowTitle(ToQt(window.title));
+    if (QImage* icon = Icon(window.iconName)) {
         QIcon windowIcon(QPixmap::fromImage(*icon));
         window.main->setWindowIcon(windowIcon);
         if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(windowIcon);
     }
     ApplyWindowFlags(window);
-    window.main->move(x, y);
+    window.main->move(window.outer.left, window.outer.top);
     Rect client = ClientOf(window);
     window.main->SetClientSize(QSize(client.Width(), client.Height()));
-    WindowHandle handle = window.handle;
-    if (main_ == kNoWindow && owner == kNoWindow) main_ = handle;
-    if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
-        DestroyWindow(handle);
-        return kNoWindow;
-    }
-    return Find(handle) ? handle : kNoWindow;
 }
 
-bool QtUi::DestroyWindow(WindowHandle handle) {
-    Window* window = Find(handle);
-    if (!window) return false;
-    if (window->dialog && !window->modal && window->tmpl) LogLine(script::DialogClosedLine(*window->tmpl));
-    else if (!window->dialog && window->show != ShowState::Hidden) LogLine(script::WindowClosedLine(window->title));
-    window->show = ShowState::Hidden;
-    if (window->widget) window->widget->hide();
-    SendMessage(handle, WM_DESTROY, 0, 0);
-    if (Window* still = Find(handle)) {
-        still->alive = false;
-        if (still->loop) still->loop->exit();
-        if (still->widget) still->widget->deleteLater();
-    }
-    timers_.KillAll(handle);
-    if (handle == main_ && help_) help_->close();
-    return true;
+void QtUi::WindowHiding(WindowModel& window) {
+    if (QWidget* widget = static_cast<Window&>(window).widget) widget->hide();
 }
 
-bool QtUi::IsWindow(WindowHandle window) { return Find(window) != nullptr; }
-
-void QtUi::SendSize(Window& window) {
-    SizeParams size = SizeParamsOf(window.show, ClientOf(window));
-    SendMessage(window.handle, WM_SIZE, size.type, size.size);
+void QtUi::WindowGone(WindowModel& model) {
+    auto& window = static_cast<Window&>(model);
+    if (window.loop) window.loop->exit();
+    if (window.widget) window.widget->deleteLater();
+    if (window.handle == TheMainWindow() && help_) help_->close();
 }
 
-bool QtUi::ShowWindow(WindowHandle handle, ShowCommand command) {
-    Window* window = Find(handle);
-    if (!window) return false;
-    ShowState before = window->show;
-    ShowState after = ShowStateAfter(before, command);
-    if (after == before) {
-        // Showing a window that is shown already still brings it up, as SW_SHOW does: a
-        // later start of Kiv raises the running one's window this way.
-        bool activates = command == ShowCommand::Show || command == ShowCommand::ShowNormal;
-        if (after == ShowState::Normal && activates && window->widget) {
-            RaiseWindow(window->widget);
-            window->widget->activateWindow();
-        }
-        return before != ShowState::Hidden;
+void QtUi::ShowStateChanged(WindowModel& model, ShowCommand command) {
+    QWidget* widget = static_cast<Window&>(model).widget;
+    if (!widget) return;
+    switch (model.show) {
+    case ShowState::Hidden: widget->hide(); break;
+    case ShowState::Normal:
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        widget->showNormal();
+        RaiseWindow(widget);
+        widget->activateWindow();
+        break;
+    case ShowState::Minimized:
+        // An icon shown without activation stays so until the program shows it normally.
+        if (command == ShowCommand::ShowMinNoActive) widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        widget->showMinimized();
+        break;
     }
-    // The state is set before the widget changes, so that the widget's own report of the
-    // change finds nothing new.
-    window->show = after;
-    LogShow(*window);
-    if (QWidget* widget = window->widget) {
-        switch (after) {
-        case ShowState::Hidden: widget->hide(); break;
-        case ShowState::Normal:
-            widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
-            widget->showNormal();
-            RaiseWindow(widget);
-            widget->activateWindow();
-            break;
-        case ShowState::Minimized:
-            // An icon shown without activation stays so until the program shows it normally.
-            if (command == ShowCommand::ShowMinNoActive) widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
-            widget->showMinimized();
-            break;
-        }
+}
+
+void QtUi::BringToFront(WindowModel& model) {
+    if (QWidget* widget = static_cast<Window&>(model).widget) {
+        RaiseWindow(widget);
+        widget->activateWindow();
     }
-    if (after == ShowState::Normal) {
-        Rect client = ClientOf(*window);
-        window->invalid = QRegion(ToQRect(client));
-    }
-    if (after != ShowState::Hidden) SendSize(*window);
-    if (Window* still = Find(handle); still && after != ShowState::Hidden && !still->screenshots) Screenshot(*still);
-    return before != ShowState::Hidden;
+}
+
+void QtUi::InvalidateClient(WindowModel& window) {
+    static_cast<Window&>(window).invalid = QRegion(ToQRect(ClientOf(window)));
+}
+
+void QtUi::WindowShown(WindowModel& model) {
+    auto& window = static_cast<Window&>(model);
+    if (!window.screenshots) Screenshot(window);
 }
 
 // The user (or the desktop) minimized or restored the window.
@@ -261,14 +218,9 @@ void QtUi::WindowStateChanged(Window& window) {
     SendSize(window);
 }
 
-ShowState QtUi::GetShowState(WindowHandle handle) {
-    Window* window = Find(handle);
-    return window ? window->show : ShowState::Hidden;
-}
-
-void QtUi::UpdateWindow(WindowHandle handle) {
-    Window* window = Find(handle);
-    if (!window || window->show != ShowState::Normal || window->invalid.isEmpty()) return;
+void QtUi::PaintNow(WindowModel& model) {
+    auto* window = &static_cast<Window&>(model);
+    if (window->show != ShowState::Normal || window->invalid.isEmpty()) return;
     QWidget* client = window->main         ? static_cast<QWidget*>(window->main->Client())
                     : window->dialogWidget ? window->dialogWidget->Client()
                                            : nullptr;
@@ -314,10 +266,8 @@ void QtUi::PaintClient(Window& window, QPainter& painter, const QRegion& region)
     if (!still.isEmpty()) PaintWindow(window, painter, still);
 }
 
-void QtUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool erase) {
-    Window* window = Find(handle);
-    if (!window) return;
-    Rect area = rect ? *rect : ClientOf(*window);
+void QtUi::Invalidate(WindowModel& model, const Rect& area, bool erase) {
+    auto* window = &static_cast<Window&>(model);
     if (area.IsEmpty()) return;
     QRect region = ToQRect(area);
     window->invalid += region;
@@ -329,98 +279,56 @@ void QtUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool erase) {
     if (client) client->update(region);
 }
 
-bool QtUi::SetWindowSize(WindowHandle handle, int cx, int cy) {
-    Window* window = Find(handle);
-    if (!window) return false;
-    if (window->outer.Width() == cx && window->outer.Height() == cy) return true;
-    window->outer.right = window->outer.left + cx;
-    window->outer.bottom = window->outer.top + cy;
-    Rect client = ClientOf(*window);
-    if (window->main) window->main->SetClientSize(QSize(client.Width(), client.Height()));
-    if (window->show == ShowState::Normal) {
-        window->invalid = QRegion(ToQRect(client));
-        SendSize(*window);
+void QtUi::WindowResized(WindowModel& model) {
+    auto& window = static_cast<Window&>(model);
+    Rect client = ClientOf(window);
+    if (window.main) window.main->SetClientSize(QSize(client.Width(), client.Height()));
+}
+
+Rect QtUi::WindowPlace(const WindowModel& model) {
+    const auto& window = static_cast<const Window&>(model);
+    if (window.widget && window.widget->isVisible()) {
+        QPoint at = window.widget->frameGeometry().topLeft();
+        if (window.dialog) return FromQRect(window.widget->frameGeometry());
+        return OffsetRect(window.outer, at.x() - window.outer.left, at.y() - window.outer.top);
     }
-    return true;
+    return window.outer;
 }
 
-Rect QtUi::GetWindowRect(WindowHandle handle) {
-    Window* window = Find(handle);
-    if (!window) return {};
-    if (window->widget && window->widget->isVisible()) {
-        QPoint at = window->widget->frameGeometry().topLeft();
-        if (window->dialog) return FromQRect(window->widget->frameGeometry());
-        return OffsetRect(window->outer, at.x() - window->outer.left, at.y() - window->outer.top);
-    }
-    return window->outer;
-}
-
-Rect QtUi::GetClientRect(WindowHandle handle) {
-    Window* window = Find(handle);
-    return window ? ClientOf(*window) : Rect{};
-}
-
-void QtUi::SetWindowText(WindowHandle handle, const std::string& text) {
-    Window* window = Find(handle);
-    if (!window) return;
-    window->title = text;
-    if (window->widget) window->widget->setWindowTitle(ToQt(text));
-}
-
-std::string QtUi::GetWindowText(WindowHandle handle) {
-    Window* window = Find(handle);
-    return window ? window->title : "";
+void QtUi::TitleChanged(WindowModel& model) {
+    auto& window = static_cast<Window&>(model);
+    if (window.widget) window.widget->setWindowTitle(ToQt(window.title));
 }
 
 // A disabled window takes no input. Only what the window holds is disabled (its menu bar,
 // client area or controls), so that the dialogs it owns stay usable.
-bool QtUi::EnableWindow(WindowHandle handle, bool enable) {
-    Window* window = Find(handle);
-    if (!window) return false;
-    bool wasDisabled = !window->enabled;
-    window->enabled = enable;
-    if (window->main) {
-        window->main->Client()->setEnabled(enable);
-        if (window->main->MenuBar()) window->main->MenuBar()->setEnabled(enable);
-    } else if (window->dialogWidget) {
+void QtUi::EnabledChanged(WindowModel& model, bool wasEnabled) {
+    auto& window = static_cast<Window&>(model);
+    bool enable = window.enabled;
+    if (window.main) {
+        window.main->Client()->setEnabled(enable);
+        if (window.main->MenuBar()) window.main->MenuBar()->setEnabled(enable);
+    } else if (window.dialogWidget) {
         // Disabled, the dialog's controls lose the focus; enabled again, the one that had
         // it has it back, as the dialog manager keeps it.
-        if (!enable && !wasDisabled) window->focusWhileDisabled = FocusIndex(*window);
-        window->dialogWidget->Client()->setEnabled(enable);
-        int had = std::exchange(window->focusWhileDisabled, enable ? -1 : window->focusWhileDisabled);
-        if (enable && wasDisabled && had >= 0 && FocusIndex(*window) < 0)
-            window->controls[static_cast<std::size_t>(had)].widget->setFocus(Qt::ActiveWindowFocusReason);
+        if (!enable && wasEnabled) window.focusWhileDisabled = FocusIndex(window);
+        window.dialogWidget->Client()->setEnabled(enable);
+        int had = std::exchange(window.focusWhileDisabled, enable ? -1 : window.focusWhileDisabled);
+        if (enable && !wasEnabled && had >= 0 && FocusIndex(window) < 0)
+            window.controls[static_cast<std::size_t>(had)].widget->setFocus(Qt::ActiveWindowFocusReason);
     }
-    return wasDisabled;
 }
 
-bool QtUi::IsWindowEnabled(WindowHandle handle) {
-    Window* window = Find(handle);
-    return window && window->enabled;
-}
-
-int QtUi::GetSystemMetrics(SystemMetric metric) {
+int QtUi::SystemMetricOf(SystemMetric metric) {
     switch (metric) {
     case SystemMetric::CxBorder:
     case SystemMetric::CyBorder: return kBorder;
     case SystemMetric::CyCaption: return CaptionHeight();
     case SystemMetric::CyMenu: return MenuBarHeight();
-    case SystemMetric::CxIcon:
-    case SystemMetric::CyIcon: return 32;
     case SystemMetric::CxScreen:
         return QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry().width() : 640;
     case SystemMetric::CyScreen:
         return QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry().height() : 480;
-    }
-    return 0;
-}
-
-Colour QtUi::GetSysColor(SysColour colour) { return DesktopSysColour(colour); }
-
-LResult QtUi::DefWindowProc(WindowHandle window, Msg message, WParam, LParam) {
-    switch (message) {
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_QUERYENDSESSION: return 1;
     default: return 0;
     }
 }
@@ -431,41 +339,6 @@ void QtUi::CloseRequested(Window& window) {
 }
 
 // ---- Messages and loops ------------------------------------------------------------------
-
-LResult QtUi::Deliver(Window& window, Msg message, WParam wParam, LParam lParam) {
-    WindowHandle handle = window.handle;
-    if (window.dialog) {
-        // A copy: the procedure may destroy its own dialog.
-        std::shared_ptr<DialogProc> proc = window.dialogProc;
-        if (!proc || !*proc) return 0;
-        return (*proc)(handle, message, wParam, lParam) ? 1 : 0;
-    }
-    std::shared_ptr<WindowProc> proc = window.proc;
-    if (!proc || !*proc) return DefWindowProc(handle, message, wParam, lParam);
-    return (*proc)(handle, message, wParam, lParam);
-}
-
-LResult QtUi::SendMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
-    if (handle == kBroadcastWindow) {
-        for (WindowHandle h : BroadcastWindows(windows_)) SendMessage(h, message, wParam, lParam);
-        return 0;
-    }
-    Window* window = Find(handle);
-    if (!window) return 0;
-    return Deliver(*window, message, wParam, lParam);
-}
-
-bool QtUi::PostMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
-    if (handle != kBroadcastWindow && !Find(handle)) return false;
-    messages_.Post(handle, message, wParam, lParam);
-    SchedulePump();
-    return true;
-}
-
-void QtUi::PostQuitMessage(int exitCode) {
-    messages_.RequestQuit(exitCode);
-    SchedulePump();
-}
 
 void QtUi::SchedulePump() {
     if (pumpScheduled_ || Scripted()) return;
@@ -481,7 +354,7 @@ void QtUi::SchedulePump() {
 void QtUi::Pump() {
     while (DispatchQueued()) {
     }
-    if (messages_.QuitRequested() && mainLoop_ && nestedLoops_ == 0) mainLoop_->exit(messages_.QuitCode());
+    if (Messages().QuitRequested() && mainLoop_ && nestedLoops_ == 0) mainLoop_->exit(Messages().QuitCode());
 }
 
 void QtUi::ProcessQtEvents() {
@@ -492,29 +365,29 @@ void QtUi::ProcessQtEvents() {
     }
 }
 
-int QtUi::RunMessageLoop() {
+int QtUi::RunMainLoop() {
     if (Scripted()) {
         while (true) {
             if (DispatchQueued()) continue;
-            if (messages_.QuitRequested()) return messages_.TakeQuit();
+            if (Messages().QuitRequested()) return Messages().TakeQuit();
             ProcessQtEvents();
-            if (!messages_.empty()) continue;
-            driver_->TakeSteps({Target::Kind::Main, main_, nullptr});
+            if (!Messages().empty()) continue;
+            driver_->TakeSteps({Target::Kind::Main, TheMainWindow(), nullptr});
         }
     }
     while (DispatchQueued()) {
     }
-    if (!messages_.QuitRequested() && !sessionEnded_) {
+    if (!Messages().QuitRequested() && !sessionEnded_) {
         QEventLoop loop;
         mainLoop_ = &loop;
         loop.exec();
         mainLoop_ = nullptr;
     }
-    int code = messages_.TakeQuit();
+    int code = Messages().TakeQuit();
     return sessionEnded_ ? 0 : code;
 }
 
-bool QtUi::PeekAndDispatchMessage() {
+bool QtUi::PumpOnce() {
     if (DispatchQueued()) return true;
     if (!Scripted()) {
         QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
@@ -540,7 +413,7 @@ void QtUi::RunNestedLoop(Window& dialog) {
             ProcessQtEvents();
             still = Find(handle);
             if (!still || still->ended) break;
-            if (!messages_.empty()) continue;
+            if (!Messages().empty()) continue;
             driver_->TakeSteps({Target::Kind::Dialog, handle, nullptr});
         }
     } else if (!sessionEnded_) {
@@ -548,7 +421,7 @@ void QtUi::RunNestedLoop(Window& dialog) {
         dialog.loop = &loop;
         SchedulePump();
         loop.exec();
-        windows_.At(handle).loop = nullptr;
+        At(handle).loop = nullptr;
     }
     --nestedLoops_;
     SchedulePump();
@@ -556,34 +429,38 @@ void QtUi::RunNestedLoop(Window& dialog) {
 
 // ---- Timers ------------------------------------------------------------------------------
 
-bool QtUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
-    if (!Find(window)) return false;
-    long long interval = std::max(1u, intervalMs);
-    Timer& timer = timers_.Set({window, id, interval, clock_.elapsedMs + interval, nullptr});
-    // A scripted run keeps time by its `wait` steps only.
-    if (!Scripted()) {
-        timer.timer = std::make_unique<QTimer>(context_.get());
-        timer.timer->setInterval(static_cast<int>(interval));
-        QObject::connect(timer.timer.get(), &QTimer::timeout, context_.get(),
-                         [this, window, id] { FireTimer(window, id); });
-        timer.timer->start();
-    }
-    return true;
-}
+namespace {
 
-bool QtUi::KillTimer(WindowHandle window, unsigned id) { return timers_.Kill(window, id); }
+struct QtTimer : NativeTimer {
+    explicit QtTimer(QObject* parent) : timer(parent) {}
+    QTimer timer;
+};
+
+}  // namespace
+
+// A scripted run keeps time by its `wait` steps only; otherwise a Qt timer fires it.
+void QtUi::TimerStarted(TimerModel& timer) {
+    timer.due = clock_.elapsedMs + timer.interval;
+    if (Scripted()) return;
+    auto native = std::make_unique<QtTimer>(context_.get());
+    native->timer.setInterval(static_cast<int>(timer.interval));
+    QObject::connect(&native->timer, &QTimer::timeout, context_.get(),
+                     [this, window = timer.window, id = timer.id] { FireTimer(window, id); });
+    native->timer.start();
+    timer.native = std::move(native);
+}
 
 void QtUi::FireTimer(WindowHandle window, unsigned id) { SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0); }
 
 void QtUi::FireTimersUntil(long long until) {
-    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until,
+    RunTimersUntil(Timers(), clock_, dynamic_cast<FakeClock*>(options_.clock), until,
                    [this](WindowHandle window, unsigned id) {
                        FireTimer(window, id);
                        do {
                            while (DispatchQueued()) {
                            }
                            ProcessQtEvents();
-                       } while (!messages_.empty());
+                       } while (!Messages().empty());
                    });
 }
 
@@ -617,7 +494,7 @@ void QtUi::PaintWindow(Window& window, QPainter& painter, const QRegion& region)
 // window's drawing is not written.
 void QtUi::LogShownTexts(WindowHandle handle, std::vector<std::string> texts) {
     Window* window = Find(handle);
-    if (!window || window->dialog || handle == main_ || texts.empty() || texts == window->shownTexts) return;
+    if (!window || window->dialog || handle == TheMainWindow() || texts.empty() || texts == window->shownTexts) return;
     for (const std::string& text : texts) LogLine(script::WindowTextLine(text));
     window->shownTexts = std::move(texts);
 }
@@ -637,7 +514,7 @@ void QtUi::Bridge::StateChanged() {
     if (Window* window = ui_.Find(handle_)) ui_.WindowStateChanged(*window);
 }
 
-std::unique_ptr<DeviceContext> QtUi::BeginPaint(WindowHandle handle, Rect* invalid) {
+std::unique_ptr<DeviceContext> QtUi::PaintContext(WindowHandle handle, Rect* invalid) {
     Window* window = Find(handle);
     IconSource icons = [this](std::string_view name) { return Icon(name); };
     if (window && painting_ == handle && paintPainter_) {
@@ -653,7 +530,7 @@ std::unique_ptr<DeviceContext> QtUi::BeginPaint(WindowHandle handle, Rect* inval
     return std::make_unique<SurfaceDc>(gdi_, icons, nullptr, QSize(client.Width(), client.Height()), nullptr);
 }
 
-std::unique_ptr<DeviceContext> QtUi::GetDC(WindowHandle handle) {
+std::unique_ptr<DeviceContext> QtUi::MeasuringContext(WindowHandle handle) {
     Window* window = Find(handle);
     Rect client = window
                     ? ClientOf(*window)
@@ -663,23 +540,19 @@ std::unique_ptr<DeviceContext> QtUi::GetDC(WindowHandle handle) {
         nullptr);
 }
 
-PenHandle QtUi::GetStockPen(StockPen pen) { return StockHandle(pen); }
-BrushHandle QtUi::GetStockBrush(StockBrush brush) { return StockHandle(brush); }
-FontHandle QtUi::GetStockFont(StockFont font) { return StockHandle(font); }
-
-PenHandle QtUi::CreatePen(PenStyle style, int width, Colour colour) {
+PenHandle QtUi::NewPen(PenStyle style, int width, Colour colour) {
     return gdi_.AddPen({style == PenStyle::Null, std::max(1, width), ToQColor(colour)});
 }
 
-BrushHandle QtUi::CreateSolidBrush(Colour colour) { return gdi_.AddBrush({false, ToQColor(colour)}); }
+BrushHandle QtUi::NewBrush(Colour colour) { return gdi_.AddBrush({false, ToQColor(colour)}); }
 
-FontHandle QtUi::CreateFont(int height, int weight, const std::string& face) {
+FontHandle QtUi::NewFont(int height, int weight, const std::string& face) {
     return gdi_.AddFont(MakeFont(height, weight, face, fonts_));
 }
 
-bool QtUi::DeletePen(PenHandle pen) { return gdi_.DeletePen(pen); }
-bool QtUi::DeleteBrush(BrushHandle brush) { return gdi_.DeleteBrush(brush); }
-bool QtUi::DeleteFont(FontHandle font) { return gdi_.DeleteFont(font); }
+bool QtUi::ReleasePen(PenHandle pen) { return gdi_.DeletePen(pen); }
+bool QtUi::ReleaseBrush(BrushHandle brush) { return gdi_.DeleteBrush(brush); }
+bool QtUi::ReleaseFont(FontHandle font) { return gdi_.DeleteFont(font); }
 
 // ---- Screenshots -------------------------------------------------------------------------
 

@@ -91,82 +91,32 @@ public:
     const script::Transcript& transcript() const { return driver_->transcript(); }
     [[noreturn]] void StopRun(const std::string& why) { driver_->Stop(why); }
 
-    // ---- Ui ----
-    int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
-                   MbButtons buttons, int defaultButton = 1, bool systemModal = false) override;
-    void Beep() override;
-    void SetCursor(CursorKind cursor) override;
-    bool RegisterClass(const WindowClass& windowClass) override;
-    WindowHandle CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x, int y,
-                              int cx, int cy, WindowHandle owner = kNoWindow) override;
-    bool DestroyWindow(WindowHandle window) override;
-    bool IsWindow(WindowHandle window) override;
-    bool ShowWindow(WindowHandle window, ShowCommand command) override;
-    ShowState GetShowState(WindowHandle window) override;
-    void UpdateWindow(WindowHandle window) override;
-    void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
-    bool SetWindowSize(WindowHandle window, int cx, int cy) override;
-    Rect GetWindowRect(WindowHandle window) override;
-    Rect GetClientRect(WindowHandle window) override;
-    void SetWindowText(WindowHandle window, const std::string& text) override;
-    std::string GetWindowText(WindowHandle window) override;
-    bool EnableWindow(WindowHandle window, bool enable) override;
-    bool IsWindowEnabled(WindowHandle window) override;
-    int GetSystemMetrics(SystemMetric metric) override;
-    Colour GetSysColor(SysColour colour) override;
-    LResult DefWindowProc(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
-    LResult SendMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
-    bool PostMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
-    void PostQuitMessage(int exitCode) override;
-    int RunMessageLoop() override;
-    bool PeekAndDispatchMessage() override;
-    bool SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) override;
-    bool KillTimer(WindowHandle window, unsigned id) override;
-    int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam = 0) override;
-    WindowHandle CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
-                              LParam initParam = 0) override;
-    bool EndDialog(WindowHandle dialog, int result) override;
-    const ControlTemplate* GetControlTemplate(WindowHandle dialog, int controlIndex) override;
-    MenuHandle LoadMenu(std::string_view name) override;
-    bool SetMenu(WindowHandle window, MenuHandle menu) override;
-    MenuHandle GetMenu(WindowHandle window) override;
-    void DrawMenuBar(WindowHandle window) override;
-    bool CheckMenuItem(MenuHandle menu, int id, bool checked) override;
-    bool EnableMenuItem(MenuHandle menu, int id, bool enable) override;
-    bool DeleteSystemMenuItem(WindowHandle window, SystemCommand command) override;
-    bool EnableSystemMenuItem(WindowHandle window, SystemCommand command, bool enable) override;
-    std::unique_ptr<DeviceContext> BeginPaint(WindowHandle window, Rect* invalid = nullptr) override;
-    std::unique_ptr<DeviceContext> GetDC(WindowHandle window) override;
-    PenHandle GetStockPen(StockPen pen) override;
-    BrushHandle GetStockBrush(StockBrush brush) override;
-    FontHandle GetStockFont(StockFont font) override;
-    PenHandle CreatePen(PenStyle style, int width, Colour colour) override;
-    BrushHandle CreateSolidBrush(Colour colour) override;
-    FontHandle CreateFont(int height, int weight, const std::string& face) override;
-    bool DeletePen(PenHandle pen) override;
-    bool DeleteBrush(BrushHandle brush) override;
-    bool DeleteFont(FontHandle font) override;
-    std::unique_ptr<PrinterContext> CreatePrinterDC(const std::string& driver, const std::string& device,
-                                                    const std::string& port) override;
-    bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
-    std::unique_ptr<Profile> OpenDesktopProfile() override;
+    // ---- What the backend does for the window manager (ui_driver.h) ----
+    void SoundBeep() override;
+    void ShowCursorKind(CursorKind cursor) override;
+    void PaintNow(WindowModel& window) override;
+    void Invalidate(WindowModel& window, const Rect& area, bool erase) override;
+    int RunMainLoop() override;
+    bool PumpOnce() override;
+    std::unique_ptr<DeviceContext> PaintContext(WindowHandle window, Rect* invalid) override;
+    std::unique_ptr<DeviceContext> MeasuringContext(WindowHandle window) override;
+    PenHandle NewPen(PenStyle style, int width, Colour colour) override;
+    BrushHandle NewBrush(Colour colour) override;
+    FontHandle NewFont(int height, int weight, const std::string& face) override;
+    bool ReleasePen(PenHandle pen) override;
+    bool ReleaseBrush(BrushHandle brush) override;
+    bool ReleaseFont(FontHandle font) override;
+    std::unique_ptr<PrinterContext> OpenPrinter(const std::string& driver, const std::string& device,
+                                                const std::string& port) override;
+    bool ShowHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
+    std::unique_ptr<Profile> DesktopProfile() override;
+    // Qt's system tray icon; in a scripted run the script's tray in front of it (qt_desktop.cpp).
     Tray* GetTray() override;
-    int EndProgram(int exitCode) override;
-    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) override;
+    int ProgramEnds(int exitCode) override;
+    DateAnswer RequestSystemDate(SystemDate& service, int year, int month, int day,
+                                 const WhileWaiting& whileWaiting) override;
 
 private:
-    struct MenuItem {
-        std::string text;  // Windows-1252 with its "&" marks
-        int id = 0;
-        std::uint32_t flags = MF_NONE;
-        std::vector<MenuItem> items;
-        QPointer<QAction> action;  // while the menu is attached
-    };
-    struct Menu {
-        std::string name;
-        std::vector<MenuItem> items;
-        QPointer<QMenuBar> bar;  // while attached
-    };
     // A control: its model and the widget that shows it (owned by the dialog widget).
     struct Control : ControlModel {
         QWidget* widget = nullptr;
@@ -192,25 +142,11 @@ private:
         QtUi& ui_;
         WindowHandle handle_;
     };
-    struct Window {
-        WindowHandle handle = kNoWindow;
-        bool alive = true;
-        bool dialog = false;
-        std::shared_ptr<WindowProc> proc;
-        std::shared_ptr<DialogProc> dialogProc;
+    struct Window : WindowModel {
         std::unique_ptr<Bridge> bridge;
-        std::string title;
-        std::string className;
-        SysColour background = SysColour::Window;
-        std::uint32_t style = 0;
-        WindowHandle owner = kNoWindow;
         QPointer<QWidget> widget;
-        ShowState show = ShowState::Hidden;
-        bool enabled = true;
         // A main window.
         MainWidget* main = nullptr;
-        MenuHandle menu = kNoMenu;
-        Rect outer;
         QRegion invalid;  // what the program asked to repaint and has not been painted
         // What UpdateWindow painted before the desktop exposed the window, shown by the
         // exposure in place of a second paint.
@@ -218,25 +154,11 @@ private:
         QRegion noErase;  // of it, what is to be painted without erasing first
         // A dialog.
         DialogWidget* dialogWidget = nullptr;
-        const DialogTemplate* tmpl = nullptr;
         std::vector<Control> controls;
         QSize baseUnits;
-        bool modal = false;
-        bool ended = false;
-        bool shown = false;
-        int result = 0;
         QEventLoop* loop = nullptr;
         int focusWhileDisabled = -1;  // the control that had the focus when it was disabled
-        SystemMenuState systemMenu;
         int screenshots = 0;
-        std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
-    };
-    struct Timer {
-        WindowHandle window;
-        unsigned id;
-        long long interval;
-        long long due;                  // on the script's clock
-        std::unique_ptr<QTimer> timer;  // unless scripted
     };
     // A message box on the screen.
     struct Box : script::WaitingBox {
@@ -247,19 +169,36 @@ private:
     using Target = script::StepTarget;
 
     // Windows, messages and loops (qt_ui.cpp).
-    Window* Find(WindowHandle window) { return windows_.Find(window); }
-    Window& Make(bool dialog);
-    LResult Deliver(Window& window, Msg message, WParam wParam, LParam lParam);
+    Window* Find(WindowHandle window) { return static_cast<Window*>(FindModel(window)); }
+    Window& At(WindowHandle window) { return static_cast<Window&>(Windows().At(window)); }
+    std::unique_ptr<WindowModel> NewWindow() override { return std::make_unique<Window>(); }
+    Rect ClientOf(const WindowModel& window) const override;
+    void MainWindowMade(WindowModel& window) override;
+    void WindowHiding(WindowModel& window) override;
+    void WindowGone(WindowModel& window) override;
+    void TimerStarted(TimerModel& timer) override;
+    void ShowStateChanged(WindowModel& window, ShowCommand command) override;
+    void BringToFront(WindowModel& window) override;
+    void WindowShown(WindowModel& window) override;
+    void InvalidateClient(WindowModel& window) override;
+    void WindowResized(WindowModel& window) override;
+    void TitleChanged(WindowModel& window) override;
+    void EnabledChanged(WindowModel& window, bool wasEnabled) override;
+    Rect WindowPlace(const WindowModel& window) override;
+    int SystemMetricOf(SystemMetric metric) override;
+    void MessagesWaiting() override { SchedulePump(); }
+    void DialogEnded(WindowModel& dialog) override;
+    void MenuAttached(WindowModel& window, MenuHandle before) override;
+    void MenuBarChanged(WindowModel& window) override;
+    void MenuItemChanged(const MenuItemModel& item) override { ApplyItem(item); }
+    void SystemMenuChanged(WindowModel& window) override { ApplyWindowFlags(static_cast<Window&>(window)); }
     void SchedulePump();
     void Pump();
-    bool DispatchQueued() { return messages_.DispatchOne(*this); }
     // Lets Qt handle what is waiting (input, paints), without blocking.
     void ProcessQtEvents();
     void RunNestedLoop(Window& dialog);
     bool Scripted() const { return driver_ != nullptr; }
     void PaintWindow(Window& window, QPainter& painter, const QRegion& region);
-    Rect ClientOf(const Window& window) const;
-    void SendSize(Window& window);
     void WindowStateChanged(Window& window);
     void PaintAhead(Window& window);
     void PaintClient(Window& window, QPainter& painter, const QRegion& region);
@@ -275,21 +214,27 @@ private:
 
     // Dialogs and controls (qt_dialogs.cpp).
     const DialogTemplate* FindTemplate(std::string_view name) const;
-    Window* MakeDialog(const DialogTemplate& tmpl, WindowHandle owner, DialogProc proc, bool modal);
+    void DialogMade(WindowModel& dialog) override;
     QFont DialogFont(const DialogTemplate& tmpl, const QWidget& dialog) const;
     void PlaceDialog(Window& dialog);
     void SetBuddies(Window& dialog);
     void MakeControl(Window& dialog, const ControlTemplate& ct, int index);
-    void RunInit(Window& dialog, LParam initParam);
-    void ShowDialog(Window& dialog);
-    void DestroyDialogWidget(Window& dialog);
+    void ShowDialog(WindowModel& dialog) override;
+    void RunModalLoop(WindowModel& dialog) override { RunNestedLoop(static_cast<Window&>(dialog)); }
+    void DialogDismissed(WindowModel& dialog) override;
+    void OwnerRegainsFocus(WindowHandle owner, bool) override {
+        ActivateOwner(owner);
+        SchedulePump();
+    }
+    int AskUser(const BoxRequest& request) override;
+    int FocusIndexIn(WindowHandle dialog) override { return FocusIndex(*Find(dialog)); }
+    bool SessionOver() const override { return sessionEnded_; }
     Control* Resolve(WindowHandle dialog, ControlRef control);
     ControlModel* ControlOf(WindowHandle dialog, ControlRef control) override { return Resolve(dialog, control); }
     void ShowControlChange(WindowHandle dialog, ControlModel& control, ControlChange change, int line) override;
     void FocusControlIn(WindowHandle dialog, int index) override;
     void SetControlFont(WindowHandle dialog, ControlModel& control, FontHandle font) override;
     void FollowUserChanges(WindowHandle dialog, int index);
-    int FirstFocusable(const Window& dialog) const;
     int FocusIndex(const Window& dialog) const;
     void FocusControl(Window& dialog, int index, Qt::FocusReason reason = Qt::OtherFocusReason);
     void SendCommand(WindowHandle dialog, int index, std::uint16_t code);
@@ -301,9 +246,10 @@ private:
     void ApplyControlText(Control& control);
 
     // Menus (qt_menus.cpp).
-    QMenuBar* BuildMenuBar(WindowHandle window, Menu& menu);
-    void FillMenu(WindowHandle window, QMenu* menu, std::vector<MenuItem>& items);
-    void ApplyItem(const MenuItem& item);
+    QMenuBar* BuildMenuBar(WindowHandle window, MenuModel& menu);
+    void FillMenu(WindowHandle window, QMenu* menu, std::vector<MenuItemModel>& items);
+    void ApplyItem(const MenuItemModel& item);
+    QAction* ActionOf(const MenuItemModel& item) const;
     void MenuSelect(WindowHandle window, int id, std::uint32_t flags);
     void MenuClosed(WindowHandle window);
 
@@ -314,7 +260,7 @@ private:
 
     // What the steps of a script do here (qt_script.cpp).
     std::optional<script::WindowView> ViewOf(WindowHandle window) override;
-    WindowHandle MainWindowHandle() override { return main_; }
+    WindowHandle MainWindowHandle() override { return TheMainWindow(); }
     WindowHandle FindModelessDialogNamed(std::string_view name) override;
     script::ControlState ReadControl(WindowHandle dialog, int index) override;
     void WriteMenuOf(WindowHandle window, const script::LineSink& line) override;
@@ -336,25 +282,20 @@ private:
     bool TakesTimeChanges() const override { return false; }
     script::ControlState StateOf(Window& dialog, const Control& control);
     void LogLine(const std::string& line);
-    void LogDialogOpen(Window& dialog);
-    void LogShow(const Window& window);
     int ListCapacity() const { return driver_ ? driver_->ListCapacity() : 32767; }
     void LogShownTexts(WindowHandle handle, std::vector<std::string> texts);
 
     QtUiOptions options_;
     DesktopFonts fonts_;
     GdiTable gdi_;
-    WindowTable<Window> windows_;
-    WindowHandle main_ = kNoWindow;
-    WindowClasses classes_;
-    MessageQueue messages_;
     bool pumpScheduled_ = false;
     std::unique_ptr<QObject> context_;  // owns the timers and the pump's connections
     QEventLoop* mainLoop_ = nullptr;
     int nestedLoops_ = 0;  // modal dialogs and message boxes running now
     bool sessionEnded_ = false;
-    TimerTable<Timer> timers_;
-    MenuTable<Menu> menus_;
+    // The menus' items and bars while a window has them.
+    std::map<const MenuItemModel*, QPointer<QAction>> actions_;
+    std::map<MenuHandle, QPointer<QMenuBar>> bars_;
     std::map<std::string, QImage> icons_;
     bool hourglass_ = false;
     std::vector<std::string> lpOptions_;
@@ -370,7 +311,6 @@ private:
 
     // A scripted run: its steps, and the drawing objects of its capture printer.
     std::unique_ptr<script::ScriptDriver> driver_;
-    // The desktop's tray, and in a scripted run the script's in front of it (qt_desktop.cpp).
     std::unique_ptr<Tray> desktopTray_;
     std::unique_ptr<Tray> scriptedTray_;
     StepClock clock_;

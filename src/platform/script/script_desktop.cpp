@@ -12,7 +12,7 @@ namespace kiv::script {
 
 // ---- Drawing -----------------------------------------------------------------------------
 
-std::unique_ptr<DeviceContext> ScriptUi::BeginPaint(WindowHandle handle, Rect* invalid) {
+std::unique_ptr<DeviceContext> ScriptUi::PaintContext(WindowHandle handle, Rect* invalid) {
     Window* window = Find(handle);
     Rect region = window ? IntersectRect(window->invalid, ClientOf(*window)) : Rect{};
     if (window) window->invalid = {};
@@ -22,13 +22,13 @@ std::unique_ptr<DeviceContext> ScriptUi::BeginPaint(WindowHandle handle, Rect* i
                                                 if (Window* w = Find(handle)) w->screen.Paint(region, ops);
                                             });
     dc->iconExists = [this](std::string_view name) {
-        return !options_.resources.findIcon || options_.resources.findIcon(name) != nullptr;
+        return !Resources().findIcon || Resources().findIcon(name) != nullptr;
     };
     if (window) dc->SetExtent(ClientOf(*window).Width(), ClientOf(*window).Height());
     return dc;
 }
 
-std::unique_ptr<DeviceContext> ScriptUi::GetDC(WindowHandle handle) {
+std::unique_ptr<DeviceContext> ScriptUi::MeasuringContext(WindowHandle handle) {
     Window* window = Find(handle);
     Rect client = window
                     ? ClientOf(*window)
@@ -41,28 +41,24 @@ std::unique_ptr<DeviceContext> ScriptUi::GetDC(WindowHandle handle) {
     return dc;
 }
 
-PenHandle ScriptUi::GetStockPen(StockPen pen) { return StockHandle(pen); }
-BrushHandle ScriptUi::GetStockBrush(StockBrush brush) { return StockHandle(brush); }
-FontHandle ScriptUi::GetStockFont(StockFont font) { return StockHandle(font); }
-
-PenHandle ScriptUi::CreatePen(PenStyle style, int width, Colour colour) {
+PenHandle ScriptUi::NewPen(PenStyle style, int width, Colour colour) {
     return objects_.AddPen({style == PenStyle::Null, std::max(1, width), colour});
 }
 
-BrushHandle ScriptUi::CreateSolidBrush(Colour colour) { return objects_.AddBrush({false, colour}); }
+BrushHandle ScriptUi::NewBrush(Colour colour) { return objects_.AddBrush({false, colour}); }
 
-FontHandle ScriptUi::CreateFont(int height, int weight, const std::string& face) {
+FontHandle ScriptUi::NewFont(int height, int weight, const std::string& face) {
     return objects_.AddFont({FontInfo::Kind::Created, height, weight, face});
 }
 
-bool ScriptUi::DeletePen(PenHandle pen) { return objects_.DeletePen(pen); }
-bool ScriptUi::DeleteBrush(BrushHandle brush) { return objects_.DeleteBrush(brush); }
-bool ScriptUi::DeleteFont(FontHandle font) { return objects_.DeleteFont(font); }
+bool ScriptUi::ReleasePen(PenHandle pen) { return objects_.DeletePen(pen); }
+bool ScriptUi::ReleaseBrush(BrushHandle brush) { return objects_.DeleteBrush(brush); }
+bool ScriptUi::ReleaseFont(FontHandle font) { return objects_.DeleteFont(font); }
 
 // ---- Printer -----------------------------------------------------------------------------
 
-std::unique_ptr<PrinterContext> ScriptUi::CreatePrinterDC(const std::string& driver, const std::string&,
-                                                          const std::string& port) {
+std::unique_ptr<PrinterContext> ScriptUi::OpenPrinter(const std::string& driver, const std::string&,
+                                                      const std::string& port) {
     if (ResourceNameEquals(driver, "pdf")) {
         std::error_code error;
         std::filesystem::path file(AnsiToUtf8(port));
@@ -76,16 +72,14 @@ std::unique_ptr<PrinterContext> ScriptUi::CreatePrinterDC(const std::string& dri
 
 // ---- Help, cursor, beep, desktop ------------------------------------------------------------
 
-bool ScriptUi::WinHelp(WindowHandle, const std::string& helpFile, HelpCommand command) {
+bool ScriptUi::ShowHelp(WindowHandle, const std::string& helpFile, HelpCommand command) {
     driver_.Line(HelpLine(helpFile, command));
     return true;
 }
 
-void ScriptUi::SetCursor(CursorKind cursor) { cursor_ = cursor; }
+void ScriptUi::ShowCursorKind(CursorKind cursor) { cursor_ = cursor; }
 
-void ScriptUi::Beep() { driver_.Line("beep"); }
-
-std::unique_ptr<Profile> ScriptUi::OpenDesktopProfile() {
+std::unique_ptr<Profile> ScriptUi::DesktopProfile() {
     std::unique_ptr<Profile> base;
     if (!options_.desktopProfilePath.empty()) base = MakeIniProfile(options_.desktopProfilePath);
     else base = MakeFixedDesktopProfile();
@@ -94,7 +88,8 @@ std::unique_ptr<Profile> ScriptUi::OpenDesktopProfile() {
 
 // ---- Setting the system date -------------------------------------------------------------
 
-DateAnswer ScriptUi::SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) {
+DateAnswer ScriptUi::RequestSystemDate(SystemDate& service, int year, int month, int day,
+                                       const WhileWaiting& whileWaiting) {
     return driver_.date().SetDate(service, year, month, day, whileWaiting);
 }
 

@@ -16,11 +16,11 @@ constexpr int kDialogCharHeight = 16;
 
 // ---- Dialogs -----------------------------------------------------------------------------
 
-void ScriptUi::MakeControls(Window& dialog) {
+void ScriptUi::DialogMade(WindowModel& model) {
+    auto& dialog = static_cast<Window&>(model);
     const DialogTemplate& tmpl = *dialog.tmpl;
     dialog.outer = {tmpl.x * kDialogCharWidth / 4, tmpl.y * kDialogCharHeight / 8,
                     (tmpl.x + tmpl.cx) * kDialogCharWidth / 4, (tmpl.y + tmpl.cy) * kDialogCharHeight / 8};
-    dialog.title = std::string(tmpl.caption);
     for (std::size_t i = 0; i < tmpl.controls.size(); ++i) {
         const ControlTemplate& ct = tmpl.controls[i];
         Control control;
@@ -31,28 +31,8 @@ void ScriptUi::MakeControls(Window& dialog) {
     }
 }
 
-int ScriptUi::FirstFocusable(const Window& dialog) const {
-    int fallback = -1;
-    for (const Control& c : dialog.controls) {
-        if (!TakesInput(c.tmpl->kind) || !c.enabled || !c.visible) continue;
-        if (c.tmpl->flags & CF_TABSTOP) return c.index;
-        if (fallback < 0) fallback = c.index;
-    }
-    return fallback;
-}
-
-void ScriptUi::RunInit(Window& dialog, LParam initParam) {
-    WindowHandle handle = dialog.handle;
-    bool setFocus = SendMessage(handle, WM_INITDIALOG, 0, initParam) != 0;
-    Window* still = Find(handle);
-    if (!still) return;
-    if (setFocus && still->focus < 0) still->focus = FirstFocusable(*still);
-    LogDialogOpen(*still);
-}
-
-void ScriptUi::ShowDialog(Window& dialog) {
-    dialog.shown = true;
-    dialog.show = ShowState::Normal;
+void ScriptUi::ShowDialog(WindowModel& model) {
+    auto& dialog = static_cast<Window&>(model);
     dialog.invalid = ClientOf(dialog);
     WindowHandle handle = dialog.handle;
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
@@ -80,7 +60,7 @@ void ScriptUi::DrawControl(Window& dialog, int index, unsigned action, unsigned 
                                                     w->controls[static_cast<std::size_t>(index)].drawing.Replace(ops);
                                             });
     dc->iconExists = [this](std::string_view name) {
-        return !options_.resources.findIcon || options_.resources.findIcon(name) != nullptr;
+        return !Resources().findIcon || Resources().findIcon(name) != nullptr;
     };
     dc->SetExtent(item.rect.Width(), item.rect.Height());
     item.dc = dc.get();
@@ -106,43 +86,15 @@ void ScriptUi::SendCommand(Window& dialog, int index, std::uint16_t code) {
     SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
 }
 
-int ScriptUi::DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
-    const DialogTemplate* tmpl = options_.resources.Dialog(templateName);
-    if (!tmpl) return kDialogFailed;
-    Window& made = Make(true);
-    made.tmpl = tmpl;
-    made.dialogProc = std::move(proc);
-    made.owner = owner;
-    made.modal = true;
-    MakeControls(made);
-    WindowHandle handle = made.handle;
-    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, false);
-
-    RunInit(made, initParam);
-    bool shown = false;
-    if (Window* dialog = Find(handle); dialog && !dialog->ended) {
-        ShowDialog(*dialog);
-        OwnerFocusMoved(owner, false);
-        shown = true;
-    }
+// The steps act on the dialog whenever nothing else waits.
+void ScriptUi::RunModalLoop(WindowModel& dialog) {
+    WindowHandle handle = dialog.handle;
     while (true) {
-        Window* dialog = Find(handle);
-        if (!dialog || dialog->ended) break;
+        Window* still = Find(handle);
+        if (!still || still->ended) break;
         if (DispatchQueued() || DispatchPaint()) continue;
         driver_.TakeSteps({Target::Kind::Dialog, handle, nullptr});
     }
-    Window& dialog = windows_.At(handle);
-    int result = dialog.result;
-    if (ownerWasEnabled) EnableWindow(owner, true);
-    if (dialog.alive) {
-        dialog.show = ShowState::Hidden;
-        SendMessage(handle, WM_DESTROY, 0, 0);
-        dialog.alive = false;
-    }
-    if (shown) OwnerFocusMoved(owner, true);
-    driver_.Line(DialogClosedLine(*tmpl, result));
-    return result;
 }
 
 // While a modal dialog or message box is up the focus is in it: the owner dialog's control
@@ -153,35 +105,6 @@ void ScriptUi::OwnerFocusMoved(WindowHandle owner, bool back) {
     if (!dialog || !dialog->dialog || dialog->focus < 0) return;
     if (dialog->controls[static_cast<std::size_t>(dialog->focus)].tmpl->kind != ControlKind::OwnerDraw) return;
     DrawControl(*dialog, dialog->focus, ODA_FOCUS, back ? ODS_FOCUS : 0u);
-}
-
-WindowHandle ScriptUi::CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam) {
-    const DialogTemplate* tmpl = options_.resources.Dialog(templateName);
-    if (!tmpl) return kNoWindow;
-    Window& made = Make(true);
-    made.tmpl = tmpl;
-    made.dialogProc = std::move(proc);
-    made.owner = owner;
-    MakeControls(made);
-    WindowHandle handle = made.handle;
-    RunInit(made, initParam);
-    if (Window* dialog = Find(handle)) ShowDialog(*dialog);
-    return Find(handle) ? handle : kNoWindow;
-}
-
-bool ScriptUi::EndDialog(WindowHandle handle, int result) {
-    Window* dialog = Find(handle);
-    if (!dialog || !dialog->dialog || !dialog->modal) return false;
-    dialog->ended = true;
-    dialog->result = result;
-    return true;
-}
-
-const ControlTemplate* ScriptUi::GetControlTemplate(WindowHandle handle, int controlIndex) {
-    Window* dialog = Find(handle);
-    if (!dialog || !dialog->dialog || controlIndex < 0 || controlIndex >= static_cast<int>(dialog->controls.size()))
-        return nullptr;
-    return dialog->controls[static_cast<std::size_t>(controlIndex)].tmpl;
 }
 
 // ---- Controls ----------------------------------------------------------------------------

@@ -12,27 +12,16 @@
 #include "platform/ui/window_table.h"
 
 namespace kiv::script {
-namespace {
-
-std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
-
-}  // namespace
 
 // ---- Message boxes -------------------------------------------------------------------------
 
-int ScriptUi::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
-                         MbButtons buttons, int defaultButton, bool systemModal) {
-    driver_.Line(MessageLine(caption, text, icon, buttons, defaultButton, systemModal));
-    Box box{caption, text, icon, buttons, 0};
-    bool ownerWasEnabled = owner != kNoWindow && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, false);
-    OwnerFocusMoved(owner, false);
+// The steps answer the box whenever nothing else waits.
+int ScriptUi::AskUser(const BoxRequest& request) {
+    Box box{request.caption, request.text, request.icon, request.buttons, 0};
     while (box.answer == 0) {
         if (DispatchQueued() || DispatchPaint()) continue;
         driver_.TakeSteps({Target::Kind::Box, kNoWindow, &box});
     }
-    if (ownerWasEnabled) EnableWindow(owner, true);
-    OwnerFocusMoved(owner, true);
     return box.answer;
 }
 
@@ -40,7 +29,7 @@ int ScriptUi::MessageBox(WindowHandle owner, const std::string& text, const std:
 
 std::optional<WindowView> ScriptUi::ViewOf(WindowHandle handle) { return ViewOfWindow(Find(handle)); }
 
-WindowHandle ScriptUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(windows_, name); }
+WindowHandle ScriptUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(Windows(), name); }
 
 ControlState ScriptUi::ReadControl(WindowHandle handle, int index) {
     Window& dialog = *Find(handle);
@@ -52,7 +41,7 @@ ControlState ScriptUi::StateOf(const Window& dialog, const Control& control) con
 }
 
 CommandView ScriptUi::FindCommand(WindowHandle handle, int id) {
-    return ViewOfCommand(menus_.Find(Find(handle)->menu), id);
+    return ViewOfCommand(Menus().Find(Find(handle)->menu), id);
 }
 
 // ---- What the user does ----------------------------------------------------------------------
@@ -143,20 +132,21 @@ void ScriptUi::StepArrow(Window& dialog, int direction) {
 }
 
 void ScriptUi::HighlightCommand(int id) {
+    WindowHandle main_ = TheMainWindow();
     Window* main = Find(main_);
-    std::vector<MenuItem*> path;
-    MenuItem* item = FindMenuItem(menus_.Find(main->menu)->items, id, &path);
+    std::vector<MenuItemModel*> path;
+    MenuItemModel* item = FindMenuItem(Menus().Find(main->menu)->items, id, &path);
     // The user goes through the pop-ups to the item: each is highlighted on the way.
-    for (MenuItem* popup : path)
+    for (MenuItemModel* popup : path)
         SendMessage(main_, WM_MENUSELECT, 0, MakeLong(static_cast<std::uint16_t>(popup->flags), 0));
     SendMessage(main_, WM_MENUSELECT, static_cast<WParam>(id), MakeLong(static_cast<std::uint16_t>(item->flags), 0));
     SendMessage(main_, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
 }
 
-int ScriptUi::EndProgram(int exitCode) { return driver_.EndProgram(exitCode); }
+int ScriptUi::ProgramEnds(int exitCode) { return driver_.EndProgram(exitCode); }
 
 void ScriptUi::EndTheSession() {
-    bool agreed = AskEndSession(*this, SessionWindows(windows_),
+    bool agreed = AskEndSession(*this, SessionWindows(Windows()),
                                 [this](bool agreed) { driver_.Line(EndSessionLine(agreed)); });
     // The desktop ends a program that agreed to the end of the session.
     if (agreed) driver_.EndRun(EndProgram(0));
@@ -164,14 +154,8 @@ void ScriptUi::EndTheSession() {
 
 // ---- Transcript lines ------------------------------------------------------------------------
 
-void ScriptUi::LogDialogOpen(Window& dialog) {
-    driver_.Line(DialogLine(*dialog.tmpl, dialog.title, dialog.modal));
-    for (const Control& c : dialog.controls)
-        for (const std::string& line : ControlLines(StateOf(dialog, c))) driver_.Line(line);
-}
-
 void ScriptUi::WriteMenuOf(WindowHandle handle, const LineSink& line) {
-    WriteMenu(menus_.Find(Find(handle)->menu), line);
+    WriteMenu(Menus().Find(Find(handle)->menu), line);
 }
 
 std::vector<std::string> ScriptUi::Screen(WindowHandle handle) {

@@ -49,74 +49,35 @@ public:
     CursorKind CurrentCursor() const { return cursor_; }
     // The first top-level window the program made: the one `command`, `close` and
     // `screen` act on.
-    WindowHandle MainWindow() const { return main_; }
+    WindowHandle MainWindow() const { return TheMainWindow(); }
     // What the window shows, as the `screen` step writes it.
     std::vector<std::string> Screen(WindowHandle window);
     // Writes the stop line and ends the run with exit code 70 (see ScriptUiOptions).
     [[noreturn]] void StopRun(const std::string& why) { driver_.Stop(why); }
-
-    // ---- Ui ----
-    int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MbIcon icon,
-                   MbButtons buttons, int defaultButton = 1, bool systemModal = false) override;
-    void Beep() override;
-    void SetCursor(CursorKind cursor) override;
-    bool RegisterClass(const WindowClass& windowClass) override;
-    WindowHandle CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x, int y,
-                              int cx, int cy, WindowHandle owner = kNoWindow) override;
-    bool DestroyWindow(WindowHandle window) override;
-    bool IsWindow(WindowHandle window) override;
-    bool ShowWindow(WindowHandle window, ShowCommand command) override;
-    ShowState GetShowState(WindowHandle window) override;
-    void UpdateWindow(WindowHandle window) override;
-    void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
-    bool SetWindowSize(WindowHandle window, int cx, int cy) override;
-    Rect GetWindowRect(WindowHandle window) override;
-    Rect GetClientRect(WindowHandle window) override;
-    void SetWindowText(WindowHandle window, const std::string& text) override;
-    std::string GetWindowText(WindowHandle window) override;
-    bool EnableWindow(WindowHandle window, bool enable) override;
-    bool IsWindowEnabled(WindowHandle window) override;
-    int GetSystemMetrics(SystemMetric metric) override;
-    Colour GetSysColor(SysColour colour) override;
-    LResult DefWindowProc(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
-    LResult SendMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
-    bool PostMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam) override;
-    void PostQuitMessage(int exitCode) override;
-    int RunMessageLoop() override;
-    bool PeekAndDispatchMessage() override;
-    bool SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) override;
-    bool KillTimer(WindowHandle window, unsigned id) override;
-    int DialogBox(std::string_view templateName, WindowHandle owner, DialogProc proc, LParam initParam = 0) override;
-    WindowHandle CreateDialog(std::string_view templateName, WindowHandle owner, DialogProc proc,
-                              LParam initParam = 0) override;
-    bool EndDialog(WindowHandle dialog, int result) override;
-    const ControlTemplate* GetControlTemplate(WindowHandle dialog, int controlIndex) override;
-    MenuHandle LoadMenu(std::string_view name) override;
-    bool SetMenu(WindowHandle window, MenuHandle menu) override;
-    MenuHandle GetMenu(WindowHandle window) override;
-    void DrawMenuBar(WindowHandle window) override;
-    bool CheckMenuItem(MenuHandle menu, int id, bool checked) override;
-    bool EnableMenuItem(MenuHandle menu, int id, bool enable) override;
-    bool DeleteSystemMenuItem(WindowHandle window, SystemCommand command) override;
-    bool EnableSystemMenuItem(WindowHandle window, SystemCommand command, bool enable) override;
-    std::unique_ptr<DeviceContext> BeginPaint(WindowHandle window, Rect* invalid = nullptr) override;
-    std::unique_ptr<DeviceContext> GetDC(WindowHandle window) override;
-    PenHandle GetStockPen(StockPen pen) override;
-    BrushHandle GetStockBrush(StockBrush brush) override;
-    FontHandle GetStockFont(StockFont font) override;
-    PenHandle CreatePen(PenStyle style, int width, Colour colour) override;
-    BrushHandle CreateSolidBrush(Colour colour) override;
-    FontHandle CreateFont(int height, int weight, const std::string& face) override;
-    bool DeletePen(PenHandle pen) override;
-    bool DeleteBrush(BrushHandle brush) override;
-    bool DeleteFont(FontHandle font) override;
-    std::unique_ptr<PrinterContext> CreatePrinterDC(const std::string& driver, const std::string& device,
-                                                    const std::string& port) override;
-    bool WinHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
-    std::unique_ptr<Profile> OpenDesktopProfile() override;
+    // The script's tray (`tray on`, `tray click`, `tray menu N`).
     Tray* GetTray() override { return &tray_; }
-    int EndProgram(int exitCode) override;
-    DateAnswer SetSystemDate(SystemDate& service, int year, int month, int day, const WhileWaiting& whileWaiting) override;
+
+    // ---- What the backend does for the window manager (ui_driver.h) ----
+    void ShowCursorKind(CursorKind cursor) override;
+    void PaintNow(WindowModel& window) override;
+    void Invalidate(WindowModel& window, const Rect& area, bool erase) override;
+    int RunMainLoop() override;
+    bool PumpOnce() override;
+    std::unique_ptr<DeviceContext> PaintContext(WindowHandle window, Rect* invalid) override;
+    std::unique_ptr<DeviceContext> MeasuringContext(WindowHandle window) override;
+    PenHandle NewPen(PenStyle style, int width, Colour colour) override;
+    BrushHandle NewBrush(Colour colour) override;
+    FontHandle NewFont(int height, int weight, const std::string& face) override;
+    bool ReleasePen(PenHandle pen) override;
+    bool ReleaseBrush(BrushHandle brush) override;
+    bool ReleaseFont(FontHandle font) override;
+    std::unique_ptr<PrinterContext> OpenPrinter(const std::string& driver, const std::string& device,
+                                                const std::string& port) override;
+    bool ShowHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
+    std::unique_ptr<Profile> DesktopProfile() override;
+    int ProgramEnds(int exitCode) override;
+    DateAnswer RequestSystemDate(SystemDate& service, int year, int month, int day,
+                                 const WhileWaiting& whileWaiting) override;
 
 private:
     // A control: its model, its place and what the procedure drew on it.
@@ -124,60 +85,30 @@ private:
         Rect pixels;  // in the dialog's client area
         DisplayList drawing;
     };
-    struct MenuItem {
-        std::string text;
-        int id = 0;
-        std::uint32_t flags = MF_NONE;
-        std::vector<MenuItem> items;
-    };
-    struct Menu {
-        std::string name;
-        std::vector<MenuItem> items;
-    };
-    struct Window {
-        WindowHandle handle = kNoWindow;
-        bool alive = true;
-        bool dialog = false;
-        WindowProc proc;
-        std::string iconName;
-        DialogProc dialogProc;
-        const DialogTemplate* tmpl = nullptr;
+    struct Window : WindowModel {
         std::vector<Control> controls;
-        bool modal = false;
-        bool ended = false;
-        int result = 0;
         int focus = -1;
-        bool shown = false;  // a dialog: made visible to the user
-        std::string title;
-        std::uint32_t style = 0;
-        WindowHandle owner = kNoWindow;
-        Rect outer;
-        ShowState show = ShowState::Hidden;
-        bool enabled = true;
-        MenuHandle menu = kNoMenu;
         Rect invalid;
         DisplayList screen;
-        SystemMenuState systemMenu;
-        std::vector<std::string> shownTexts;  // the texts the transcript last said it shows
-    };
-    struct Timer {
-        WindowHandle window;
-        unsigned id;
-        long long interval;
-        long long due;
     };
     using Box = WaitingBox;
     using Target = StepTarget;
 
     // Windows, messages, loops and timers (script_windows.cpp).
-    Window* Find(WindowHandle window) { return windows_.Find(window); }
-    Window& Make(bool dialog);
-    bool DispatchQueued() { return messages_.DispatchOne(*this); }
+    Window* Find(WindowHandle window) { return static_cast<Window*>(FindModel(window)); }
+    Window& Make(bool dialog) { return static_cast<Window&>(MakeModel(dialog)); }
+    std::unique_ptr<WindowModel> NewWindow() override { return std::make_unique<Window>(); }
+    Rect ClientOf(const WindowModel& window) const override;
+    void MainWindowMade(WindowModel&) override {}
+    void WindowHiding(WindowModel&) override {}
+    void WindowGone(WindowModel&) override {}
+    void TimerStarted(TimerModel& timer) override { timer.due = clock_.elapsedMs + timer.interval; }
+    bool RefusesTimer() override;
+    void ShowStateChanged(WindowModel&, ShowCommand) override {}
+    void InvalidateClient(WindowModel& window) override { static_cast<Window&>(window).invalid = ClientOf(window); }
+    int SystemMetricOf(SystemMetric metric) override;
     bool DispatchPaint();
     void Paint(Window& window);
-    Rect ClientOf(const Window& window) const;
-    void SendSize(Window& window);
-    void LogShow(const Window& window);
     void FireTimersUntil(long long until);
     void LogShownTexts(Window& window);
 
@@ -188,18 +119,23 @@ private:
     void ShowControlChange(WindowHandle dialog, ControlModel& control, ControlChange change, int line) override;
     void FocusControlIn(WindowHandle dialog, int index) override { MoveFocus(*Find(dialog), index); }
     void SetControlFont(WindowHandle, ControlModel&, FontHandle) override {}
-    void MakeControls(Window& dialog);
-    void RunInit(Window& dialog, LParam initParam);
-    void ShowDialog(Window& dialog);
+    void DialogMade(WindowModel& dialog) override;
+    void ShowDialog(WindowModel& dialog) override;
+    void RunModalLoop(WindowModel& dialog) override;
+    void OwnerLosesFocus(WindowHandle owner) override { OwnerFocusMoved(owner, false); }
+    void OwnerRegainsFocus(WindowHandle owner, bool taken) override {
+        if (taken) OwnerFocusMoved(owner, true);
+    }
+    int AskUser(const BoxRequest& request) override;
+    int FocusIndexIn(WindowHandle dialog) override { return Find(dialog)->focus; }
     void DrawControl(Window& dialog, int index, unsigned action, unsigned state);
     void OwnerFocusMoved(WindowHandle owner, bool back);
     void MoveFocus(Window& dialog, int index);
-    int FirstFocusable(const Window& dialog) const;
     void SendCommand(Window& dialog, int index, std::uint16_t code);
 
     // What the steps do here (script_steps.cpp).
     std::optional<WindowView> ViewOf(WindowHandle window) override;
-    WindowHandle MainWindowHandle() override { return main_; }
+    WindowHandle MainWindowHandle() override { return TheMainWindow(); }
     WindowHandle FindModelessDialogNamed(std::string_view name) override;
     ControlState ReadControl(WindowHandle dialog, int index) override;
     void WriteMenuOf(WindowHandle window, const LineSink& line) override;
@@ -212,26 +148,19 @@ private:
     void SelectLine(WindowHandle dialog, int index, int line) override;
     void KeyIn(WindowHandle dialog, const std::string& word) override;
     void HighlightCommand(int id) override;
-    void InvokeCommand(int id) override { PostMessage(main_, WM_COMMAND, static_cast<WParam>(id), 0); }
-    void CloseMainWindow() override { PostMessage(main_, WM_CLOSE, 0, 0); }
+    void InvokeCommand(int id) override { PostMessage(TheMainWindow(), WM_COMMAND, static_cast<WParam>(id), 0); }
+    void CloseMainWindow() override { PostMessage(TheMainWindow(), WM_CLOSE, 0, 0); }
     void WaitFor(long long ms) override { FireTimersUntil(clock_.elapsedMs + ms); }
     void EndTheSession() override;
     struct KeyView;
     void StepArrow(Window& dialog, int direction);
-    void LogDialogOpen(Window& dialog);
     ControlState StateOf(const Window& dialog, const Control& control) const;
 
     ScriptUiOptions options_;
     ScriptDriver driver_;
     ScriptedTray tray_{driver_, nullptr};
 
-    WindowTable<Window> windows_;
-    WindowHandle main_ = kNoWindow;
-    WindowClasses classes_;
-    MessageQueue messages_;
-    TimerTable<Timer> timers_;
     StepClock clock_;
-    MenuTable<Menu> menus_;
     GdiObjects objects_;
 
     CursorKind cursor_ = CursorKind::Arrow;

@@ -19,192 +19,42 @@ constexpr int kScreenHeight = 480;
 }  // namespace
 
 ScriptUi::ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript)
-    : options_(std::move(options)), driver_({std::move(options_.steps), options_.scriptLines, std::move(transcript),
-                                             options_.clock, options_.exitOnStop, options_.fileFaults},
-                                            *this, *this) {}
+    : WindowManager(options.resources, nullptr), options_(std::move(options)),
+      driver_({std::move(options_.steps), options_.scriptLines, std::move(transcript), options_.clock,
+               options_.exitOnStop, options_.fileFaults},
+              *this, *this) {
+    SetLog(&driver_.windowLog());
+}
 
 ScriptUi::~ScriptUi() = default;
 
 // ---- Windows ---------------------------------------------------------------------------
 
-ScriptUi::Window& ScriptUi::Make(bool dialog) { return windows_.Make(dialog); }
-
-Rect ScriptUi::ClientOf(const Window& window) const {
+Rect ScriptUi::ClientOf(const WindowModel& window) const {
     if (window.dialog) return {0, 0, window.outer.Width(), window.outer.Height()};
     return MainClientRect(window.outer, kBorder, kCaption, window.menu != kNoMenu ? kMenuBar : 0);
 }
 
-bool ScriptUi::RegisterClass(const WindowClass& windowClass) { return classes_.Register(windowClass); }
+void ScriptUi::PaintNow(WindowModel& window) { Paint(static_cast<Window&>(window)); }
 
-WindowHandle ScriptUi::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
-                                    int y, int cx, int cy, WindowHandle owner) {
-    const WindowClass* found = classes_.Find(className);
-    if (!found) return kNoWindow;
-    Window& window = Make(false);
-    window.proc = found->proc;
-    window.iconName = found->iconName;
-    window.title = title;
-    window.style = style;
-    window.owner = owner;
-    window.outer = {x, y, x + cx, y + cy};
-    WindowHandle handle = window.handle;
-    if (main_ == kNoWindow && owner == kNoWindow) main_ = handle;
-    if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
-        DestroyWindow(handle);
-        return kNoWindow;
-    }
-    return Find(handle) ? handle : kNoWindow;
+void ScriptUi::Invalidate(WindowModel& model, const Rect& area, bool /*erase*/) {
+    auto& window = static_cast<Window&>(model);
+    window.invalid = UnionRect(window.invalid, area);
 }
 
-bool ScriptUi::DestroyWindow(WindowHandle handle) {
-    Window* window = Find(handle);
-    if (!window) return false;
-    if (window->dialog && !window->modal && window->tmpl) driver_.Line(DialogClosedLine(*window->tmpl));
-    else if (!window->dialog && window->show != ShowState::Hidden) driver_.Line(WindowClosedLine(window->title));
-    window->show = ShowState::Hidden;
-    SendMessage(handle, WM_DESTROY, 0, 0);
-    if (Window* still = Find(handle)) still->alive = false;
-    timers_.KillAll(handle);
-    // Windows are kept (dead) until the Ui ends: a procedure may be running for it now.
-    return true;
-}
-
-bool ScriptUi::IsWindow(WindowHandle window) { return Find(window) != nullptr; }
-
-void ScriptUi::LogShow(const Window& window) {
-    if (window.dialog) return;
-    driver_.Line(WindowLine(window.title, window.show));
-}
-
-void ScriptUi::SendSize(Window& window) {
-    SizeParams size = SizeParamsOf(window.show, ClientOf(window));
-    SendMessage(window.handle, WM_SIZE, size.type, size.size);
-}
-
-bool ScriptUi::ShowWindow(WindowHandle handle, ShowCommand command) {
-    Window* window = Find(handle);
-    if (!window) return false;
-    ShowState before = window->show;
-    ShowState after = ShowStateAfter(before, command);
-    if (after == before) return before != ShowState::Hidden;
-    window->show = after;
-    LogShow(*window);
-    if (after == ShowState::Normal) window->invalid = ClientOf(*window);
-    if (after != ShowState::Hidden) SendSize(*window);
-    return before != ShowState::Hidden;
-}
-
-ShowState ScriptUi::GetShowState(WindowHandle handle) {
-    Window* window = Find(handle);
-    return window ? window->show : ShowState::Hidden;
-}
-
-void ScriptUi::UpdateWindow(WindowHandle handle) {
-    if (Window* window = Find(handle)) Paint(*window);
-}
-
-void ScriptUi::InvalidateRect(WindowHandle handle, const Rect* rect, bool /*erase*/) {
-    Window* window = Find(handle);
-    if (!window) return;
-    window->invalid = UnionRect(window->invalid, rect ? *rect : ClientOf(*window));
-}
-
-bool ScriptUi::SetWindowSize(WindowHandle handle, int cx, int cy) {
-    Window* window = Find(handle);
-    if (!window) return false;
-    if (window->outer.Width() == cx && window->outer.Height() == cy) return true;
-    window->outer.right = window->outer.left + cx;
-    window->outer.bottom = window->outer.top + cy;
-    if (window->show == ShowState::Normal) {
-        window->invalid = ClientOf(*window);
-        SendSize(*window);
-    }
-    return true;
-}
-
-Rect ScriptUi::GetWindowRect(WindowHandle handle) {
-    Window* window = Find(handle);
-    if (!window) return {};
-    return window->outer;
-}
-
-Rect ScriptUi::GetClientRect(WindowHandle handle) {
-    Window* window = Find(handle);
-    return window ? ClientOf(*window) : Rect{};
-}
-
-void ScriptUi::SetWindowText(WindowHandle handle, const std::string& text) {
-    if (Window* window = Find(handle)) window->title = text;
-}
-
-std::string ScriptUi::GetWindowText(WindowHandle handle) {
-    Window* window = Find(handle);
-    return window ? window->title : "";
-}
-
-bool ScriptUi::EnableWindow(WindowHandle handle, bool enable) {
-    Window* window = Find(handle);
-    if (!window) return false;
-    bool wasDisabled = !window->enabled;
-    window->enabled = enable;
-    return wasDisabled;
-}
-
-bool ScriptUi::IsWindowEnabled(WindowHandle handle) {
-    Window* window = Find(handle);
-    return window && window->enabled;
-}
-
-int ScriptUi::GetSystemMetrics(SystemMetric metric) {
+int ScriptUi::SystemMetricOf(SystemMetric metric) {
     switch (metric) {
     case SystemMetric::CxBorder:
     case SystemMetric::CyBorder: return kBorder;
     case SystemMetric::CyCaption: return kCaption;
     case SystemMetric::CyMenu: return kMenuBar;
-    case SystemMetric::CxIcon:
-    case SystemMetric::CyIcon: return 32;
     case SystemMetric::CxScreen: return kScreenWidth;
     case SystemMetric::CyScreen: return kScreenHeight;
-    }
-    return 0;
-}
-
-Colour ScriptUi::GetSysColor(SysColour colour) { return DesktopSysColour(colour); }
-
-LResult ScriptUi::DefWindowProc(WindowHandle window, Msg message, WParam, LParam) {
-    switch (message) {
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_QUERYENDSESSION: return 1;
     default: return 0;
     }
 }
 
 // ---- Messages and loops ------------------------------------------------------------------
-
-LResult ScriptUi::SendMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
-    if (handle == kBroadcastWindow) {
-        for (WindowHandle h : BroadcastWindows(windows_)) SendMessage(h, message, wParam, lParam);
-        return 0;
-    }
-    Window* window = Find(handle);
-    if (!window) return 0;
-    if (window->dialog) {
-        if (!window->dialogProc) return 0;
-        DialogProc& proc = window->dialogProc;
-        return proc(handle, message, wParam, lParam) ? 1 : 0;
-    }
-    if (!window->proc) return DefWindowProc(handle, message, wParam, lParam);
-    WindowProc& proc = window->proc;
-    return proc(handle, message, wParam, lParam);
-}
-
-bool ScriptUi::PostMessage(WindowHandle handle, Msg message, WParam wParam, LParam lParam) {
-    if (handle != kBroadcastWindow && !Find(handle)) return false;
-    messages_.Post(handle, message, wParam, lParam);
-    return true;
-}
-
-void ScriptUi::PostQuitMessage(int exitCode) { messages_.RequestQuit(exitCode); }
 
 void ScriptUi::Paint(Window& window) {
     Rect region = IntersectRect(window.invalid, ClientOf(window));
@@ -220,7 +70,7 @@ void ScriptUi::Paint(Window& window) {
 // What a small window such as the notify box says is part of what the user saw; the main
 // window's drawing is only written by `screen`.
 void ScriptUi::LogShownTexts(Window& window) {
-    if (window.dialog || window.handle == main_) return;
+    if (window.dialog || window.handle == TheMainWindow()) return;
     std::vector<std::string> texts;
     for (const DrawOp& op : window.screen.Ops())
         if (op.kind == DrawOp::Kind::Text)
@@ -231,7 +81,8 @@ void ScriptUi::LogShownTexts(Window& window) {
 }
 
 bool ScriptUi::DispatchPaint() {
-    for (auto& [handle, window] : windows_) {
+    for (auto& [handle, model] : Windows()) {
+        auto* window = static_cast<Window*>(model.get());
         if (!window->alive) continue;
         if (window->show != ShowState::Normal || IntersectRect(window->invalid, ClientOf(*window)).IsEmpty()) {
             if (window->show == ShowState::Normal) window->invalid = {};
@@ -243,16 +94,16 @@ bool ScriptUi::DispatchPaint() {
     return false;
 }
 
-int ScriptUi::RunMessageLoop() {
+int ScriptUi::RunMainLoop() {
     while (true) {
         if (DispatchQueued()) continue;
-        if (messages_.QuitRequested()) return messages_.TakeQuit();
+        if (Messages().QuitRequested()) return Messages().TakeQuit();
         if (DispatchPaint()) continue;
-        driver_.TakeSteps({Target::Kind::Main, main_, nullptr});
+        driver_.TakeSteps({Target::Kind::Main, TheMainWindow(), nullptr});
     }
 }
 
-bool ScriptUi::PeekAndDispatchMessage() {
+bool ScriptUi::PumpOnce() {
     if (DispatchQueued() || DispatchPaint()) return true;
     // The user may act on a modeless dialog (the printing dialog's "Cancel") while the
     // program pumps: when the next step names one, the steps act on it now.
@@ -261,21 +112,15 @@ bool ScriptUi::PeekAndDispatchMessage() {
 
 // ---- Timers ------------------------------------------------------------------------------
 
-bool ScriptUi::SetTimer(WindowHandle window, unsigned id, unsigned intervalMs) {
-    if (!Find(window)) return false;
-    if (driver_.TimersToRefuse() > 0) {
-        --driver_.TimersToRefuse();
-        return false;
-    }
-    long long interval = std::max(1u, intervalMs);
-    timers_.Set({window, id, interval, clock_.elapsedMs + interval});
+// A `timers refuse` step refuses the next timers asked for.
+bool ScriptUi::RefusesTimer() {
+    if (driver_.TimersToRefuse() <= 0) return false;
+    --driver_.TimersToRefuse();
     return true;
 }
 
-bool ScriptUi::KillTimer(WindowHandle window, unsigned id) { return timers_.Kill(window, id); }
-
 void ScriptUi::FireTimersUntil(long long until) {
-    RunTimersUntil(timers_, clock_, dynamic_cast<FakeClock*>(options_.clock), until,
+    RunTimersUntil(Timers(), clock_, dynamic_cast<FakeClock*>(options_.clock), until,
                    [this](WindowHandle window, unsigned id) {
                        SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0);
                        while (DispatchQueued() || DispatchPaint()) {

@@ -26,9 +26,10 @@ public:
     // The window with the handle, living or dead; it must have been made.
     Window& At(WindowHandle handle) { return *windows_.at(handle); }
     // A new window with the next free handle (never the broadcast handle).
-    Window& Make(bool dialog) {
+    Window& Make(bool dialog) { return Make(dialog, std::make_unique<Window>()); }
+    // The same for a window made by the caller (of a type derived from Window).
+    Window& Make(bool dialog, std::unique_ptr<Window> window) {
         if (next_ == kBroadcastWindow) ++next_;
-        auto window = std::make_unique<Window>();
         window->handle = next_++;
         window->dialog = dialog;
         Window& made = *window;
