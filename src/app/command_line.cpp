@@ -163,8 +163,8 @@ std::string UsageText(std::string_view program) {
            "KIV_INI names another file. KIV_UI=script runs Kiv without a display.\n"
            "\n"
            "Exit status is 0 when Kiv ran, 1 when its data folder, its autostart entry, its\n"
-           "daily units or a file a verb reads or writes could not be had, 2 when the command line or a value\n"
-           "given to a verb was wrong.\n"
+           "daily units or a file a verb reads or writes could not be had, 2 when the\n"
+           "command line or a value given to a verb was wrong.\n"
            "Full documentation: man kiv, and the Help! menu of Kiv's window.\n";
 }
 
