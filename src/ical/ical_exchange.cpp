@@ -3,6 +3,9 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +128,13 @@ std::optional<std::string> FromHex(std::string_view hex) {
     return out;
 }
 
+// Whether SUMMARY brings the notice back byte for byte: not when a byte has no character,
+// and not with blanks at either end, which readers (libical among them) drop.
+bool SummaryCarries(const std::string& notice) {
+    if (!notice.empty() && (notice.front() == ' ' || notice.back() == ' ')) return false;
+    return Utf8ToAnsi(AnsiToUtf8(notice)) == notice;
+}
+
 // month=..;day=..;year=..;early=..;category=..;priority=..;reserved=HEX[;notice=HEX]. The
 // notice travels as hex only when SUMMARY cannot carry its bytes back unchanged.
 std::string RecordFields(const EventRecord& e) {
@@ -133,7 +143,7 @@ std::string RecordFields(const EventRecord& e) {
                        ";year=" + std::to_string(e.year) + ";early=" + std::to_string(e.earlyDays) +
                        ";category=" + std::to_string(e.category) + ";priority=" + std::to_string(e.priority) +
                        ";reserved=" + Hex(reserved);
-    if (Utf8ToAnsi(AnsiToUtf8(e.notice)) != e.notice) text += ";notice=" + Hex(e.notice);
+    if (!SummaryCarries(e.notice)) text += ";notice=" + Hex(e.notice);
     return text;
 }
 
@@ -258,7 +268,7 @@ icalcomponent* EventComponent(const EventRecord& e, const DateRule& rule, const 
     return event;
 }
 
-std::string Describe(const EventRecord& e) { return "\"" + AnsiToUtf8(e.notice) + "\""; }
+std::string Describe(const EventRecord& e) { return "\"" + Utf8WithoutControls(AnsiToUtf8(e.notice)) + "\""; }
 
 }  // namespace
 
@@ -285,27 +295,46 @@ std::string EventUid(const EventRecord& e) {
     return text;
 }
 
-IcalExport ExportEvents(const std::vector<EventRecord>& events, const std::string& stampUtc) {
-    IcalExport result;
+IcalWriter::IcalWriter(const std::string& stampUtc) : stamp_(stampUtc) {}
+
+std::string IcalWriter::Head() const {
     Component calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Kiv//Kiv date reminder//EN"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    icaltimetype stamp = icaltime_from_string(stampUtc.c_str());
-    std::map<std::string, int> seen;
-    for (const EventRecord& e : events) {
-        if (e.inUse == 0) continue;
-        auto rule = RuleOf(e);
-        if (!rule) {
-            result.report.push_back(Describe(e) + ": left out: its date can never come due");
-            continue;
-        }
-        std::string uid = EventUid(e);
-        if (int copies = ++seen[uid]; copies > 1) uid.insert(uid.find('@'), "-" + std::to_string(copies));
-        icalcomponent_add_component(calendar.get(), EventComponent(e, *rule, uid, stamp));
-        ++result.exported;
+    std::string text = TakeString(icalcomponent_as_ical_string_r(calendar.get()));
+    // The calendar without its END line, which Tail() writes after the events.
+    return text.substr(0, text.rfind("END:VCALENDAR"));
+}
+
+std::string IcalWriter::Event(const EventRecord& e, std::vector<std::string>& report) {
+    if (e.inUse == 0) return "";
+    auto rule = RuleOf(e);
+    if (!rule) {
+        report.push_back(Describe(e) + ": left out: its date can never come due");
+        return "";
     }
-    result.text = TakeString(icalcomponent_as_ical_string_r(calendar.get()));
+    if (rule->start.year > kLastIcalYear) {
+        report.push_back(Describe(e) + ": left out: its year " + std::to_string(rule->start.year) + " is past " +
+                         std::to_string(kLastIcalYear) + ", the last one libical writes");
+        return "";
+    }
+    std::string uid = EventUid(e);
+    if (int copies = ++seen_[uid]; copies > 1) uid.insert(uid.find('@'), "-" + std::to_string(copies));
+    Component event(EventComponent(e, *rule, uid, icaltime_from_string(stamp_.c_str())));
+    ++exported_;
+    return TakeString(icalcomponent_as_ical_string_r(event.get()));
+}
+
+std::string IcalWriter::Tail() const { return "END:VCALENDAR\r\n"; }
+
+IcalExport ExportEvents(const std::vector<EventRecord>& events, const std::string& stampUtc) {
+    IcalExport result;
+    IcalWriter writer(stampUtc);
+    result.text = writer.Head();
+    for (const EventRecord& e : events) result.text += writer.Event(e, result.report);
+    result.text += writer.Tail();
+    result.exported = writer.exported();
     return result;
 }
 
@@ -331,18 +360,86 @@ std::string DateText(const icaltimetype& t) {
     return text;
 }
 
+std::string ClockText(const icaltimetype& t) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", t.hour, t.minute);
+    return text;
+}
+
 bool IsLastOfMonth(const icaltimetype& t) { return t.day == RealMonthLength(t.month, t.year); }
+
+// A text of the calendar as a report line shows it: without control characters, and at
+// most as long as a notice.
+std::string ShownText(std::string_view utf8) { return Utf8Prefix(Utf8WithoutControls(utf8), kNoticeMaxLength); }
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// ---- Times ---------------------------------------------------------------------------------
+
+// The time as the user's own clock shows it: a UTC time, and one of a named zone, becomes
+// the local time of the TZ zone (else the system's); a floating time and a date stay as they
+// are. The date is taken only after that, so 23:30 UTC is the next day east of Greenwich.
+icaltimetype LocalTime(const icaltimetype& t) {
+    if (t.is_date || icaltime_is_null_time(t) || !t.zone) return t;
+    std::time_t when = icaltime_as_timet_with_zone(t, t.zone);
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return t;
+    icaltimetype out = icaltime_null_time();
+    out.year = local.tm_year + 1900;
+    out.month = local.tm_mon + 1;
+    out.day = local.tm_mday;
+    out.hour = local.tm_hour;
+    out.minute = local.tm_min;
+    out.second = local.tm_sec;
+    return out;
+}
+
+// A start or end time of the event in local time; says so when its TZID names a zone that
+// neither the calendar nor libical knows, which is then taken as local time.
+icaltimetype LocalTimeOf(icalcomponent* c, icalproperty_kind kind, Reading& in) {
+    icaltimetype t = kind == ICAL_DTSTART_PROPERTY ? icalcomponent_get_dtstart(c) : icalcomponent_get_dtend(c);
+    icalproperty* p = icalcomponent_get_first_property(c, kind);
+    icalparameter* tzid = p ? icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER) : nullptr;
+    if (tzid && !t.is_date && !t.zone && !icaltime_is_null_time(t)) {
+        const char* name = icalparameter_get_tzid(tzid);
+        in.changes.push_back("its time zone \"" + ShownText(name ? name : "") +
+                             "\" could not be found; its time was taken as local time");
+    }
+    return LocalTime(t);
+}
+
+// Whole days from one date to a later one.
+int DaysBetween(icaltimetype from, icaltimetype to) {
+    from.is_date = to.is_date = 1;
+    from.zone = to.zone = nullptr;
+    return static_cast<int>((icaltime_as_timet(to) - icaltime_as_timet(from)) / 86400);
+}
+
+// ---- Rules ---------------------------------------------------------------------------------
+
+// Why a rule cannot be carried at all: one of another calendar scale counts its months and
+// days in that calendar, and read as Gregorian would give other days altogether.
+std::optional<std::string> ForeignScale(const icalrecurrencetype& r) {
+    if (!r.rscale || !*r.rscale) return std::nullopt;
+    std::string scale = r.rscale;
+    for (char& ch : scale) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (scale == "GREGORIAN") return std::nullopt;
+    return "its rule counts in the " + ShownText(r.rscale) + " calendar (RSCALE), which Kiv does not keep";
+}
 
 // The open parts of the date from the rule, for the forms Kiv has; anything else keeps the
 // first date alone and says what was lost.
 void ApplyRule(const icalrecurrencetype& r, const icaltimetype& start, Reading& in) {
     EventRecord& e = in.event;
+    if (r.skip != ICAL_SKIP_OMIT)
+        in.changes.push_back(std::string("its rule's SKIP=") + icalrecur_skip_to_string(r.skip) +
+                             " was left out: a day a month does not have shows nothing");
     bool plain = r.interval <= 1 && Empty(r.by_day) && Empty(r.by_year_day) && Empty(r.by_week_no) &&
                  Empty(r.by_set_pos) && Empty(r.by_hour) && Empty(r.by_minute) && Empty(r.by_second);
     int months = Count(r.by_month, ICAL_BY_MONTH_SIZE), monthDays = Count(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
     bool hasUntil = !icaltime_is_null_time(r.until);
     bool endless = !hasUntil && r.count == 0;
-    icaltimetype until = r.until;
+    icaltimetype until = LocalTime(r.until);
     bool untilYearEnd = hasUntil && until.year == start.year && until.month == 12 && until.day == 31;
     auto keepFirstDate = [&](const std::string& why) {
         in.changes.push_back(why + "; only its first date " + DateText(start) + " was kept");
@@ -396,13 +493,28 @@ void ApplyRule(const icalrecurrencetype& r, const icaltimetype& start, Reading& 
                   TakeString(icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype*>(&r))) + ")");
 }
 
+// Whether libical left out an RRULE it could not read (it says so in an X-LIC-ERROR).
+bool HasUnreadableRule(icalcomponent* c) {
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
+        const char* text = icalproperty_get_xlicerror(p);
+        if (text && std::strstr(text, "RRULE")) return true;
+    }
+    return false;
+}
+
+// ---- Text, category and alarms ----------------------------------------------------------------
+
 void ReadSummary(icalcomponent* c, Reading& in) {
     const char* summary = icalcomponent_get_summary(c);
     std::string text = summary ? summary : "";
-    bool flattened = false;
-    for (char& ch : text)
-        if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ', flattened = true;
-    if (flattened) in.changes.push_back("line breaks in its text became blanks");
+    int breaks = 0, controls = 0;
+    for (char ch : text)
+        if (ch == '\r' || ch == '\n' || ch == '\t') ++breaks;
+    text = Utf8WithoutControls(text, &controls);
+    if (breaks > 0) in.changes.push_back("line breaks in its text became blanks");
+    if (controls > breaks)
+        in.changes.push_back(std::to_string(controls - breaks) + " control character(s) in its text became blanks");
     int rejected = 0;
     std::string ansi = Utf8ToAnsi(text, &rejected);
     if (rejected > 0)
@@ -414,6 +526,16 @@ void ReadSummary(icalcomponent* c, Reading& in) {
     in.event.notice = ansi;
 }
 
+// The bytes of a notice that came as bytes: a control byte a record holds is as unwelcome
+// on a terminal as one of a SUMMARY.
+void BlankControlBytes(std::string& notice, Reading& in) {
+    int controls = 0;
+    for (char& ch : notice)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ', ++controls;
+    if (controls > 0)
+        in.changes.push_back(std::to_string(controls) + " control character(s) in its text became blanks");
+}
+
 void ReadCategories(icalcomponent* c, Reading& in) {
     for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY); p;
          p = icalcomponent_get_next_property(c, ICAL_CATEGORIES_PROPERTY)) {
@@ -423,13 +545,15 @@ void ReadCategories(icalcomponent* c, Reading& in) {
             if (in.event.category == CategoryNone) in.event.category = code;
             continue;
         }
-        in.changes.push_back(std::string("its category \"") + name + "\" has no match in Kiv and was left out");
+        in.changes.push_back("its category \"" + ShownText(name) + "\" has no match in Kiv and was left out");
     }
 }
 
-// The earliest alarm that falls a whole number of days before the start gives the early
-// notice; alarms of any other kind cannot be held.
-void ReadAlarms(icalcomponent* c, Reading& in) {
+// The earliest alarm before the start gives the early notice: the days from the local date
+// the alarm falls on to the event's own, plus the day itself. An alarm minutes or hours
+// before a timed event on its own day is early notice 1, the day itself. Alarms of any other
+// kind cannot be held.
+void ReadAlarms(icalcomponent* c, const icaltimetype& start, Reading& in) {
     int bestDays = -1, alarms = 0;
     for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
          a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT)) {
@@ -447,8 +571,12 @@ void ReadAlarms(icalcomponent* c, Reading& in) {
             in.changes.push_back("an alarm after the start was left out");
             continue;
         }
-        int days = (seconds + 86399) / 86400;
-        if (seconds % 86400 != 0) in.changes.push_back("an alarm of part of a day was rounded up to whole days");
+        icaltimetype at = start;
+        at.is_date = 0;  // an all-day event starts at midnight
+        icaltime_adjust(&at, 0, 0, 0, -seconds);
+        int days = DaysBetween(at, start);
+        if (days > 0 && seconds % 86400 != 0)
+            in.changes.push_back("an alarm of part of a day was rounded up to whole days");
         bestDays = std::max(bestDays, days);
     }
     if (bestDays < 0) return;
@@ -458,8 +586,10 @@ void ReadAlarms(icalcomponent* c, Reading& in) {
         in.changes.push_back("its alarm " + std::to_string(bestDays) + " days before was brought to 13 days");
         early = static_cast<int>(kNoticeWindowSize);
     }
-    in.event.earlyDays = static_cast<std::int8_t>(early <= 1 ? 0 : early);
+    in.event.earlyDays = static_cast<std::int8_t>(early);
 }
+
+// ---- Kiv's own events ---------------------------------------------------------------------------
 
 std::optional<std::string> RecordProperty(icalcomponent* c) {
     for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
@@ -502,6 +632,8 @@ std::optional<EventRecord> KivsOwnEvent(icalcomponent* c, const std::string& not
     return record;
 }
 
+// ---- One event ----------------------------------------------------------------------------
+
 std::optional<Reading> ReadEvent(icalcomponent* c, std::string& skipReason) {
     Reading in;
     ClearEvent(in.event);
@@ -509,11 +641,25 @@ std::optional<Reading> ReadEvent(icalcomponent* c, std::string& skipReason) {
     ReadSummary(c, in);
     if (auto own = KivsOwnEvent(c, in.event.notice)) {
         // A notice carried as bytes is the record's own; the text's changes then do not apply.
-        if (own->notice != in.event.notice) in.changes.clear();
+        if (own->notice != in.event.notice) {
+            in.changes.clear();
+            BlankControlBytes(own->notice, in);
+        }
         in.event = *own;
         return in;
     }
-    icaltimetype start = icalcomponent_get_dtstart(c);
+    if (IsBlank(in.event.notice)) {
+        skipReason = "its text has no character Kiv can keep";
+        return std::nullopt;
+    }
+    icalproperty* rrule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+    if (rrule) {
+        if (auto foreign = ForeignScale(icalproperty_get_rrule(rrule))) {
+            skipReason = *foreign;
+            return std::nullopt;
+        }
+    }
+    icaltimetype start = LocalTimeOf(c, ICAL_DTSTART_PROPERTY, in);
     if (icaltime_is_null_time(start)) {
         skipReason = "it has no start date Kiv can read";
         return std::nullopt;
@@ -525,12 +671,15 @@ std::optional<Reading> ReadEvent(icalcomponent* c, std::string& skipReason) {
     in.event.year = static_cast<std::int16_t>(start.year);
     in.event.month = static_cast<std::int8_t>(start.month);
     in.event.day = static_cast<std::int8_t>(start.day);
-    if (!start.is_date) {
-        char clock[8];
-        std::snprintf(clock, sizeof clock, "%02d:%02d", start.hour, start.minute);
-        in.changes.push_back(std::string("its time of day ") + clock + " was dropped");
+    if (!start.is_date)
+        in.changes.push_back("its time of day was dropped: kept as " + DateText(start) + ", from " + ClockText(start) +
+                             " local time");
+    if (icalproperty* moved = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
+        icaltimetype was = LocalTime(icalproperty_get_recurrenceid(moved));
+        in.changes.push_back("it moves the occurrence of " + DateText(was) +
+                             " of a series: kept as an event of its own, the series keeps that day");
     }
-    icaltimetype end = icalcomponent_get_dtend(c);
+    icaltimetype end = LocalTimeOf(c, ICAL_DTEND_PROPERTY, in);
     if (!icaltime_is_null_time(end)) {
         icaltimetype lastDay = end;
         // An all-day end is the day after the last one; a timed end is on its last day.
@@ -538,36 +687,131 @@ std::optional<Reading> ReadEvent(icalcomponent* c, std::string& skipReason) {
         if (icaltime_compare_date_only(lastDay, start) > 0)
             in.changes.push_back("it lasts until " + DateText(lastDay) + "; only its first day was kept");
     }
-    if (icalproperty* rrule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
+    if (rrule) {
         ApplyRule(icalproperty_get_rrule(rrule), start, in);
-        if (icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY))
+        // The component's property cursor is shared by every kind: start over for the count.
+        if (icalcomponent_count_properties(c, ICAL_RRULE_PROPERTY) > 1)
             in.changes.push_back("its second rule was left out");
+    } else if (HasUnreadableRule(c)) {
+        in.changes.push_back("its rule could not be read, kept as its first date");
     }
     if (icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY) ||
         icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY))
         in.changes.push_back("its added or removed dates (RDATE, EXDATE) were left out");
-    ReadAlarms(c, in);
+    ReadAlarms(c, start, in);
     if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_PRIORITY_PROPERTY))
         in.event.priority = static_cast<std::int16_t>(KivPriority(icalproperty_get_priority(p)));
     ReadCategories(c, in);
     return in;
 }
 
+// The component as the report names it: its summary, else its UID.
 std::string Describe(icalcomponent* c) {
     const char* summary = icalcomponent_get_summary(c);
-    if (summary && *summary) return std::string("\"") + summary + "\"";
+    if (summary && !IsBlank(ShownText(summary))) return "\"" + ShownText(summary) + "\"";
     const char* uid = icalcomponent_get_uid(c);
-    return uid ? std::string("UID ") + uid : std::string("a component without summary");
+    if (uid && *uid) return "UID " + ShownText(uid);
+    return "a component without summary";
 }
 
-const char* KindOf(icalcomponent_kind kind) {
-    switch (kind) {
+std::string KindOf(icalcomponent* c) {
+    switch (icalcomponent_isa(c)) {
     case ICAL_VTODO_COMPONENT: return "a to-do";
     case ICAL_VJOURNAL_COMPONENT: return "a journal entry";
     case ICAL_VFREEBUSY_COMPONENT: return "free/busy time";
-    default: return nullptr;
+    default: break;
     }
+    // libical names the kinds of the standards; X- and broken components have no name.
+    icalcomponent_kind kind = icalcomponent_isa(c);
+    const char* name = kind == ICAL_X_COMPONENT || kind == ICAL_XLICINVALID_COMPONENT
+                         ? nullptr
+                         : icalcomponent_kind_to_string(kind);
+    return name && *name ? std::string("a component of the kind ") + name : "a component of an unknown kind";
 }
+
+IcalComponentReading ReadComponent(icalcomponent* c) {
+    IcalComponentReading read;
+    read.label = Describe(c);
+    if (const char* uid = icalcomponent_get_uid(c)) read.uid = uid;
+    if (icalcomponent_isa(c) != ICAL_VEVENT_COMPONENT) {
+        read.skipReason = KindOf(c) + " has no form in Kiv";
+        return read;
+    }
+    if (auto reading = ReadEvent(c, read.skipReason)) {
+        read.event = reading->event;
+        read.changes = std::move(reading->changes);
+    }
+    return read;
+}
+
+// Components that describe others, and are read along with them rather than on their own.
+bool IsHelperComponent(icalcomponent* c) {
+    icalcomponent_kind kind = icalcomponent_isa(c);
+    return kind == ICAL_VTIMEZONE_COMPONENT || kind == ICAL_VALARM_COMPONENT;
+}
+
+// A component the parser handed over whole: a VCALENDAR with its components, or a
+// component on its own.
+void ReadTopLevel(icalcomponent* top, IcalReading& reading) {
+    if (icalcomponent_isa(top) != ICAL_VCALENDAR_COMPONENT) {
+        if (!IsHelperComponent(top)) reading.components.push_back(ReadComponent(top));
+        return;
+    }
+    for (icalcomponent* c = icalcomponent_get_first_component(top, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(top, ICAL_ANY_COMPONENT))
+        if (!IsHelperComponent(c)) reading.components.push_back(ReadComponent(c));
+}
+
+// The text of the file as libical's parser asks for it, a piece of a line at a time, with
+// every line's length checked as it goes: as it stands, and with the lines folded into it.
+class LineSource {
+public:
+    explicit LineSource(std::string_view text) : text_(text) {}
+
+    static char* Next(char* into, std::size_t size, void* self) {
+        return static_cast<LineSource*>(self)->Give(into, size);
+    }
+    const std::string& refusal() const { return refusal_; }
+
+private:
+    char* Give(char* into, std::size_t size) {
+        if (at_ >= text_.size() || !refusal_.empty() || size < 2) return nullptr;
+        std::size_t n = 0;
+        while (n + 1 < size && at_ < text_.size()) {
+            char ch = text_[at_++];
+            if (lineLength_ == 0) StartLine(ch);
+            ++lineLength_, ++unfoldedLength_;
+            if (lineLength_ > kIcalLineLimit || unfoldedLength_ > kIcalLineLimit) {
+                refusal_ = "line " + std::to_string(unfoldedLength_ > kIcalLineLimit ? unfoldedStart_ : lineNumber_) +
+                           " is longer than 1 MB";
+                return nullptr;
+            }
+            // A NUL would end the piece early for the parser; it is a control like any other.
+            into[n++] = ch == '\0' ? ' ' : ch;
+            if (ch == '\n') {
+                lineLength_ = 0;
+                break;
+            }
+        }
+        into[n] = '\0';
+        return into;
+    }
+
+    void StartLine(char first) {
+        ++lineNumber_;
+        if (first != ' ' && first != '\t') unfoldedLength_ = 0, unfoldedStart_ = lineNumber_;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::size_t lineLength_ = 0, unfoldedLength_ = 0;
+    std::size_t lineNumber_ = 0, unfoldedStart_ = 1;
+    std::string refusal_;
+};
+
+struct ParserFree {
+    void operator()(icalparser* p) const { icalparser_free(p); }
+};
 
 // Equal events, matched one for one: an event that is in the file twice may come in twice.
 class ExistingEvents {
@@ -589,46 +833,76 @@ private:
 
 }  // namespace
 
-IcalImport ImportEvents(std::string_view text, const std::vector<EventRecord>& existing) {
+// libical's parser reads a stream of components: every VCALENDAR of a file in turn, and
+// components without one. Each is read and freed as soon as it is whole.
+IcalReading ReadCalendar(std::string_view text) {
+    IcalReading reading;
+    LineSource source(text);
+    std::unique_ptr<icalparser, ParserFree> parser(icalparser_new());
+    icalparser_set_gen_data(parser.get(), &source);
+    bool anyComponent = false;
+    for (;;) {
+        char* line = icalparser_get_line(parser.get(), &LineSource::Next);
+        Component top(icalparser_add_line(parser.get(), line));
+        if (top && source.refusal().empty()) {
+            anyComponent = true;
+            ReadTopLevel(top.get(), reading);
+        }
+        if (!line) break;
+        std::free(line);
+    }
+    // A file that ends inside a component: what it holds so far is read all the same. The
+    // parser keeps what it hands back here, and frees it with itself.
+    if (icalcomponent* rest = icalparser_clean(parser.get()); rest && source.refusal().empty()) {
+        anyComponent = true;
+        ReadTopLevel(rest, reading);
+    }
+    if (!source.refusal().empty()) {
+        reading.components.clear();
+        reading.refusal = source.refusal();
+    }
+    reading.readable = anyComponent || !reading.refusal.empty();
+    return reading;
+}
+
+IcalImport SortOutReading(const IcalReading& reading, const std::vector<EventRecord>& existing) {
     IcalImport result;
-    std::string copy(text);
-    Component root(icalparser_parse_string(copy.c_str()));
-    if (!root) {
-        result.readable = false;
+    result.readable = reading.readable;
+    result.refusal = reading.refusal;
+    if (!reading.refusal.empty()) return result;
+    if (!reading.readable) {
         result.report.push_back("no calendar could be read");
         return result;
     }
     ExistingEvents already(existing);
-    auto visit = [&](icalcomponent* c) {
-        icalcomponent_kind kind = icalcomponent_isa(c);
-        if (kind == ICAL_VEVENT_COMPONENT) {
-            std::string why;
-            auto reading = ReadEvent(c, why);
-            if (!reading) {
-                result.report.push_back(Describe(c) + ": skipped: " + why);
-                ++result.skipped;
-            } else if (already.Take(reading->event)) {
-                result.report.push_back(Describe(c) + ": skipped: it is in the event file already");
-                ++result.skipped;
-            } else {
-                for (const std::string& change : reading->changes)
-                    result.report.push_back(Describe(c) + ": changed: " + change);
-                ++(reading->changes.empty() ? result.imported : result.changed);
-                result.events.push_back(reading->event);
-            }
-        } else if (const char* what = KindOf(kind)) {
-            result.report.push_back(Describe(c) + ": skipped: " + what + " has no form in Kiv");
-            ++result.skipped;
-        }
+    std::set<std::string> seen;  // the events of this calendar so far, with their UIDs
+    auto skip = [&](const IcalComponentReading& c, const std::string& why) {
+        result.report.push_back(c.label + ": skipped: " + why);
+        ++result.skipped;
     };
-    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-        for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_ANY_COMPONENT); c;
-             c = icalcomponent_get_next_component(root.get(), ICAL_ANY_COMPONENT))
-            visit(c);
-    } else {
-        visit(root.get());
+    for (const IcalComponentReading& c : reading.components) {
+        if (!c.event) {
+            skip(c, c.skipReason);
+            continue;
+        }
+        if (!seen.insert(EventUid(*c.event) + "\n" + c.uid).second) {
+            skip(c, "it is in this calendar already");
+        } else if (already.Take(*c.event)) {
+            skip(c, "it is in the event file already");
+        } else {
+            for (const std::string& change : c.changes) result.report.push_back(c.label + ": changed: " + change);
+            ++(c.changes.empty() ? result.imported : result.changed);
+            result.events.push_back(*c.event);
+            result.eventChanged.push_back(!c.changes.empty());
+        }
     }
+    if (reading.components.empty() && reading.refusal.empty())
+        result.report.push_back("the calendar holds no event or other component Kiv could read");
     return result;
+}
+
+IcalImport ImportEvents(std::string_view text, const std::vector<EventRecord>& existing) {
+    return SortOutReading(ReadCalendar(text), existing);
 }
 
 }  // namespace kiv

@@ -21,16 +21,28 @@ struct KivIcalCounts {
     int readable;  // 0 when the text held no calendar at all
 };
 
+// A calendar being written (IcalWriter), and a calendar read (IcalReading).
+struct KivIcalWriter;
+struct KivIcalReading;
+
 struct KivIcalFunctions {
     int version;  // kKivIcalVersion
-    // records: count records of 61 bytes. Fills calendar (the .ics text) and report (lines
-    // ending in '\n'); returns the number of events written.
-    int (*exportEvents)(const unsigned char* records, std::size_t count, const char* stampUtc, KivIcalBytes* calendar,
-                        KivIcalBytes* report);
-    // existing: count records of 61 bytes already in the file. Fills records (61 bytes each),
-    // report and counts.
-    void (*importEvents)(const char* text, std::size_t size, const unsigned char* existing, std::size_t count,
-                         KivIcalBytes* records, KivIcalBytes* report, KivIcalCounts* counts);
+    // A calendar written one event at a time: head holds its first lines.
+    KivIcalWriter* (*openWriter)(const char* stampUtc, KivIcalBytes* head);
+    // One record of 61 bytes: its VEVENT text (empty when it is left out) and report lines
+    // ending in '\n'.
+    void (*writeEvent)(KivIcalWriter* writer, const unsigned char* record, KivIcalBytes* text, KivIcalBytes* report);
+    // The calendar's last lines; frees the writer and returns the number of events written.
+    int (*closeWriter)(KivIcalWriter* writer, KivIcalBytes* tail);
+    // Reads every component of a calendar text; freed by freeReading.
+    KivIcalReading* (*readCalendar)(const char* text, std::size_t size);
+    // The reading's events against the count records of 61 bytes already in the file:
+    // records (61 bytes each), changed (one byte per record, 1 when taken in the nearest
+    // form), report lines, refusal (why the whole file was refused, or empty) and counts.
+    void (*sortOut)(const KivIcalReading* reading, const unsigned char* existing, std::size_t count,
+                    KivIcalBytes* records, KivIcalBytes* changed, KivIcalBytes* report, KivIcalBytes* refusal,
+                    KivIcalCounts* counts);
+    void (*freeReading)(KivIcalReading* reading);
     void (*release)(KivIcalBytes* bytes);
 };
 
@@ -39,7 +51,7 @@ using KivIcalEntry = const KivIcalFunctions* (*)();
 
 namespace kiv {
 
-inline constexpr int kKivIcalVersion = 1;
+inline constexpr int kKivIcalVersion = 2;
 inline constexpr const char* kIcalModuleFile = "kiv-ical.so";
 inline constexpr const char* kIcalModuleEntry = "kiv_ical_functions";
 

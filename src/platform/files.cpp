@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,6 +177,53 @@ public:
 
     std::unique_ptr<FolderLock> LockFolder() override { return LockFile(Path(kFolderLockName)); }
 
+    FileHandle CreateNew(const std::string& name) override {
+        return Adopt(RetryOnSignal(
+            [&] { return open(Path(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644); }));
+    }
+
+    FileHandle OpenStream(const std::string& name) override {
+        int fd = RetryOnSignal([&] { return open(Path(name).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); });
+        struct stat info {};
+        if (fd >= 0 && (fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)))) {
+            close(fd);
+            return kFileError;
+        }
+        return Adopt(fd);
+    }
+
+    FileHandle StandardOutput() override { return Adopt(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3)); }
+
+    NameKind KindOf(const std::string& name) override {
+        struct stat info {};
+        if (lstat(Path(name).c_str(), &info) != 0) return NameKind::Missing;
+        if (S_ISREG(info.st_mode)) return NameKind::Regular;
+        if (S_ISLNK(info.st_mode)) return NameKind::SymbolicLink;
+        if (S_ISFIFO(info.st_mode)) return NameKind::Fifo;
+        if (S_ISCHR(info.st_mode)) return NameKind::CharacterDevice;
+        if (S_ISDIR(info.st_mode)) return NameKind::Folder;
+        return NameKind::Other;
+    }
+
+    std::optional<FileIdentity> IdentityOf(const std::string& name, bool followLink) override {
+        struct stat info {};
+        int got = followLink ? stat(Path(name).c_str(), &info) : lstat(Path(name).c_str(), &info);
+        if (got != 0) return std::nullopt;
+        return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    }
+
+    std::vector<std::string> NamesIn(const std::string& folder, const std::string& prefix) override {
+        std::vector<std::string> names;
+        DIR* dir = opendir(Path(folder.empty() ? "." : folder).c_str());
+        if (!dir) return names;
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+        }
+        closedir(dir);
+        return names;
+    }
+
 private:
     std::string Path(const std::string& name) const {
         if (folder_.empty() || (!name.empty() && name.front() == '/')) return name;
@@ -208,6 +256,13 @@ private:
 
 std::unique_ptr<FolderLock> Files::LockFolder() { return std::make_unique<FolderLock>(); }
 
+FileHandle Files::CreateNew(const std::string& name) { return Exists(name) ? kFileError : Create(name); }
+FileHandle Files::OpenStream(const std::string&) { return kFileError; }
+FileHandle Files::StandardOutput() { return kFileError; }
+NameKind Files::KindOf(const std::string& name) { return Exists(name) ? NameKind::Regular : NameKind::Missing; }
+std::optional<FileIdentity> Files::IdentityOf(const std::string&, bool) { return std::nullopt; }
+std::vector<std::string> Files::NamesIn(const std::string&, const std::string&) { return {}; }
+
 std::unique_ptr<Files> MakePosixFiles(std::string folder) { return std::make_unique<PosixFiles>(std::move(folder)); }
 
 std::unique_ptr<FolderLock> LockFileAt(const std::string& path) { return LockFile(path); }
@@ -217,5 +272,7 @@ bool ProcessRuns(long pid) {
     // EPERM: it runs, under another user.
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
+
+long ThisProcessId() { return static_cast<long>(getpid()); }
 
 }  // namespace kiv

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kiv {
 
@@ -25,6 +27,15 @@ public:
 // copy of Kiv that locks it locks the same file.
 inline constexpr const char* kFolderLockName = "kiv.lck";
 enum class SeekFrom { Start, Current, End };
+
+// What a name is on the disk, a symbolic link at its end not followed.
+enum class NameKind { Missing, Regular, SymbolicLink, Fifo, CharacterDevice, Folder, Other };
+
+// Which file a name reaches: equal for two names of one file (hard links, ../ and the like).
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 
 class Files {
 public:
@@ -56,6 +67,23 @@ public:
     // while a dialog waits for the user. Files without a folder of their own (test
     // doubles) hand out a lock that guards nothing.
     virtual std::unique_ptr<FolderLock> LockFolder();
+
+    // For files written outside Kiv's own records (an exported calendar). The defaults of
+    // these suit test doubles without a folder: nothing is there, nothing opens.
+    //
+    // Creates a regular file under a name that holds nothing yet, never through a symbolic
+    // link; kFileError when the name is taken.
+    virtual FileHandle CreateNew(const std::string& name);
+    // Opens an existing FIFO or character device for writing, waiting for a FIFO's reader;
+    // kFileError for any other kind of file.
+    virtual FileHandle OpenStream(const std::string& name);
+    // The process's standard output, as a handle to write to and close.
+    virtual FileHandle StandardOutput();
+    virtual NameKind KindOf(const std::string& name);
+    // The file the name reaches, following a symbolic link at its end when asked.
+    virtual std::optional<FileIdentity> IdentityOf(const std::string& name, bool followLink);
+    // The names in a folder that begin with prefix.
+    virtual std::vector<std::string> NamesIn(const std::string& folder, const std::string& prefix);
 };
 
 // Where WriteWholeFile puts the new file: under a name that holds no file yet (a file there,
@@ -72,6 +100,12 @@ bool WriteWholeFile(Files& files, const std::string& name, const std::string& te
                     std::size_t size, WholeFileTarget target,
                     const std::function<void(const std::string& temporary)>& beforeRename = {});
 
+// WriteWholeFile with the content written by `produce` (which returns false when it could
+// not write it all), so that content of any size never has to be held in memory, and with
+// the temporary file made by CreateNew: a name taken or a symbolic link there fails.
+bool WriteWholeFileFrom(Files& files, const std::string& name, const std::string& temporary,
+                        const std::function<bool(FileHandle file)>& produce, WholeFileTarget target);
+
 // Files in the given folder (names are taken relative to it; "" is the working directory).
 std::unique_ptr<Files> MakePosixFiles(std::string folder = "");
 
@@ -83,5 +117,7 @@ std::unique_ptr<FolderLock> LockFileAt(const std::string& path);
 // Whether a process with this id runs now. A temporary file named after the process that
 // writes it is a leftover once that process is gone.
 bool ProcessRuns(long pid);
+// This process's id.
+long ThisProcessId();
 
 }  // namespace kiv

@@ -1,5 +1,6 @@
 // Whole-file rewrites through a temporary file, for every file Kiv replaces as a whole: the
-// event files when they are created, converted or compressed, and the profiles.
+// event files when they are created, converted or compressed, the profiles, and exported
+// calendars.
 #include "platform/files.h"
 
 namespace kiv {
@@ -16,14 +17,14 @@ bool WriteAll(Files& files, FileHandle file, const std::uint8_t* data, std::size
     return true;
 }
 
-}  // namespace
-
-bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporary, const void* data,
-                    std::size_t size, WholeFileTarget target,
-                    const std::function<void(const std::string& temporary)>& beforeRename) {
-    FileHandle file = files.Create(temporary);
+// The one way a whole file is put in place: the temporary file made (a fresh one when
+// freshFile), filled, forced to the disk, closed and renamed; removed on any failure.
+bool PutWholeFile(Files& files, const std::string& name, const std::string& temporary, bool freshFile,
+                  const std::function<bool(FileHandle file)>& produce, WholeFileTarget target,
+                  const std::function<void(const std::string& temporary)>& beforeRename) {
+    FileHandle file = freshFile ? files.CreateNew(temporary) : files.Create(temporary);
     if (file == kFileError) return false;
-    bool written = WriteAll(files, file, static_cast<const std::uint8_t*>(data), size) && files.Flush(file);
+    bool written = produce(file) && files.Flush(file);
     bool closed = files.Close(file);
     if (written && closed) {
         if (beforeRename) beforeRename(temporary);
@@ -32,6 +33,20 @@ bool WriteWholeFile(Files& files, const std::string& name, const std::string& te
     }
     files.Remove(temporary);
     return false;
+}
+
+}  // namespace
+
+bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporary, const void* data,
+                    std::size_t size, WholeFileTarget target,
+                    const std::function<void(const std::string& temporary)>& beforeRename) {
+    auto produce = [&](FileHandle file) { return WriteAll(files, file, static_cast<const std::uint8_t*>(data), size); };
+    return PutWholeFile(files, name, temporary, false, produce, target, beforeRename);
+}
+
+bool WriteWholeFileFrom(Files& files, const std::string& name, const std::string& temporary,
+                        const std::function<bool(FileHandle file)>& produce, WholeFileTarget target) {
+    return PutWholeFile(files, name, temporary, true, produce, target, {});
 }
 
 }  // namespace kiv

@@ -124,6 +124,62 @@ bool AppendEvent(Store store) { return AppendRecord(store, EventFileKind::Events
 
 bool AppendSavedEvent(Store store) { return AppendRecord(store, EventFileKind::Saved); }
 
+EventAdder::EventAdder(Store store, bool afterLast, OpenMode mode)
+    : store_(store), writable_(mode == OpenMode::ReadWrite) {
+    Files& files = store.files();
+    FileHandle file = files.Open(kEventFileName, mode);
+    if (file == kFileError) return;
+    std::int64_t size = files.Seek(file, 0, SeekFrom::End);
+    if (size < 0) {
+        files.Close(file);
+        return;
+    }
+    file_ = file;
+    nextAfterLast_ = static_cast<std::int32_t>(
+        std::min<std::int64_t>(AppendOffset(size) / kRecordSize, std::int64_t{kLastEventRecord} + 1));
+    if (afterLast) return;
+    std::vector<std::uint8_t> chunk(kSearchChunkRecords * kEventRecordSize);
+    std::int32_t k = 1;
+    if (!SeekTo(files, file, RecordOffset(k))) return;
+    while (k < nextAfterLast_) {
+        std::int64_t got = files.Read(file, chunk.data(), chunk.size());
+        std::int64_t whole = got > 0 ? got / kRecordSize : 0;
+        for (std::int64_t i = 0; i < whole && k < nextAfterLast_; ++i, ++k)
+            if (IsFreeRecord(chunk.data() + i * kRecordSize)) free_.push_back(k);
+        if (got != static_cast<std::int64_t>(chunk.size())) break;
+    }
+}
+
+EventAdder::~EventAdder() { Close(); }
+
+std::int32_t EventAdder::Room() const {
+    if (file_ == -1) return 0;
+    return static_cast<std::int32_t>(free_.size() - nextFree_) + (kLastEventRecord + 1 - nextAfterLast_);
+}
+
+EventAdder::Result EventAdder::Add() {
+    if (file_ == -1 || !writable_) return Result::Failed;
+    bool reused = nextFree_ < free_.size();
+    std::int32_t k = reused ? free_[nextFree_] : nextAfterLast_;
+    if (k > kLastEventRecord) return Result::Full;
+    Files& files = store_.files();
+    EventRecord& current = store_.state().CurrentEvent;
+    if (!SeekTo(files, file_, RecordOffset(k))) return Result::Failed;
+    current.recordNumber = k;
+    EventBytes bytes = EncodeEvent(current);
+    if (files.Write(file_, bytes.data(), bytes.size()) != kRecordSize) return Result::Failed;
+    if (reused) ++nextFree_;
+    else ++nextAfterLast_;
+    return Result::Written;
+}
+
+bool EventAdder::Close() {
+    if (file_ == -1) return true;
+    bool closed = store_.files().Close(file_);
+    file_ = -1;
+    return closed;
+}
+
 EventScan::EventScan(Store store, EventFileKind which, std::int32_t first, std::int32_t blockRecords)
     : store_(store), next_(first) {
     blockBytes_ = static_cast<std::size_t>(std::max(blockRecords, 1)) * kEventRecordSize;

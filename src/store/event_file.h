@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/files.h"
 #include "store/event_record.h"
 #include "store/store.h"
 
@@ -50,6 +51,43 @@ bool WriteEvent(Store store, std::int32_t n);
 bool AppendEvent(Store store);
 // The same on "kiv.sav".
 bool AppendSavedEvent(Store store);
+
+// The highest record number an event can have: the lists show four digits of it.
+inline constexpr std::int32_t kLastEventRecord = 9999;
+
+// Adds many events to "kiv.d8a" with the file open the whole time, each where WriteEvent(0)
+// (first free record) or, with afterLast, AppendEvent would put it: the free records are
+// found in one read of the file and taken in order, then the records after the last one.
+// No record gets a number above kLastEventRecord. The caller holds the data folder's lock
+// from the moment it read the file's events until the last Add.
+class EventAdder {
+public:
+    enum class Result { Written, Full, Failed };
+
+    // Opened for reading only, it tells the room there is and adds nothing.
+    EventAdder(Store store, bool afterLast, OpenMode mode = OpenMode::ReadWrite);
+    ~EventAdder();
+    EventAdder(const EventAdder&) = delete;
+    EventAdder& operator=(const EventAdder&) = delete;
+
+    // False when the file did not open for writing (nothing can be added).
+    bool opened() const { return file_ != -1; }
+    // How many more events fit under kLastEventRecord.
+    std::int32_t Room() const;
+    // Writes CurrentEvent as the next new record and sets its record number. Full when no
+    // number is left (nothing written); Failed when the record did not reach the file whole.
+    Result Add();
+    // Closes the file; false when that failed (what was written may not have reached it).
+    bool Close();
+
+private:
+    Store store_;
+    int file_ = -1;
+    bool writable_ = false;
+    std::vector<std::int32_t> free_;  // free records, in order
+    std::size_t nextFree_ = 0;
+    std::int32_t nextAfterLast_ = 1;  // the record after the last whole one
+};
 
 // A scan of an event file that reads it in large blocks, each once. Next(n) does what
 // ReadEvent(n) (or ReadSavedEvent(n)) would do for n = first, first + 1, ... against the

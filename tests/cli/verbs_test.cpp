@@ -1,11 +1,17 @@
 // The command-line verbs, run as the real program on a temporary data folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,7 +67,7 @@ public:
         std::string out = dir.File("out.txt"), err = dir.File("err.txt");
         std::string command = "cd " + Quote(folder.empty() ? dir.path().string() : folder) +
                               " && env KIV_INI=" + Quote(dir.File("kiv.ini")) + " HOME=" + Quote(dir.path().string()) +
-                              " XDG_CONFIG_HOME=" + Quote(dir.File("config")) + " " + env + " " +
+                              " XDG_CONFIG_HOME=" + Quote(dir.File("config")) + " TZ=UTC " + env + " " +
                               Quote(std::string(KIV_BINARY_DIR) + "/kiv") + " " + arguments + " >" + Quote(out) +
                               " 2>" + Quote(err) + " </dev/null";
         KivRun run;
@@ -268,11 +274,14 @@ TEST_F(Verbs, CalendarsOfOtherProgramsComeInWithAReportOfEveryChange) {
               (std::vector<std::string>{
                   "kiv import: \"Festival week\": changed: a rule Kiv has no form for (FREQ=DAILY;UNTIL=20270605); only "
                   "its first date 2027-06-01 was kept",
-                  "kiv import: \"Team standup\": changed: its time of day 08:00 was dropped",
+                  "kiv import: \"Team standup\": changed: its time of day was dropped: kept as 2027-04-06, from 08:00 "
+                  "local time",
                   "kiv import: \"Team standup\": changed: a rule Kiv has no form for (FREQ=WEEKLY); only its first date "
                   "2027-04-06 was kept",
-                  "kiv import: \"Dentist appointment\": changed: its time of day 09:30 was dropped",
-                  "kiv import: \"Conference in Lyon\": changed: its time of day 14:00 was dropped",
+                  "kiv import: \"Dentist appointment\": changed: its time of day was dropped: kept as 2027-01-12, from "
+                  "09:30 local time",
+                  "kiv import: \"Conference in Lyon\": changed: its time of day was dropped: kept as 2027-02-03, from "
+                  "14:00 local time",
                   "kiv import: \"Conference in Lyon\": changed: it lasts until 2027-02-05; only its first day was kept",
                   "kiv import: \"Renew passport\": skipped: a to-do has no form in Kiv",
                   "kiv import: \"Buy a new lamp\": skipped: a to-do has no form in Kiv",
@@ -288,14 +297,204 @@ TEST_F(Verbs, CalendarsOfOtherProgramsComeInWithAReportOfEveryChange) {
               (std::vector<std::string>{
                   "kiv import: \"Bins out\": changed: a rule Kiv has no form for (FREQ=WEEKLY;BYDAY=MO); only its "
                   "first date 2027-01-04 was kept",
-                  "kiv import: \"Choir practice\": changed: its time of day 18:30 was dropped",
+                  "kiv import: \"Choir practice\": changed: its time of day was dropped: kept as 2027-02-10, from 17:30 "
+                  "local time",
                   "kiv import: \"Holiday by the sea\": changed: it lasts until 2027-07-25; only its first day was kept",
-                  "kiv import: \"Send the quarterly report to the accountant and the bank\": changed: its text was cut "
-                  "to 42 characters",
+                  "kiv import: \"Send the quarterly report to the accountan\": changed: its text was cut to 42 "
+                  "characters",
                   "kiv import: \"\xce\x93\xce\xb9\xce\xbf\xcf\x81\xcf\x84\xce\xae name day\": changed: 6 character(s) "
                   "Kiv cannot hold were left out of its text",
                   "Imported 0, changed 5, skipped 0",
               }));
+}
+
+// ---- Calendars in and out: what is on the disk, and what is said ------------------------------
+
+// A calendar of count all-day events, "Event 1" on 2026-01-01 and so on, one a day.
+std::string CalendarOf(int count) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n";
+    for (int i = 1; i <= count; ++i) {
+        int month = 1 + (i / 28) % 12, day = 1 + i % 28, year = 2026 + i / 336;
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d%02d%02d", year, month, day);
+        text += "BEGIN:VEVENT\r\nUID:event-" + std::to_string(i) + "@test\r\nDTSTAMP:20260101T000000Z\r\n" +
+                "DTSTART;VALUE=DATE:" + date + "\r\nSUMMARY:Event " + std::to_string(i) + "\r\nEND:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+class CalendarVerbs : public Verbs {
+public:
+    std::string Data() { return "--data-dir=" + Quote(dir.path().string()) + " "; }
+    // The notices of the event file, each as often as it is there.
+    std::multiset<std::string> Notices() {
+        std::multiset<std::string> notices;
+        for (const EventRecord& e : Records("kiv.d8a")) notices.insert(e.notice);
+        return notices;
+    }
+    std::string Shell(const std::string& arguments) {
+        return "env KIV_INI=" + Quote(dir.File("kiv.ini")) + " HOME=" + Quote(dir.path().string()) +
+               " XDG_CONFIG_HOME=" + Quote(dir.File("config")) + " TZ=UTC " +
+               Quote(std::string(KIV_BINARY_DIR) + "/kiv") + " " + Data() + arguments;
+    }
+};
+
+TEST_F(CalendarVerbs, ExportNeverReplacesOneOfKivsOwnFilesHoweverItIsNamed) {
+    WriteFiles(MixedEvents());
+    for (const char* own : {"kiv.tic", "kiv.cot", "kiv.cli", "C12.clm"}) dir.WriteText(own, "own file");
+    std::filesystem::create_directory(dir.File("sub"));
+    const std::string names[] = {"kiv.d8a", "kiv.sav", "kiv.tic", "kiv.cot",           "kiv.cli",
+                                 "kiv.ini", "C12.clm", "kiv.lck", dir.File("kiv.d8a"), "./sub/../kiv.sav"};
+    for (const std::string& name : names) {
+        std::string file = name.substr(name.rfind('/') + 1);
+        bool there = std::filesystem::exists(dir.File(file));
+        std::vector<unsigned char> before = there ? dir.ReadBytes(file) : std::vector<unsigned char>{};
+        KivRun run = Kiv(Data() + "export " + Quote(name));
+        EXPECT_EQ(run.code, 2) << name;
+        EXPECT_EQ(run.err, "kiv export: refusing to overwrite Kiv's own file " + name + "\n");
+        if (there) EXPECT_EQ(dir.ReadBytes(file), before) << name;
+    }
+    // Named from a folder below the data folder, as ../kiv.d8a.
+    KivRun below = Kiv(Data() + "export --old ../kiv.sav", "", dir.File("sub"));
+    EXPECT_EQ(below.code, 2) << below.err;
+    EXPECT_EQ(Records("kiv.d8a"), MixedEvents());
+}
+
+TEST_F(CalendarVerbs, ExportReplacesASymbolicLinkItselfAndWritesAFifoAndALeftoverIsRemoved) {
+    WriteFiles(MixedEvents());
+    dir.WriteText("elsewhere.txt", "not a calendar");
+    std::filesystem::create_symlink(dir.File("elsewhere.txt"), dir.File("link.ics"));
+    std::filesystem::create_symlink(dir.File("kiv.d8a"), dir.File("to-events.ics"));
+    for (const char* link : {"link.ics", "to-events.ics"}) {
+        KivRun run = Kiv(Data() + "export " + link);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File(link)))) << link;
+        EXPECT_EQ(dir.ReadText(link).rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << link;
+    }
+    EXPECT_EQ(dir.ReadText("elsewhere.txt"), "not a calendar");
+    EXPECT_EQ(Records("kiv.d8a"), MixedEvents());
+
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    std::string read = "cat " + Quote(dir.File("pipe")) + " > " + Quote(dir.File("from-pipe.ics")) + " & " +
+                       Shell("export " + Quote(dir.File("pipe"))) + " 2>/dev/null; status=$?; wait; exit $status";
+    EXPECT_EQ(std::system(read.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("pipe")));
+    std::string piped = dir.ReadText("from-pipe.ics");
+    EXPECT_EQ(piped.rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+    EXPECT_EQ(piped.substr(piped.size() - 15), "END:VCALENDAR\r\n");
+    std::size_t events = 0;
+    for (std::size_t at = piped.find("BEGIN:VEVENT"); at != std::string::npos; at = piped.find("BEGIN:VEVENT", at + 1))
+        ++events;
+    EXPECT_EQ(events, MixedEvents().size());
+
+    // A killed export's temporary file (its process gone) is removed by the next export there;
+    // one of a running process is left alone.
+    dir.WriteText(".kiv-export-999999999.tmp", "left over");
+    std::string running = ".kiv-export-" + std::to_string(getppid()) + ".tmp";
+    dir.WriteText(running, "in use");
+    EXPECT_EQ(Kiv(Data() + "export out.ics").code, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File(".kiv-export-999999999.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File(running)));
+}
+
+TEST_F(CalendarVerbs, ImportTellsWhatReachedTheDiskWhenTheEventFileCannotBeWritten) {
+    WriteFiles({});
+    dir.WriteText("one.ics", CalendarOf(1));
+    chmod(dir.File("kiv.d8a").c_str(), 0444);
+    // Root writes to any file a mode forbids; an immutable file it cannot write either.
+    bool immutable = geteuid() == 0;
+    if (immutable && std::system(("chattr +i " + Quote(dir.File("kiv.d8a")) + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "running as root, and chattr cannot make a file immutable here";
+    KivRun run = Kiv(Data() + "import one.ics");
+    if (immutable) std::system(("chattr -i " + Quote(dir.File("kiv.d8a"))).c_str());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{"kiv import: not saved: kiv.d8a cannot be opened for writing",
+                                                        "Imported 0, changed 0, skipped 0, not added 1"}));
+    EXPECT_TRUE(Records("kiv.d8a").empty());
+}
+
+TEST_F(CalendarVerbs, ImportStopsAtTheLastRecordNumberTheListsShowAndDryRunSaysSoBeforehand) {
+    std::vector<EventRecord> events(9990, Event("already", 1, 1, 2026));
+    events[100].inUse = 0;  // one free record inside the file takes one more
+    WriteFiles(events);
+    dir.WriteText("twenty.ics", CalendarOf(20));
+    const std::string full =
+        "kiv import: the event file would hold more than 9999 events, the most its lists can number: 10 events ";
+    KivRun dry = Kiv(Data() + "import twenty.ics --dry-run");
+    EXPECT_EQ(dry.code, 1);
+    EXPECT_EQ(Lines(dry.err), (std::vector<std::string>{full + "would not be added",
+                                                        "Imported 10, changed 0, skipped 0, not added 10 (dry run: "
+                                                        "nothing was written)"}));
+    KivRun run = Kiv(Data() + "import twenty.ics");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(Lines(run.err),
+              (std::vector<std::string>{full + "were not added", "Imported 10, changed 0, skipped 0, not added 10"}));
+    EXPECT_EQ(std::filesystem::file_size(dir.File("kiv.d8a")), 10000u * kEventRecordSize);
+    EXPECT_EQ(Records("kiv.d8a")[100].notice, "Event 1");
+}
+
+TEST_F(CalendarVerbs, ALineOverAMegabyteIsRefusedWithTheFileAndTheLine) {
+    WriteFiles({});
+    dir.WriteText("long.ics", "BEGIN:VCALENDAR\r\nSUMMARY:" + std::string(10 << 20, 'x'));
+    KivRun run = Kiv(Data() + "import long.ics");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "kiv import: long.ics: line 2 is longer than 1 MB\n");
+}
+
+TEST_F(CalendarVerbs, NoTextOfACalendarReachesTheTerminalAsAnEscapeSequence) {
+    WriteFiles({});
+    KivRun run = Kiv(Data() + "import " + Quote(std::string(KIV_SOURCE_DIR) + "/tests/ical/fixtures/control-bytes.ics"));
+    EXPECT_EQ(run.code, 0) << run.err;
+    // A record with control bytes from elsewhere is shown without them too.
+    std::vector<EventRecord> events = Records("kiv.d8a");
+    events.push_back(Event("Old \x1b]0;x\x07 text", 0, 0, 0));
+    WriteFiles(events);
+    std::string shown = run.err + Kiv(Data() + "list").out + Kiv(Data() + "due --date 2026-09-01").out;
+    for (char c : shown) EXPECT_FALSE((c >= 0 && c < 0x20 && c != '\n') || c == 0x7f) << static_cast<int>(c);
+    EXPECT_EQ(shown.find("\xc2\x9b"), std::string::npos);
+    EXPECT_NE(shown.find("Old  ]0;x  text"), std::string::npos) << shown;
+}
+
+// Two imports of one calendar at the same moment: the second finds what the first added.
+TEST_F(CalendarVerbs, TwoImportsOfOneCalendarAtOnceAddEveryEventOnce) {
+    dir.WriteText("three-hundred.ics", CalendarOf(300));
+    std::multiset<std::string> once;
+    for (int i = 1; i <= 300; ++i) once.insert("Event " + std::to_string(i));
+    for (int round = 0; round < 5; ++round) {
+        WriteFiles({}, round % 2 ? "SaveEventOrder=Yes\n" : "");
+        std::string one = Shell("import three-hundred.ics") + " 2>" + Quote(dir.File("one.err"));
+        std::string two = Shell("import three-hundred.ics") + " 2>" + Quote(dir.File("two.err"));
+        std::string both = "cd " + Quote(dir.path().string()) + " && (" + one + " & " + two + " & wait)";
+        ASSERT_EQ(std::system(both.c_str()), 0);
+        EXPECT_EQ(Notices(), once) << "round " << round;
+        std::string reports = dir.ReadText("one.err") + dir.ReadText("two.err");
+        EXPECT_NE(reports.find("Imported 300, changed 0, skipped 0"), std::string::npos) << reports;
+        EXPECT_NE(reports.find("Imported 0, changed 0, skipped 300"), std::string::npos) << reports;
+    }
+}
+
+// An import killed at any moment leaves whole records, and the next import adds what is missing.
+TEST_F(CalendarVerbs, AnImportKilledAnywhereLeavesAWholeFileThatTheNextImportCompletes) {
+    dir.WriteText("big.ics", CalendarOf(9000));
+    std::multiset<std::string> once;
+    for (int i = 1; i <= 9000; ++i) once.insert("Event " + std::to_string(i));
+    // Points spread over the whole run (about 0.1 s here: reading, then writing), the same every time.
+    std::mt19937 points(18);
+    for (int round = 0; round < 8; ++round) {
+        int delayMs = std::uniform_int_distribution<int>(0, 120)(points);
+        WriteFiles({});
+        std::string run = "cd " + Quote(dir.path().string()) + " && (" + Shell("import big.ics") +
+                          " 2>/dev/null & pid=$!; sleep " + std::to_string(delayMs / 1000.0) +
+                          "; kill -9 $pid 2>/dev/null; wait $pid; exit 0)";
+        ASSERT_EQ(std::system(run.c_str()), 0);
+        auto size = std::filesystem::file_size(dir.File("kiv.d8a"));
+        EXPECT_EQ(size % kEventRecordSize, 0u) << "killed after " << delayMs << " ms";
+        std::set<std::string> unique;
+        for (const std::string& notice : Notices()) EXPECT_TRUE(unique.insert(notice).second) << notice;
+        KivRun rest = Kiv(Data() + "import big.ics");
+        EXPECT_EQ(rest.code, 0) << rest.err;
+        EXPECT_EQ(Notices(), once) << "killed after " << delayMs << " ms";
+    }
 }
 
 }  // namespace

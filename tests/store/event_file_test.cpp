@@ -600,5 +600,70 @@ TEST_F(EventFileTest, FailedCloseAfterAWriteIsReported) {
     EXPECT_FALSE(WriteEvent(kiv, 1));
 }
 
+// Many events added through one open file land where one WriteEvent(0) or AppendEvent each
+// would put them, numbered as they land, and never past the last record number.
+TEST_F(EventFileTest, AnAdderPutsEachEventWhereAddingItAloneWouldAndStopsAtTheLastNumber) {
+    std::vector<RecordBytes> holes{HeaderRecord()};
+    for (int i = 1; i <= 6; ++i) holes.push_back(i == 2 || i == 5 ? FreeRecord(i) : InUseRecord("event", i));
+    Bytes partialTail = Concat(holes);
+    partialTail.resize(partialTail.size() + 20, 0x41);
+    struct Row {
+        const char* name;
+        Bytes file;
+        bool afterLast;
+        std::vector<std::int32_t> numbers;  // of four events added
+    };
+    const std::vector<Row> rows = {
+        {"free records first, then after the last", Concat(holes), false, {2, 5, 7, 8}},
+        {"after the last only", Concat(holes), true, {7, 8, 9, 10}},
+        {"over a partial tail", partialTail, false, {2, 5, 7, 8}},
+        {"an empty file: never the header", Bytes{}, false, {1, 2, 3, 4}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFile("kiv.d8a", row.file);
+        EventAdder adder(kiv, row.afterLast);
+        ASSERT_TRUE(adder.opened());
+        for (std::int32_t expected : row.numbers) {
+            Current() = Marker();
+            ASSERT_EQ(adder.Add(), EventAdder::Result::Written);
+            EXPECT_EQ(Current().recordNumber, expected);
+        }
+        EXPECT_TRUE(adder.Close());
+        for (std::int32_t n : row.numbers) {
+            ASSERT_EQ(ReadEvent(kiv, n), 1);
+            EXPECT_EQ(Current().notice, "marker record");
+            EXPECT_EQ(Current().recordNumber, n);
+        }
+        EXPECT_EQ(ReadFile("kiv.d8a").size() % kEventRecordSize, 0u);
+    }
+
+    std::vector<RecordBytes> nearlyFull{HeaderRecord()};
+    for (int i = 1; i < kLastEventRecord; ++i) nearlyFull.push_back(InUseRecord("event", i));
+    WriteFile("kiv.d8a", Concat(nearlyFull));
+    EXPECT_EQ(EventAdder(kiv, false, OpenMode::Read).Room(), 1);
+    EventAdder adder(kiv, false);
+    EXPECT_EQ(adder.Add(), EventAdder::Result::Written);
+    EXPECT_EQ(Current().recordNumber, kLastEventRecord);
+    EXPECT_EQ(adder.Add(), EventAdder::Result::Full);
+    EXPECT_TRUE(adder.Close());
+    EXPECT_EQ(ReadFile("kiv.d8a").size(), static_cast<std::size_t>(kEventRecordSize) * (kLastEventRecord + 1));
+}
+
+TEST_F(EventFileTest, AnAdderSaysWhenItCannotOpenOrWrite) {
+    WriteFile("kiv.d8a", Concat({HeaderRecord(), InUseRecord("one", 1)}));
+    files.FailOpen("kiv.d8a");
+    EXPECT_FALSE(EventAdder(kiv, false).opened());
+    files.Clear();
+    EventAdder readOnly(kiv, false, OpenMode::Read);
+    EXPECT_EQ(readOnly.Add(), EventAdder::Result::Failed);
+    EventAdder adder(kiv, true);
+    files.ShortWrite(30);
+    EXPECT_EQ(adder.Add(), EventAdder::Result::Failed);
+    files.Clear();
+    files.FailOn(FileOp::Close, 1);
+    EXPECT_FALSE(adder.Close());
+}
+
 }  // namespace
 }  // namespace kiv

@@ -12,6 +12,7 @@ namespace {
 
 std::string RecordBytes(const std::vector<EventRecord>& events) {
     std::string bytes;
+    bytes.reserve(events.size() * kEventRecordSize);
     for (const EventRecord& e : events) {
         EventBytes b = EncodeEvent(e);
         bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
@@ -25,15 +26,13 @@ std::string Taken(const KivIcalFunctions& ical, KivIcalBytes& bytes) {
     return text;
 }
 
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
+void AddLines(const std::string& text, std::vector<std::string>& lines) {
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         lines.push_back(text.substr(at, end - at));
         at = end + 1;
     }
-    return lines;
 }
 
 }  // namespace
@@ -50,31 +49,52 @@ const KivIcalFunctions* Calendars(VerbContext& c, std::string_view verb) {
     return functions;
 }
 
-IcalExport ExportThrough(const KivIcalFunctions& ical, const std::vector<EventRecord>& events, const std::string& stamp) {
-    std::string bytes = RecordBytes(events);
-    KivIcalBytes calendar{}, report{};
-    IcalExport result;
-    result.exported = ical.exportEvents(reinterpret_cast<const unsigned char*>(bytes.data()), events.size(),
-                                        stamp.c_str(), &calendar, &report);
-    result.text = Taken(ical, calendar);
-    result.report = LinesOf(Taken(ical, report));
-    return result;
+CalendarWriter::CalendarWriter(const KivIcalFunctions& ical, const std::string& stampUtc) : ical_(ical) {
+    KivIcalBytes head{};
+    writer_ = ical.openWriter(stampUtc.c_str(), &head);
+    head_ = Taken(ical, head);
 }
 
-IcalImport ImportThrough(const KivIcalFunctions& ical, const std::string& text, const std::vector<EventRecord>& existing) {
+CalendarWriter::~CalendarWriter() {
+    if (writer_) Tail();
+}
+
+std::string CalendarWriter::Event(const EventRecord& event, std::vector<std::string>& report) {
+    EventBytes record = EncodeEvent(event);
+    KivIcalBytes text{}, lines{};
+    ical_.writeEvent(writer_, record.data(), &text, &lines);
+    AddLines(Taken(ical_, lines), report);
+    return Taken(ical_, text);
+}
+
+std::string CalendarWriter::Tail() {
+    KivIcalBytes tail{};
+    exported_ = ical_.closeWriter(writer_, &tail);
+    writer_ = nullptr;
+    return Taken(ical_, tail);
+}
+
+CalendarReading::CalendarReading(const KivIcalFunctions& ical, const std::string& text)
+    : ical_(ical), reading_(ical.readCalendar(text.data(), text.size())) {}
+
+CalendarReading::~CalendarReading() { ical_.freeReading(reading_); }
+
+IcalImport CalendarReading::SortOut(const std::vector<EventRecord>& existing) const {
     std::string bytes = RecordBytes(existing);
-    KivIcalBytes records{}, report{};
+    KivIcalBytes records{}, changed{}, report{}, refusal{};
     KivIcalCounts counts{};
-    ical.importEvents(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), existing.size(),
-                      &records, &report, &counts);
+    ical_.sortOut(reading_, reinterpret_cast<const unsigned char*>(bytes.data()), existing.size(), &records, &changed,
+                  &report, &refusal, &counts);
     IcalImport result;
-    std::string got = Taken(ical, records);
-    for (std::size_t at = 0; at + kEventRecordSize <= got.size(); at += kEventRecordSize) {
+    std::string got = Taken(ical_, records), flags = Taken(ical_, changed);
+    for (std::size_t at = 0, i = 0; at + kEventRecordSize <= got.size(); at += kEventRecordSize, ++i) {
         EventRecord e;
         DecodeEvent(reinterpret_cast<const std::uint8_t*>(got.data() + at), e);
         result.events.push_back(e);
+        result.eventChanged.push_back(i < flags.size() && flags[i] != 0);
     }
-    result.report = LinesOf(Taken(ical, report));
+    AddLines(Taken(ical_, report), result.report);
+    result.refusal = Taken(ical_, refusal);
     result.imported = counts.imported, result.changed = counts.changed, result.skipped = counts.skipped;
     result.readable = counts.readable != 0;
     return result;
@@ -87,18 +107,6 @@ std::string UtcStamp() {
     char text[24];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
-}
-
-bool WriteWholeFile(Files& files, const std::string& path, const std::string& text) {
-    std::string temporary = path + ".kiv-tmp";
-    FileHandle file = files.Create(temporary);
-    if (file == kFileError) return false;
-    bool written = files.Write(file, text.data(), text.size()) == static_cast<std::int64_t>(text.size());
-    written = files.Flush(file) && written;
-    written = files.Close(file) && written;
-    if (written && files.Replace(temporary, path)) return true;
-    files.Remove(temporary);
-    return false;
 }
 
 namespace {

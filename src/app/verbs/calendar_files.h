@@ -16,14 +16,46 @@ namespace kiv {
 // The calendar module's functions, or nothing when it cannot be loaded (said on err).
 const KivIcalFunctions* Calendars(VerbContext& c, std::string_view verb);
 
-IcalExport ExportThrough(const KivIcalFunctions& ical, const std::vector<EventRecord>& events, const std::string& stamp);
-IcalImport ImportThrough(const KivIcalFunctions& ical, const std::string& text, const std::vector<EventRecord>& existing);
+// A calendar written by the module one event at a time (see IcalWriter).
+class CalendarWriter {
+public:
+    CalendarWriter(const KivIcalFunctions& ical, const std::string& stampUtc);
+    ~CalendarWriter();
+    CalendarWriter(const CalendarWriter&) = delete;
+    CalendarWriter& operator=(const CalendarWriter&) = delete;
+
+    const std::string& head() const { return head_; }
+    std::string Event(const EventRecord& event, std::vector<std::string>& report);
+    // The last lines; after it, exported() is the number of events written.
+    std::string Tail();
+    int exported() const { return exported_; }
+
+private:
+    const KivIcalFunctions& ical_;
+    KivIcalWriter* writer_;
+    std::string head_;
+    int exported_ = 0;
+};
+
+// A calendar read by the module (see ReadCalendar), sorted out against the events of the
+// file as often as asked.
+class CalendarReading {
+public:
+    CalendarReading(const KivIcalFunctions& ical, const std::string& text);
+    ~CalendarReading();
+    CalendarReading(const CalendarReading&) = delete;
+    CalendarReading& operator=(const CalendarReading&) = delete;
+
+    IcalImport SortOut(const std::vector<EventRecord>& existing) const;
+
+private:
+    const KivIcalFunctions& ical_;
+    KivIcalReading* reading_;
+};
 
 // The time now, as an iCalendar UTC stamp.
 std::string UtcStamp();
 
-// A calendar file is written whole beside the old one and renamed over it.
-bool WriteWholeFile(Files& files, const std::string& path, const std::string& text);
 // A calendar file, or standard input for "-".
 std::optional<std::string> ReadWholeFile(Files& files, const std::string& path);
 

@@ -82,7 +82,7 @@ std::string JsonString(std::string_view ansi) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20) {
+        } else if (c < 0x20 || c == 0x7F) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", c);
             out += escape;
@@ -134,7 +134,7 @@ std::string EventJsonFields(const EventRecord& e) {
            ",\"category\":" + JsonString(EventCategoryLabel(e.category)) + ",\"priority\":" + std::to_string(e.priority);
 }
 
-std::string Line(std::string_view ansi) { return AnsiToUtf8(ansi) + "\n"; }
+std::string Line(std::string_view ansi) { return Utf8WithoutControls(AnsiToUtf8(ansi)) + "\n"; }
 
 // ---- Input -------------------------------------------------------------------------------------
 

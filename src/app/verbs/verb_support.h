@@ -58,7 +58,8 @@ std::string IsoDate(const Date& date);
 // An event's date with its open parts as question marks: "????-12-25", "2027-??-15".
 std::string DatePattern(const EventRecord& e);
 std::string EventJsonFields(const EventRecord& e);
-// An ANSI text as a UTF-8 line of the terminal.
+// An ANSI text as a UTF-8 line of the terminal, its control characters as blanks so that no
+// text of a record can send the terminal an escape sequence.
 std::string Line(std::string_view ansi);
 
 // ---- Input ----

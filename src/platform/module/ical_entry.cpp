@@ -8,6 +8,14 @@
 #include "ical/ical_exchange.h"
 #include "ical/ical_module.h"
 
+struct KivIcalWriter {
+    kiv::IcalWriter writer;
+};
+
+struct KivIcalReading {
+    kiv::IcalReading reading;
+};
+
 namespace {
 
 using kiv::EventRecord;
@@ -35,26 +43,48 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-int ExportEvents(const unsigned char* records, std::size_t count, const char* stampUtc, KivIcalBytes* calendar,
-                 KivIcalBytes* report) {
-    kiv::IcalExport result = kiv::ExportEvents(Decode(records, count), stampUtc);
-    Give(result.text, calendar);
-    Give(Joined(result.report), report);
-    return result.exported;
+KivIcalWriter* OpenWriter(const char* stampUtc, KivIcalBytes* head) {
+    auto* writer = new KivIcalWriter{kiv::IcalWriter(stampUtc)};
+    Give(writer->writer.Head(), head);
+    return writer;
 }
 
-void ImportEvents(const char* text, std::size_t size, const unsigned char* existing, std::size_t count,
-                  KivIcalBytes* records, KivIcalBytes* report, KivIcalCounts* counts) {
-    kiv::IcalImport result = kiv::ImportEvents(std::string_view(text, size), Decode(existing, count));
-    std::string bytes;
-    for (const EventRecord& e : result.events) {
-        kiv::EventBytes b = kiv::EncodeEvent(e);
+void WriteEvent(KivIcalWriter* writer, const unsigned char* record, KivIcalBytes* text, KivIcalBytes* report) {
+    EventRecord event;
+    kiv::DecodeEvent(record, event);
+    std::vector<std::string> lines;
+    Give(writer->writer.Event(event, lines), text);
+    Give(Joined(lines), report);
+}
+
+int CloseWriter(KivIcalWriter* writer, KivIcalBytes* tail) {
+    Give(writer->writer.Tail(), tail);
+    int exported = writer->writer.exported();
+    delete writer;
+    return exported;
+}
+
+KivIcalReading* ReadCalendar(const char* text, std::size_t size) {
+    return new KivIcalReading{kiv::ReadCalendar(std::string_view(text, size))};
+}
+
+void SortOut(const KivIcalReading* reading, const unsigned char* existing, std::size_t count, KivIcalBytes* records,
+             KivIcalBytes* changed, KivIcalBytes* report, KivIcalBytes* refusal, KivIcalCounts* counts) {
+    kiv::IcalImport result = kiv::SortOutReading(reading->reading, Decode(existing, count));
+    std::string bytes, flags;
+    for (std::size_t i = 0; i < result.events.size(); ++i) {
+        kiv::EventBytes b = kiv::EncodeEvent(result.events[i]);
         bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+        flags += result.eventChanged[i] ? '\1' : '\0';
     }
     Give(bytes, records);
+    Give(flags, changed);
     Give(Joined(result.report), report);
+    Give(result.refusal, refusal);
     *counts = KivIcalCounts{result.imported, result.changed, result.skipped, result.readable ? 1 : 0};
 }
+
+void FreeReading(KivIcalReading* reading) { delete reading; }
 
 void Release(KivIcalBytes* bytes) {
     std::free(bytes->data);
@@ -65,6 +95,7 @@ void Release(KivIcalBytes* bytes) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const KivIcalFunctions* kiv_ical_functions() {
-    static const KivIcalFunctions functions{kiv::kKivIcalVersion, &ExportEvents, &ImportEvents, &Release};
+    static const KivIcalFunctions functions{kiv::kKivIcalVersion, &OpenWriter, &WriteEvent,  &CloseWriter,
+                                            &ReadCalendar,        &SortOut,    &FreeReading, &Release};
     return &functions;
 }

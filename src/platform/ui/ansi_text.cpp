@@ -102,4 +102,30 @@ std::string Utf8ToAnsi(std::string_view utf8, int* rejected) {
     return out;
 }
 
+std::string Utf8WithoutControls(std::string_view utf8, int* replaced) {
+    std::string out;
+    out.reserve(utf8.size());
+    int blanks = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        long c = DecodeUtf8(utf8, pos);
+        if (c < 0) {
+            AppendUtf8(out, 0xFFFD);
+        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            out += ' ';
+            ++blanks;
+        } else {
+            AppendUtf8(out, static_cast<char32_t>(c));
+        }
+    }
+    if (replaced) *replaced = blanks;
+    return out;
+}
+
+std::string Utf8Prefix(std::string_view utf8, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < utf8.size(); ++n) DecodeUtf8(utf8, pos);
+    return std::string(utf8.substr(0, pos));
+}
+
 }  // namespace kiv

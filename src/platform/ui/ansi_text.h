@@ -15,4 +15,13 @@ std::string AnsiToUtf8(std::string_view ansi);
 // valid UTF-8, is left out; rejected counts them when given.
 std::string Utf8ToAnsi(std::string_view utf8, int* rejected = nullptr);
 
+// UTF-8 without any control character: every C0 character (line breaks and tabs too), DEL
+// and the C1 range become blanks, and a byte that is not valid UTF-8 becomes U+FFFD, so the
+// text can go to a terminal without carrying an escape sequence. replaced counts the
+// control characters when given.
+std::string Utf8WithoutControls(std::string_view utf8, int* replaced = nullptr);
+
+// The first `count` characters of UTF-8 text (all of it when shorter).
+std::string Utf8Prefix(std::string_view utf8, std::size_t count);
+
 }  // namespace kiv
