@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "app/desktop_links.h"
 #include "app/layout.h"
 #include "app/menu_state.h"
 #include "app/program.h"
@@ -168,6 +169,8 @@ LResult OnCommand(Program& kiv, WindowHandle window, Msg, WParam command, LParam
             break;
         }
     }
+    // A command may have added or deleted today's events: the tray's count follows.
+    RefreshTrayTooltip(kiv);
     return 0;
 }
 
