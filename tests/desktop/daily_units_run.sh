@@ -40,6 +40,25 @@ done
 grep -qF "did not check the day daily" <<<"$out" || fail "second off says: $out"
 [ ! -e "$timer" ] && [ ! -e "$service" ] || fail "units left: $(ls "$units")"
 
+# With a user service manager (its socket in the runtime folder; systemctl a stand-in that
+# writes down what it is asked): the manager reloads and enables the timer, and disables it
+# again before the units go; a refusal of systemctl is said, exit 1.
+mkdir -p "$XDG_RUNTIME_DIR/systemd" "$temp/bin"
+/usr/bin/python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$XDG_RUNTIME_DIR/systemd/private"
+printf '#!/bin/sh\necho "$*" >>"%s"\n[ -z "$REFUSE" ]\n' "$temp/systemctl.log" >"$temp/bin/systemctl"
+chmod +x "$temp/bin/systemctl"
+out="$(cd "$temp/work" && PATH="$temp/bin:$PATH" "$kiv" --daily on 2>&1)" || fail "on with a manager: $out"
+grep -qF "Kiv now checks the day daily" <<<"$out" || fail "on with a manager says: $out"
+out="$(cd "$temp/work" && PATH="$temp/bin:$PATH" "$kiv" --daily off 2>&1)" || fail "off with a manager: $out"
+expected="--user daemon-reload
+--user enable --now io.github.kiv.Kiv-daily.timer
+--user disable --now io.github.kiv.Kiv-daily.timer
+--user daemon-reload"
+[ "$(cat "$temp/systemctl.log")" = "$expected" ] || fail "systemctl was asked: $(cat "$temp/systemctl.log")"
+out="$(cd "$temp/work" && REFUSE=1 PATH="$temp/bin:$PATH" "$kiv" --daily on 2>&1)"
+[ $? = 1 ] || fail "a refusing systemctl: $out"
+grep -qF "systemctl --user daemon-reload failed" <<<"$out" || fail "a refusing systemctl says: $out"
+
 out="$(cd "$temp/work" && "$kiv" --daily sometimes 2>&1)"
 [ $? = 2 ] || fail "--daily sometimes: $out"
 exit $failed
