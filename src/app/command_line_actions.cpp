@@ -75,7 +75,8 @@ int TurnDailyOn(const CommandLine& line, std::string_view program, const std::st
         return 0;
     }
     if (!RunUserSystemctl({"daemon-reload"}, &error) || !RunUserSystemctl({"enable", "--now", kDailyTimerName}, &error)) {
-        PrintError(program, error);
+        PrintError(program, error + "; the units are written: 'systemctl --user enable --now " +
+                                std::string(kDailyTimerName) + "' starts them");
         return 1;
     }
     std::printf("Kiv now checks the day daily (systemctl --user enabled %s).\n", kDailyTimerName);
