@@ -85,6 +85,7 @@ void RunKiv(benchmark::State& state, const std::string& backend, const std::stri
         "KIV_SCRIPT=" + folder.File(script),
         "KIV_TRANSCRIPT=" + folder.File("transcript.txt"),
         "KIV_INI=" + folder.File("kiv.ini"),
+        "KIV_DATA_DIR=" + folder.Path().string(),
         "KIV_DESKTOP=" + folder.File(desktop),
         std::string("KIV_CLOCK=") + kClockText,
         "XDG_CONFIG_HOME=" + folder.File("config"),

@@ -91,6 +91,7 @@ void BM_StartupCheckProcess(benchmark::State& state) {
         "KIV_SCRIPT=" + folder.File("empty.kiv"),
         "KIV_TRANSCRIPT=" + folder.File("transcript.txt"),
         "KIV_INI=" + folder.File("kiv.ini"),
+        "KIV_DATA_DIR=" + folder.Path().string(),
         std::string("KIV_CLOCK=") + kClockText,
         "XDG_CONFIG_HOME=" + folder.File("config"),
         "HOME=" + folder.Path().string(),

@@ -1,6 +1,7 @@
 // Kiv's entry point: reads the command line, and unless it asks only for the help, the
 // version or the autostart entry, builds the program from the platform services (record
-// files in the working directory or the data folder the command line names, the private and
+// files in the data folder: $XDG_DATA_HOME/kiv, or the one --data-dir or KIV_DATA_DIR
+// names; the private and
 // desktop profiles, the clock, the UI backend KIV_UI names) and runs the start-up.
 //
 // Built twice: as kiv, which links no Qt and hands a run on the desktop backend over to the
@@ -55,11 +56,6 @@ std::string ProgramName(const char* argv0) {
     return slash == std::string::npos ? typed : typed.substr(slash + 1);
 }
 
-std::string DataFolderHere() {
-    std::error_code error;
-    return std::filesystem::current_path(error).string();
-}
-
 kiv::UiFactory DesktopFactory() {
 #ifdef KIV_HAVE_QT
     return &kiv::MakeQtUi;
@@ -69,9 +65,10 @@ kiv::UiFactory DesktopFactory() {
 }
 
 // A command-line verb: its output to standard output, its report to standard error.
-int RunVerb(kiv::Program& program, const kiv::CommandLine& line, const std::string& callerFolder) {
+int RunVerb(kiv::Program& program, const kiv::CommandLine& line, const std::string& callerFolder,
+            const std::string& dataFolder) {
     std::string out, err;
-    int code = kiv::RunVerb(program, line.verb, line.verbArguments, callerFolder, out, err);
+    int code = kiv::RunVerb(program, line.verb, line.verbArguments, callerFolder, dataFolder, out, err);
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fwrite(err.data(), 1, err.size(), stderr);
     if (std::fflush(stdout) != 0 && code == kiv::kVerbDone) return kiv::kVerbFailed;
@@ -79,11 +76,11 @@ int RunVerb(kiv::Program& program, const kiv::CommandLine& line, const std::stri
 }
 
 #ifdef KIV_DESKTOP_PROGRAM_DIR
-// The desktop program, started in this process's place with the start-up words (the
-// options are done: the working directory is the data folder already). Returns only when
-// it could not be started.
-int HandOverToDesktopProgram(const std::string& programName, const kiv::CommandLine& commandLine, const char* argv0) {
-    std::vector<std::string> arguments{argv0 ? argv0 : "kiv", "--"};
+// The desktop program, started in this process's place with the data folder chosen here
+// and the start-up words. Returns only when it could not be started.
+int HandOverToDesktopProgram(const std::string& programName, const kiv::CommandLine& commandLine, const char* argv0,
+                             const std::string& dataFolder) {
+    std::vector<std::string> arguments{argv0 ? argv0 : "kiv", "--data-dir=" + dataFolder, "--"};
     arguments.insert(arguments.end(), commandLine.startupWords.empty() ? 0 : 1, commandLine.startupWords);
     std::string error;
     kiv::RunDesktopProgram(kiv::DesktopProgramPath(kiv::RunningProgramPath(), KIV_DESKTOP_PROGRAM_DIR), arguments,
@@ -106,9 +103,10 @@ int main(int argc, char** argv) {
     const bool verb = commandLine.action == kiv::CommandAction::Verb;
     std::error_code noFolder;
     const std::string callerFolder = std::filesystem::current_path(noFolder).string();
-    if (commandLine.dataFolder != kiv::DataFolderChoice::WorkingDirectory) {
+    const std::string dataFolder = kiv::ChosenDataFolder(commandLine, std::getenv(kiv::kDataDirVariable));
+    {
         std::string error;
-        if (!kiv::EnterDataFolder(kiv::ChosenDataFolder(commandLine), &error)) {
+        if (!kiv::EnterDataFolder(dataFolder, &error)) {
             std::fprintf(stderr, "%s: %s\n", programName.c_str(), error.c_str());
             return 1;
         }
@@ -118,7 +116,7 @@ int main(int argc, char** argv) {
     // runs and ends, having checked and logged nothing. Verbs are never held up by it.
     kiv::InstanceClaim instance;
     if (!verb) {
-        instance = kiv::ClaimInstance(DataFolderHere(), {kiv::InstanceRequest::Kind::Start, commandLine.startupWords});
+        instance = kiv::ClaimInstance(dataFolder, {kiv::InstanceRequest::Kind::Start, commandLine.startupWords});
         if (instance.handedOver) return 0;
     }
 
@@ -127,7 +125,7 @@ int main(int argc, char** argv) {
     // claims the data folder again for itself.
     if (!verb && kiv::DesktopBackendChosen()) {
         instance.listener.reset();
-        return HandOverToDesktopProgram(programName, commandLine, argc > 0 ? argv[0] : nullptr);
+        return HandOverToDesktopProgram(programName, commandLine, argc > 0 ? argv[0] : nullptr, dataFolder);
     }
 #endif
 
@@ -176,7 +174,7 @@ int main(int argc, char** argv) {
                                                               return std::filesystem::exists(file, error);
                                                           });
 
-    if (verb) return RunVerb(*program, commandLine, callerFolder);
+    if (verb) return RunVerb(*program, commandLine, callerFolder, dataFolder);
     int exitCode = kiv::WinMain(*program, 1, 0, commandLine.startupWords, 0);
     return ui->EndProgram(exitCode);
 }

@@ -1,8 +1,8 @@
-// Kiv's command line: options in the usual GNU form, and the old free-form words (the reset
-// letter N) that go on to the start-up.
+// Kiv's command line: options in the usual GNU form, the reset word N that goes on to the
+// start-up, and the verbs.
 //
-//   kiv [OPTION]... [WORD]...         start Kiv (WORDs are the start-up's command line)
-//   kiv [OPTION]... VERB [ARG]...     run a command-line verb (none is known yet)
+//   kiv [OPTION]... [N]               start Kiv (N: show the window for this run)
+//   kiv [OPTION]... VERB [ARG]...     run a command-line verb
 //
 // Parsing is a pure function of the arguments: it reads no environment and touches no file.
 // What the options ask for is done by the entry point.
@@ -26,32 +26,48 @@ enum class CommandAction {
 };
 
 enum class DataFolderChoice {
-    WorkingDirectory,  // no --data-dir: the folder Kiv was started in
-    Default,           // --data-dir alone: $XDG_DATA_HOME/kiv
-    Named,             // --data-dir=DIR
+    Unnamed,  // no --data-dir: KIV_DATA_DIR's folder, else $XDG_DATA_HOME/kiv
+    Default,  // --data-dir alone: $XDG_DATA_HOME/kiv
+    Named,    // --data-dir=DIR (--data-dir=. is the current directory)
 };
 
 struct CommandLine {
     CommandAction action = CommandAction::Start;
-    DataFolderChoice dataFolder = DataFolderChoice::WorkingDirectory;
+    DataFolderChoice dataFolder = DataFolderChoice::Unnamed;
     std::string dataDir;                     // DIR of --data-dir=DIR, as given
     bool autostartOn = false;                // --autostart on (else off), for CommandAction::Autostart
     bool dailyOn = false;                    // --daily on (else off), for CommandAction::Daily
     std::string verb;                        // CommandAction::Verb: the verb's name
     std::vector<std::string> verbArguments;  // every argument after the verb, unparsed
-    std::string startupWords;                // the words for the start-up, joined by single spaces
+    std::string startupWords;                // the reset word for the start-up, as given, or ""
     std::string error;                       // CommandAction::Error: what was wrong, one line
 };
 
 // The verbs Kiv knows; the first word that names one ends the options and is the verb.
 std::span<const std::string_view> KnownVerbs();
 
-// Parses the arguments after the program's name. A word that names none of verbs is a
-// start-up word; "-n" and "-N" are start-up words too (the reset letter, as it always was
-// written), "--" ends the options. The first of --help and --version wins over everything
+// Parses the arguments after the program's name. The reset word (N, -N or /N, in either
+// case) is the one start-up word; "--" ends the options. A word that is neither a verb nor
+// the reset word is an Error that names the nearest verb when one is close, so that a
+// mistyped verb never starts Kiv. The first of --help and --version wins over everything
 // after it; an unknown option or a missing or wrong value is an Error.
 CommandLine ParseCommandLine(std::span<const std::string> arguments,
                              std::span<const std::string_view> verbs = KnownVerbs());
+
+// Whether word is the reset word: N, -N or /N, in either case.
+bool IsResetWord(std::string_view word);
+
+// The verb of verbs nearest to word when it is close enough to be a slip of the fingers
+// (two letters wrong, missing, extra or swapped at most); "" when none is.
+std::string_view NearestVerb(std::string_view word, std::span<const std::string_view> verbs);
+
+// The exit status as --help states it, and the man page word for word.
+inline constexpr const char* kExitStatusText =
+    "Exit status is 0 when Kiv ran, printed its help or version, or changed its\n"
+    "autostart entry or its daily check; 1 when its data folder, its autostart entry,\n"
+    "its daily units or a file a verb reads or writes could not be had (nothing was\n"
+    "changed), or when notify found no notification service; 2 when the command line\n"
+    "or a value given to a verb was wrong (Kiv did not start, nothing was written).\n";
 
 // The texts printed for --help and --version, and the line after an error that points to
 // --help; program is the name the user typed (argv[0]'s last part).

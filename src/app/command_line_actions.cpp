@@ -1,6 +1,7 @@
 #include "app/command_line_actions.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/autostart.h"
 #include "platform/daily_check.h"
@@ -16,7 +17,7 @@ void PrintError(std::string_view program, const std::string& message) {
 }
 
 int TurnAutostartOn(const CommandLine& line, std::string_view program, const std::string& path) {
-    std::string text = AutostartEntryText(RunningProgramPath(), AutostartArguments(line));
+    std::string text = AutostartEntryText(RunningProgramPath(), AutostartArguments(line, std::getenv(kDataDirVariable)));
     if (text.empty()) {
         PrintError(program, "cannot write an autostart entry for this program's path");
         return 1;
@@ -53,7 +54,7 @@ int SetAutostart(const CommandLine& line, std::string_view program) {
 
 // The units, written or removed; the user's service manager told, when one runs.
 int TurnDailyOn(const CommandLine& line, std::string_view program, const std::string& folder) {
-    std::vector<std::string> arguments = AutostartArguments(line);
+    std::vector<std::string> arguments = AutostartArguments(line, std::getenv(kDataDirVariable));
     arguments.push_back("notify");
     std::string service = DailyServiceText(RunningProgramPath(), arguments);
     if (service.empty()) {
@@ -129,17 +130,21 @@ std::optional<int> RunCommandLineAction(const CommandLine& line, std::string_vie
     return std::nullopt;
 }
 
-std::string ChosenDataFolder(const CommandLine& line) {
+std::string ChosenDataFolder(const CommandLine& line, const char* environmentFolder) {
     switch (line.dataFolder) {
-    case DataFolderChoice::WorkingDirectory: return "";
+    case DataFolderChoice::Unnamed:
+        if (environmentFolder && *environmentFolder) return AbsoluteFolder(environmentFolder);
+        return DefaultDataFolder();
     case DataFolderChoice::Default: return DefaultDataFolder();
     case DataFolderChoice::Named: return AbsoluteFolder(line.dataDir);
     }
     return "";
 }
 
-std::vector<std::string> AutostartArguments(const CommandLine& line) {
-    if (line.dataFolder == DataFolderChoice::Named) return {"--data-dir=" + AbsoluteFolder(line.dataDir)};
+std::vector<std::string> AutostartArguments(const CommandLine& line, const char* environmentFolder) {
+    bool named = line.dataFolder == DataFolderChoice::Named ||
+                 (line.dataFolder == DataFolderChoice::Unnamed && environmentFolder && *environmentFolder);
+    if (named) return {"--data-dir=" + ChosenDataFolder(line, environmentFolder)};
     return {"--data-dir"};
 }
 

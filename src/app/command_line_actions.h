@@ -18,11 +18,13 @@ namespace kiv {
 // to start. program is the name shown in messages.
 std::optional<int> RunCommandLineAction(const CommandLine& line, std::string_view program);
 
-// The absolute folder line chooses for the record files; "" for the working directory.
-std::string ChosenDataFolder(const CommandLine& line);
+// The absolute folder for the record files: the one --data-dir names, else the one
+// environmentFolder (KIV_DATA_DIR's value; null or "" when unset) names, else the data
+// folder $XDG_DATA_HOME/kiv. "" when none can be known (no home folder).
+std::string ChosenDataFolder(const CommandLine& line, const char* environmentFolder);
 
-// The options an autostart entry starts Kiv with: the data folder line chose, --data-dir
-// (the default data folder) when it chose none, since a login starts Kiv in the home folder.
-std::vector<std::string> AutostartArguments(const CommandLine& line);
+// The options an autostart entry starts Kiv with: --data-dir=FOLDER for a folder named on
+// the command line or by KIV_DATA_DIR, else --data-dir (the data folder).
+std::vector<std::string> AutostartArguments(const CommandLine& line, const char* environmentFolder);
 
 }  // namespace kiv

@@ -12,8 +12,9 @@ std::unique_ptr<FolderLock> LockDataFolder(Program& kiv, WindowHandle owner, con
 }
 
 void ReportFolderBusy(Program& kiv, WindowHandle owner, const std::string& notDoneText) {
-    kiv.ui().MessageBox(owner, std::string(kFolderBusyText) + "\r\n" + notDoneText, kFolderLockCaption,
-                        MbIcon::Exclamation, MbButtons::Ok);
+    const char* reason = kiv.files().FolderWritable() ? kFolderBusyText : kFolderReadOnlyText;
+    kiv.ui().MessageBox(owner, std::string(reason) + "\r\n" + notDoneText, kFolderLockCaption, MbIcon::Exclamation,
+                        MbButtons::Ok);
 }
 
 }  // namespace kiv

@@ -17,13 +17,16 @@ inline constexpr const char* kFolderLockCaption = "Date Kiv";
 // The first line of the box when another copy of Kiv holds the lock; the second says what
 // was not done ("Your Event Was NOT Saved").
 inline constexpr const char* kFolderBusyText = "Another Copy Of Kiv Is Using Your Data Files";
+// The first line instead when the folder cannot be written at all (a read-only file system
+// or a folder the user may not write), which also keeps the lock from being had.
+inline constexpr const char* kFolderReadOnlyText = "The Data Folder Cannot Be Written";
 
-// The lock, or null after telling the user, in a box owned by owner, that another copy
-// holds it and what was not done. Hold it only while the files change: release it before
-// any dialog or message box.
+// The lock, or null after telling the user, in a box owned by owner, why it could not be had
+// (another copy holds it, or the folder cannot be written) and what was not done. Hold it only while the files change:
+// release it before any dialog or message box.
 std::unique_ptr<FolderLock> LockDataFolder(Program& kiv, WindowHandle owner, const std::string& notDoneText);
 
-// The box that LockDataFolder shows when it cannot have the lock.
+// The box that LockDataFolder shows when it cannot have the lock, with the reason.
 void ReportFolderBusy(Program& kiv, WindowHandle owner, const std::string& notDoneText);
 
 }  // namespace kiv

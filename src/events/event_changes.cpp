@@ -73,6 +73,18 @@ ChangeResult DeleteShownEvent(Program& kiv, WindowHandle owner, std::int32_t n, 
     return ChangeResult::NotStored;
 }
 
+DeleteOutcome DeleteEventRecord(Program& kiv, std::int32_t n, const EventRecord& shown) {
+    std::unique_ptr<FolderLock> lock = kiv.files().LockFolder();
+    if (!lock) return DeleteOutcome::FolderBusy;
+    switch (DeleteLocked(kiv, n, shown)) {
+    case DeleteStep::Deleted: return DeleteOutcome::Deleted;
+    case DeleteStep::NotCopied: return DeleteOutcome::NotCopied;
+    case DeleteStep::NotDeleted: return DeleteOutcome::NotDeleted;
+    case DeleteStep::ChangedElsewhere: return DeleteOutcome::ChangedElsewhere;
+    }
+    return DeleteOutcome::NotDeleted;
+}
+
 void ReportChangedElsewhere(Program& kiv, WindowHandle owner) {
     kiv.ui().MessageBox(owner, kChangedElsewhereText, kChangeMessageCaption, MbIcon::Exclamation, MbButtons::Ok);
 }

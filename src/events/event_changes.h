@@ -46,6 +46,19 @@ ChangeResult StoreEditedEvent(Program& kiv, WindowHandle owner, std::int32_t n, 
 // the file again).
 ChangeResult DeleteShownEvent(Program& kiv, WindowHandle owner, std::int32_t n, const EventRecord& shown);
 
+// What a deletion without a window found (DeleteEventRecord).
+enum class DeleteOutcome {
+    Deleted,           // freed, and for DeleteChoiceSave copied to the old-event file first
+    FolderBusy,        // the data folder's lock could not be had
+    NotCopied,         // the copy failed: nothing was deleted
+    NotDeleted,        // the record could not be written
+    ChangedElsewhere,  // the record no longer holds `shown`: nothing written
+};
+
+// The deletion of DeleteShownEvent without its boxes, for a command line that reports it
+// itself: record n is freed as DeleteChoice says, when it still holds `shown`.
+DeleteOutcome DeleteEventRecord(Program& kiv, std::int32_t n, const EventRecord& shown);
+
 // The events a list of records shows, by record number, as they were read when the line
 // was made: what a change chosen from the list must still find in the record.
 class ShownEvents {

@@ -28,6 +28,7 @@ void FaultyFiles::DiskFull(std::size_t roomBytes) {
 
 void FaultyFiles::Clear() {
     faults_.clear();
+    readOnly_ = false;
     diskLimited_ = false;
 }
 
@@ -85,7 +86,7 @@ std::optional<long long> Count(const std::string& word) {
 
 // A fault line read: what to set, not yet set.
 struct FaultOrder {
-    enum class Kind { Clear, DiskFull, ShortRead, ShortWrite, Fail, FailOpen, FailCreate } kind = Kind::Clear;
+    enum class Kind { Clear, ReadOnly, DiskFull, ShortRead, ShortWrite, Fail, FailOpen, FailCreate } kind = Kind::Clear;
     FileOp op = FileOp::Open;
     std::string name;
     std::size_t bytes = 0;
@@ -110,6 +111,10 @@ std::optional<FaultOrder> ReadFaultLine(const std::string& line, std::string* er
     }
     const std::string& what = words[0];
     if (what == "clear" && words.size() == 1 && order.nth == 0) return order;
+    if (what == "read-only" && words.size() == 1 && order.nth == 0) {
+        order.kind = FaultOrder::Kind::ReadOnly;
+        return order;
+    }
     if (what == "full" && words.size() == 2 && order.nth == 0) {
         std::optional<long long> room = Count(words[1]);
         if (!room) return refuse("\"full\" takes the bytes that still fit");
@@ -155,6 +160,7 @@ bool FaultyFiles::Apply(const std::string& line, std::string* error) {
     if (!order) return false;
     switch (order->kind) {
     case FaultOrder::Kind::Clear: Clear(); break;
+    case FaultOrder::Kind::ReadOnly: ReadOnly(); break;
     case FaultOrder::Kind::DiskFull: DiskFull(order->bytes); break;
     case FaultOrder::Kind::ShortRead: ShortRead(order->bytes, order->nth); break;
     case FaultOrder::Kind::ShortWrite: ShortWrite(order->bytes, order->nth); break;
@@ -193,8 +199,26 @@ FileHandle FaultyFiles::Open(const std::string& name, OpenMode mode) {
 }
 
 FileHandle FaultyFiles::Create(const std::string& name) {
-    if (Strike(FileOp::Create, name)) return kFileError;
+    if (Strike(FileOp::Create, name) || readOnly_) return kFileError;
     return inner_.Create(name);
+}
+
+FileHandle FaultyFiles::CreateTemporary(const std::string& stem, const std::string& modeOf, std::string& temporary) {
+    if (Strike(FileOp::Create, stem) || readOnly_) return kFileError;
+    FileHandle file = inner_.CreateTemporary(stem, modeOf, temporary);
+    if (file != kFileError) temporaryStems_[temporary] = stem;
+    return file;
+}
+
+std::vector<std::string> FaultyFiles::NamesIn(const std::string& folder, const std::string& prefix) {
+    return inner_.NamesIn(folder, prefix);
+}
+
+bool FaultyFiles::FolderWritable() { return !readOnly_ && inner_.FolderWritable(); }
+
+std::string FaultyFiles::FaultName(const std::string& name) const {
+    auto found = temporaryStems_.find(name);
+    return found == temporaryStems_.end() ? name : found->second;
 }
 
 std::int64_t FaultyFiles::Seek(FileHandle file, std::int64_t offset, SeekFrom from) {
@@ -230,27 +254,27 @@ bool FaultyFiles::Close(FileHandle file) {
 }
 
 bool FaultyFiles::Remove(const std::string& name) {
-    if (Strike(FileOp::Remove, name)) return false;
+    if (Strike(FileOp::Remove, FaultName(name))) return false;
     return inner_.Remove(name);
 }
 
 bool FaultyFiles::Rename(const std::string& from, const std::string& to) {
-    if (Strike(FileOp::Rename, from)) return false;
+    if (Strike(FileOp::Rename, FaultName(from))) return false;
     return inner_.Rename(from, to);
 }
 
 bool FaultyFiles::Replace(const std::string& from, const std::string& to) {
-    if (Strike(FileOp::Replace, from)) return false;
+    if (Strike(FileOp::Replace, FaultName(from))) return false;
     return inner_.Replace(from, to);
 }
 
 bool FaultyFiles::Exists(const std::string& name) {
-    if (Strike(FileOp::Exists, name)) return false;
+    if (Strike(FileOp::Exists, FaultName(name))) return false;
     return inner_.Exists(name);
 }
 
 std::unique_ptr<FolderLock> FaultyFiles::LockFolder() {
-    if (Strike(FileOp::LockFolder)) return nullptr;
+    if (Strike(FileOp::LockFolder) || readOnly_) return nullptr;
     return inner_.LockFolder();
 }
 

@@ -18,6 +18,8 @@
 //     fail open "NAME" [on K]  (and fail create "NAME"): only calls on that file
 //     short read N [on K]      short write N [on K]
 //     full N                   N more bytes fit on the disk
+//     read-only                the folder cannot be written (a read-only file system):
+//                                  no file is made, no lock had, FolderWritable is false
 //     clear
 //
 // without "on K" the fault applies to every such call. How a failed call answers:
@@ -28,6 +30,8 @@
 //   Remove, Rename,     false, no file touched
 //   Replace, Exists
 //   LockFolder          null, as when another copy holds the lock
+// A temporary file (CreateTemporary) goes by its stem: "fail create "kiv.tmp"" makes every
+// temporary of that stem fail.
 #pragma once
 
 #include "platform/files.h"
@@ -35,6 +39,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +65,8 @@ public:
     // Only roomBytes more bytes fit on the disk: a write stores what still fits and
     // reports that count; a write that finds no room left reports -1.
     void DiskFull(std::size_t roomBytes);
+    // The folder cannot be written from now on (see read-only above).
+    void ReadOnly() { readOnly_ = true; }
     // Removes every fault; the call counts stay.
     void Clear();
     // Sets the fault the words describe (see above). False, with the reason in error and
@@ -72,6 +79,9 @@ public:
 
     FileHandle Open(const std::string& name, OpenMode mode) override;
     FileHandle Create(const std::string& name) override;
+    FileHandle CreateTemporary(const std::string& stem, const std::string& modeOf, std::string& temporary) override;
+    std::vector<std::string> NamesIn(const std::string& folder, const std::string& prefix) override;
+    bool FolderWritable() override;
     std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override;
     std::int64_t Read(FileHandle file, void* buffer, std::size_t count) override;
     std::int64_t Write(FileHandle file, const void* buffer, std::size_t count) override;
@@ -99,10 +109,14 @@ private:
     // Counts the call and returns the fault that applies to it, or nullptr.
     const Fault* Strike(FileOp op, const std::string& name = "");
     std::size_t WriteLimit(std::size_t count, const Fault* fault) const;
+    // The name a fault knows a file by: a temporary's stem, else the name itself.
+    std::string FaultName(const std::string& name) const;
 
     Files& inner_;
     std::vector<Fault> faults_;
     std::array<int, kFileOpCount> calls_{};
+    std::map<std::string, std::string> temporaryStems_;  // temporary name -> its stem
+    bool readOnly_ = false;
     bool diskLimited_ = false;
     std::size_t diskRoom_ = 0;
 };

@@ -4,11 +4,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <dirent.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <limits>
@@ -94,7 +97,8 @@ private:
 
 std::unique_ptr<FolderLock> LockFile(const std::string& path) {
     using namespace std::chrono;
-    int fd = RetryOnSignal([&] { return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); });
+    // A link planted under the lock file's name is not followed: no file is made elsewhere.
+    int fd = RetryOnSignal([&] { return open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600); });
     if (fd < 0) return nullptr;
     auto deadline = steady_clock::now() + seconds(2);
     while (true) {
@@ -105,6 +109,29 @@ std::unique_ptr<FolderLock> LockFile(const std::string& path) {
     }
     close(fd);
     return nullptr;
+}
+
+// Six letters and digits from the kernel's random source, for a name nobody can guess.
+std::string RandomPart() {
+    constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[6] = {};
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // Without the random source the clock and the process id still make the name unique
+        // enough: O_EXCL refuses every name that exists all the same.
+        unsigned long seed = static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                             static_cast<unsigned long>(getpid());
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(seed >>= 5);
+    }
+    std::string part;
+    for (unsigned char b : bytes) part += kAlphabet[b % (sizeof kAlphabet - 1)];
+    return part;
+}
+
+// The permissions a new file takes: those of the file it replaces, else private to the user.
+mode_t ModeFor(const std::string& modeOf) {
+    struct stat info {};
+    if (modeOf.empty() || stat(modeOf.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0600;
+    return info.st_mode & 07777;
 }
 
 class PosixFiles : public Files {
@@ -119,8 +146,37 @@ public:
     }
 
     FileHandle Create(const std::string& name) override {
-        return Adopt(OnlyRegular(RetryOnSignal(
-            [&] { return open(Path(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644); })));
+        return Adopt(OnlyRegular(RetryOnSignal([&] {
+            return open(Path(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        })));
+    }
+
+    FileHandle CreateTemporary(const std::string& stem, const std::string& modeOf, std::string& temporary) override {
+        mode_t mode = ModeFor(modeOf.empty() ? std::string() : Path(modeOf));
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = stem + "." + RandomPart();
+            int fd = RetryOnSignal(
+                [&] { return open(Path(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); });
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd < 0) return kFileError;
+            // Set after the file is made, so the umask does not narrow the mode kept.
+            if (fchmod(fd, mode) != 0) {
+                close(fd);
+                unlink(Path(name).c_str());
+                return kFileError;
+            }
+            temporary = name;
+            return Adopt(fd);
+        }
+        errno = EEXIST;
+        return kFileError;
+    }
+
+    bool FolderWritable() override {
+        std::string folder = folder_.empty() ? "." : folder_;
+        struct statvfs system {};
+        if (statvfs(folder.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY) != 0) return false;
+        return access(folder.c_str(), W_OK | X_OK) == 0;
     }
 
     std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override {
@@ -176,11 +232,6 @@ public:
     }
 
     std::unique_ptr<FolderLock> LockFolder() override { return LockFile(Path(kFolderLockName)); }
-
-    FileHandle CreateNew(const std::string& name) override {
-        return Adopt(RetryOnSignal(
-            [&] { return open(Path(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644); }));
-    }
 
     FileHandle OpenStream(const std::string& name) override {
         int fd = RetryOnSignal([&] { return open(Path(name).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); });
@@ -256,7 +307,6 @@ private:
 
 std::unique_ptr<FolderLock> Files::LockFolder() { return std::make_unique<FolderLock>(); }
 
-FileHandle Files::CreateNew(const std::string& name) { return Exists(name) ? kFileError : Create(name); }
 FileHandle Files::OpenStream(const std::string&) { return kFileError; }
 FileHandle Files::StandardOutput() { return kFileError; }
 NameKind Files::KindOf(const std::string& name) { return Exists(name) ? NameKind::Regular : NameKind::Missing; }

@@ -43,8 +43,18 @@ public:
     // Opens an existing regular file; never creates one. kFileError when it cannot, and for
     // a folder, a FIFO or a device under the name (refused at once, never waited on).
     virtual FileHandle Open(const std::string& name, OpenMode mode) = 0;
-    // Creates a regular file, or truncates an existing one, open for reading and writing.
+    // Creates a regular file (mode 0600), or truncates an existing one, open for reading and
+    // writing. A symbolic link under the name is refused, never written through.
     virtual FileHandle Create(const std::string& name) = 0;
+    // Creates a new file under a name no file has: stem, a dot and six random letters and
+    // digits. It is made only where no file, folder or symbolic link is, so a name planted
+    // in the folder is never written through. It gets the permissions of the file modeOf
+    // names, or 0600 when there is none (modeOf "" or missing). temporary is set to the
+    // name made; kFileError when none could be.
+    virtual FileHandle CreateTemporary(const std::string& stem, const std::string& modeOf, std::string& temporary);
+    // Whether new files can be made in the folder: false on a read-only file system or in a
+    // folder the user may not write. Files without a folder of their own say true.
+    virtual bool FolderWritable();
     // The new position from the start of the file, or -1.
     virtual std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) = 0;
     // The number of bytes read (0 at the end), or -1.
@@ -71,9 +81,6 @@ public:
     // For files written outside Kiv's own records (an exported calendar). The defaults of
     // these suit test doubles without a folder: nothing is there, nothing opens.
     //
-    // Creates a regular file under a name that holds nothing yet, never through a symbolic
-    // link; kFileError when the name is taken.
-    virtual FileHandle CreateNew(const std::string& name);
     // Opens an existing FIFO or character device for writing, waiting for a FIFO's reader;
     // kFileError for any other kind of file.
     virtual FileHandle OpenStream(const std::string& name);
@@ -82,7 +89,8 @@ public:
     virtual NameKind KindOf(const std::string& name);
     // The file the name reaches, following a symbolic link at its end when asked.
     virtual std::optional<FileIdentity> IdentityOf(const std::string& name, bool followLink);
-    // The names in a folder that begin with prefix.
+    // The names in a folder (relative to these files' folder; "" is that folder itself) that
+    // begin with prefix, such as leftover temporary files; none for files without a folder.
     virtual std::vector<std::string> NamesIn(const std::string& folder, const std::string& prefix);
 };
 
@@ -90,20 +98,21 @@ public:
 // even one that could not be opened, is never touched), or in place of the old file.
 enum class WholeFileTarget { NewName, ReplaceOld };
 
-// Puts `size` bytes under `name` as one whole file: writes them to `temporary` (carrying on
-// after a short write), forces them to the disk, closes it and renames it to the name in
-// one step (Rename or Replace, which also make the folder's new entry survive a power cut).
-// At every moment the old file or the new one is complete under the name. On any failure
-// the temporary file is removed and the old file is as it was. `beforeRename`, when given,
-// is shown the complete temporary file's name just before the rename.
-bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporary, const void* data,
+// Puts `size` bytes under `name` as one whole file: writes them to a temporary file of its
+// own (CreateTemporary of `temporaryStem`: never a name that exists or a planted link),
+// carrying on after a short write, forces them to the disk, closes it and renames it to the
+// name in one step (Rename or Replace, which also make the folder's new entry survive a
+// power cut). The new file keeps the permissions of the file it replaces; a new one is
+// 0600. At every moment the old file or the new one is complete under the name. On any
+// failure the temporary file is removed and the old file is as it was. `beforeRename`,
+// when given, is shown the complete temporary file's name just before the rename.
+bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporaryStem, const void* data,
                     std::size_t size, WholeFileTarget target,
                     const std::function<void(const std::string& temporary)>& beforeRename = {});
 
 // WriteWholeFile with the content written by `produce` (which returns false when it could
-// not write it all), so that content of any size never has to be held in memory, and with
-// the temporary file made by CreateNew: a name taken or a symbolic link there fails.
-bool WriteWholeFileFrom(Files& files, const std::string& name, const std::string& temporary,
+// not write it all), so that content of any size never has to be held in memory.
+bool WriteWholeFileFrom(Files& files, const std::string& name, const std::string& temporaryStem,
                         const std::function<bool(FileHandle file)>& produce, WholeFileTarget target);
 
 // Files in the given folder (names are taken relative to it; "" is the working directory).

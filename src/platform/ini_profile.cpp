@@ -77,9 +77,18 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The process id in a temporary file's name "<profile>.<pid>.tmp"; -1 for any other name.
+// The stem of a temporary file's name: "<profile>.<pid>.tmp", and CreateTemporary's
+// ".XXXXXX" after it.
+std::string TemporaryStem(const std::string& target) { return target + "." + std::to_string(getpid()) + ".tmp"; }
+
+// The process id in a temporary file's name "<profile>.<pid>.tmp.XXXXXX" (or the older
+// "<profile>.<pid>.tmp"); -1 for any other name.
 long TemporaryOwner(std::string_view entry, std::string_view profileName) {
     constexpr std::string_view kSuffix = ".tmp";
+    constexpr std::size_t kUniquePart = 7;  // ".XXXXXX"
+    if (entry.size() > kUniquePart && entry.substr(entry.size() - kUniquePart, 1) == "." &&
+        entry.substr(entry.size() - kUniquePart - kSuffix.size(), kSuffix.size()) == kSuffix)
+        entry.remove_suffix(kUniquePart);
     if (entry.size() <= profileName.size() + 1 + kSuffix.size()) return -1;
     if (entry.substr(0, profileName.size()) != profileName || entry[profileName.size()] != '.') return -1;
     if (entry.substr(entry.size() - kSuffix.size()) != kSuffix) return -1;
@@ -110,11 +119,6 @@ void RemoveLeftoverTemporaries(Files& files, const std::string& target) {
     }
     closedir(listing);
     for (const std::string& name : leftovers) files.Remove(folder + "/" + name);
-}
-
-void KeepPermissions(const std::string& original, const std::string& replacement) {
-    struct stat info {};
-    if (stat(original.c_str(), &info) == 0) chmod(replacement.c_str(), info.st_mode & 07777);
 }
 
 class IniProfile : public Profile {
@@ -167,9 +171,9 @@ private:
     }
 
     bool ReplaceWith(const std::string& target, const std::string& text) {
-        std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
-        return WriteWholeFile(files_, target, temporary, text.data(), text.size(), WholeFileTarget::ReplaceOld,
-                              [&](const std::string& complete) { KeepPermissions(target, complete); });
+        // The new file takes the old one's permissions (0600 for a new profile).
+        return WriteWholeFile(files_, target, TemporaryStem(target), text.data(), text.size(),
+                              WholeFileTarget::ReplaceOld);
     }
 
     std::string path_;

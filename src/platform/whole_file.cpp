@@ -1,5 +1,5 @@
 // Whole-file rewrites through a temporary file, for every file Kiv replaces as a whole: the
-// event files when they are created, converted or compressed, the profiles, and exported
+// record files when they are created, converted or compressed, the profiles and exported
 // calendars.
 #include "platform/files.h"
 
@@ -17,12 +17,15 @@ bool WriteAll(Files& files, FileHandle file, const std::uint8_t* data, std::size
     return true;
 }
 
-// The one way a whole file is put in place: the temporary file made (a fresh one when
-// freshFile), filled, forced to the disk, closed and renamed; removed on any failure.
-bool PutWholeFile(Files& files, const std::string& name, const std::string& temporary, bool freshFile,
+// The one way a whole file is put in place: a temporary file of its own made (never a name
+// that exists or a planted link; with the mode of the file it replaces), filled, forced to
+// the disk, closed and renamed; removed on any failure.
+bool PutWholeFile(Files& files, const std::string& name, const std::string& temporaryStem,
                   const std::function<bool(FileHandle file)>& produce, WholeFileTarget target,
                   const std::function<void(const std::string& temporary)>& beforeRename) {
-    FileHandle file = freshFile ? files.CreateNew(temporary) : files.Create(temporary);
+    std::string temporary;
+    FileHandle file = files.CreateTemporary(temporaryStem, target == WholeFileTarget::ReplaceOld ? name : std::string(),
+                                            temporary);
     if (file == kFileError) return false;
     bool written = produce(file) && files.Flush(file);
     bool closed = files.Close(file);
@@ -37,16 +40,32 @@ bool PutWholeFile(Files& files, const std::string& name, const std::string& temp
 
 }  // namespace
 
-bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporary, const void* data,
+// Files without a folder of their own (test doubles) number their temporaries: nothing else
+// can plant a file among them.
+FileHandle Files::CreateTemporary(const std::string& stem, const std::string& modeOf, std::string& temporary) {
+    (void)modeOf;
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = stem + "." + std::to_string(n);
+        if (Exists(name)) continue;
+        FileHandle file = Create(name);
+        if (file != kFileError) temporary = name;
+        return file;
+    }
+    return kFileError;
+}
+
+bool Files::FolderWritable() { return true; }
+
+bool WriteWholeFile(Files& files, const std::string& name, const std::string& temporaryStem, const void* data,
                     std::size_t size, WholeFileTarget target,
                     const std::function<void(const std::string& temporary)>& beforeRename) {
     auto produce = [&](FileHandle file) { return WriteAll(files, file, static_cast<const std::uint8_t*>(data), size); };
-    return PutWholeFile(files, name, temporary, false, produce, target, beforeRename);
+    return PutWholeFile(files, name, temporaryStem, produce, target, beforeRename);
 }
 
-bool WriteWholeFileFrom(Files& files, const std::string& name, const std::string& temporary,
+bool WriteWholeFileFrom(Files& files, const std::string& name, const std::string& temporaryStem,
                         const std::function<bool(FileHandle file)>& produce, WholeFileTarget target) {
-    return PutWholeFile(files, name, temporary, true, produce, target, {});
+    return PutWholeFile(files, name, temporaryStem, produce, target, {});
 }
 
 }  // namespace kiv

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace kiv {
 namespace {
@@ -42,16 +44,27 @@ bool MakeFolders(const std::string& folder) {
         errno = ENOENT;
         return false;
     }
+    // The folders made here, so that a failure further down leaves none of them behind.
+    std::vector<std::string> made;
+    auto fail = [&made] {
+        int cause = errno;
+        for (auto part = made.rbegin(); part != made.rend(); ++part) rmdir(part->c_str());
+        errno = cause;
+        return false;
+    };
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         std::string part = folder.substr(0, slash);
-        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (!part.empty()) {
+            if (mkdir(part.c_str(), 0700) == 0) made.push_back(part);
+            else if (errno != EEXIST) return fail();
+        }
         if (slash == std::string::npos) break;
     }
     struct stat info {};
-    if (stat(folder.c_str(), &info) != 0) return false;
+    if (stat(folder.c_str(), &info) != 0) return fail();
     if (S_ISDIR(info.st_mode)) return true;
     errno = ENOTDIR;
-    return false;
+    return fail();
 }
 
 }  // namespace kiv

@@ -32,20 +32,27 @@ bool ReadPrinterDevice(Program& kiv, PrinterDevice& device) {
 
 // Where a report goes when there is no printer: a new file that nothing else holds.
 struct SavedReport {
-    std::string path;  // "" when the report goes to the printer
+    std::string path;     // "" when the report goes to the printer
+    std::string refused;  // the documents folder, when no file could be made in it
 };
 
 // Reserves a new file in the documents folder for the report: the file is made empty now,
 // so that no other file is ever replaced, and the printer writes the report over it.
-std::string ReserveSavedReport(Program& kiv, const std::string& documentName) {
+void ReserveSavedReport(Program& kiv, const std::string& documentName, SavedReport& saved) {
     std::string folder = UserDocumentsFolder();
-    if (folder.empty()) return {};
+    if (folder.empty()) {
+        saved.refused = "your documents folder";
+        return;
+    }
     const Date today = ReadToday(kiv);
     for (int copy = 1; copy <= kMaxSavedCopies; ++copy) {
         std::string path = folder + "/" + SavedReportFileName(documentName, today, copy);
-        if (CreateNewFile(path)) return path;
+        if (CreateNewFile(path)) {
+            saved.path = path;
+            return;
+        }
     }
-    return {};
+    saved.refused = folder;
 }
 
 // The path as the user reads it: the home folder as "~".
@@ -58,6 +65,13 @@ std::string ShownPath(const std::string& path) {
 void TellSavedReport(Program& kiv, WindowHandle owner, const std::string& path) {
     kiv.ui().MessageBox(owner, "No Printer Was Found\r\nThe Report Was Saved As\r\n" + ShownPath(path), kDateKivCaption,
                         MbIcon::Information, MbButtons::Ok);
+}
+
+// Without a printer, and without a file in the documents folder to save the report in: the
+// user would otherwise see nothing at all.
+void TellReportNotSaved(Program& kiv, WindowHandle owner, const std::string& folder) {
+    kiv.ui().MessageBox(owner, "No Printer Was Found\r\nThe Report Could NOT Be Saved In\r\n" + ShownPath(folder),
+                        kDateKivCaption, MbIcon::Exclamation, MbButtons::Ok);
 }
 
 int LineHeightOf(PrinterContext& printer) {
@@ -172,7 +186,7 @@ void ReportJobEnd(Program& kiv, WindowHandle owner, int result, const SavedRepor
 std::unique_ptr<PrinterContext> OpenPrinter(Program& kiv, const std::string& documentName, SavedReport& saved) {
     PrinterDevice device;
     if (ReadPrinterDevice(kiv, device)) return CreatePrinterDC(kiv);
-    saved.path = ReserveSavedReport(kiv, documentName);
+    ReserveSavedReport(kiv, documentName, saved);
     if (saved.path.empty()) return nullptr;
     std::unique_ptr<PrinterContext> printer = kiv.ui().CreatePrinterDC("pdf", "PDF", saved.path);
     if (!printer) {
@@ -274,6 +288,7 @@ void PrintJob(Program& kiv, std::uint32_t, WindowHandle owner, PrintKind kind) {
     SavedReport saved;
     std::unique_ptr<PrinterContext> printer = OpenPrinter(kiv, documentName, saved);
     if (!printer) {
+        if (!saved.refused.empty()) TellReportNotSaved(kiv, owner, saved.refused);
         FinishJob(kiv, owner);
         return;
     }

@@ -210,6 +210,28 @@ DataFilesFound FindDataFiles(Files& files) {
     return found;
 }
 
+EventFileCheck CheckEventFile(Files& files, const char* name) {
+    EventFileCheck check;
+    FileHandle file = files.Open(name, OpenMode::Read);
+    if (file == kFileError) {
+        check.state = files.Exists(name) ? EventFileState::Unopenable : EventFileState::Missing;
+        return check;
+    }
+    // One opening: the header's format from the start, then the length.
+    check.format = FormatAtStart(files, file);
+    std::int64_t length = files.Seek(file, 0, SeekFrom::End);
+    files.Close(file);
+    const bool wholeHeader = length >= static_cast<std::int64_t>(kEventRecordSize);
+    if (length < 0) check.state = EventFileState::Unopenable;
+    else if (length == 0) check.state = EventFileState::Empty;
+    else if (check.format == kCurrentEventFormat && wholeHeader) check.state = EventFileState::Usable;
+    else if (length < static_cast<std::int64_t>(kNoticeFieldSize) || check.format == kCurrentEventFormat)
+        check.state = EventFileState::Short;
+    else if (CanConvertFormat(check.format)) check.state = EventFileState::OldFormat;
+    else check.state = EventFileState::Foreign;
+    return check;
+}
+
 bool ConvertEventFiles(Files& files) {
     int events = EventFileFormat(files, kEventFileName);
     if (events != kCurrentEventFormat && ConvertEventFile(files, kEventFileName, events) != 1) return false;

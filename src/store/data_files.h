@@ -69,6 +69,24 @@ struct DataFilesFound {
 };
 DataFilesFound FindDataFiles(Files& files);
 
+// What a look at an event file finds before anything reads its records or writes it.
+enum class EventFileState {
+    Usable,      // the current format
+    Missing,     // no file under the name
+    Unopenable,  // a folder, a FIFO or a device under the name, or a file Kiv may not read
+    Empty,       // 0 bytes
+    Short,       // too short to hold a whole header
+    OldFormat,   // an older format Kiv converts (format names which)
+    Foreign,     // a header that names no format Kiv knows
+};
+struct EventFileCheck {
+    EventFileState state = EventFileState::Missing;
+    int format = 0;  // the format the header names, for OldFormat and Foreign
+};
+
+// Looks at the named event file as the start-up does, reading only its header.
+EventFileCheck CheckEventFile(Files& files, const char* name);
+
 // Rewrites "kiv.d8a" without its free records: the header, then every record in use, in
 // order and unchanged (read through CurrentEvent). False when the header cannot be read or
 // the new file could not take the old one's place (the old file is then as it was).

@@ -26,27 +26,26 @@ TEST(CommandLineTest, OptionsAndWordsGiveTheActionTheFolderAndTheStartupWords) {
     using A = CommandAction;
     using F = DataFolderChoice;
     const Case cases[] = {
-        {{}, A::Start, F::WorkingDirectory, "", ""},
-        {{"N"}, A::Start, F::WorkingDirectory, "", "N"},
-        {{"-N"}, A::Start, F::WorkingDirectory, "", "-N"},
-        {{"-n", "now"}, A::Start, F::WorkingDirectory, "", "-n now"},
-        {{"/n"}, A::Start, F::WorkingDirectory, "", "/n"},
+        {{}, A::Start, F::Unnamed, "", ""},
+        // The reset word, and only it, goes on to the start-up, as it was written.
+        {{"N"}, A::Start, F::Unnamed, "", "N"},
+        {{"-N"}, A::Start, F::Unnamed, "", "-N"},
+        {{"-n", "N"}, A::Start, F::Unnamed, "", "-n"},
+        {{"/n"}, A::Start, F::Unnamed, "", "/n"},
         {{"--data-dir"}, A::Start, F::Default, "", ""},
         {{"--data-dir=/srv/kiv", "N"}, A::Start, F::Named, "/srv/kiv", "N"},
-        // The option's value is joined by '=': a word after --data-dir stays a start-up word.
+        {{"--data-dir=."}, A::Start, F::Named, ".", ""},
         {{"--data-dir", "N"}, A::Start, F::Default, "", "N"},
         {{"N", "--data-dir=rel"}, A::Start, F::Named, "rel", "N"},
         {{"--data-dir=a", "--data-dir"}, A::Start, F::Default, "", ""},
-        // After "--" an option is a word; "-" alone is a word.
-        {{"--", "--help"}, A::Start, F::WorkingDirectory, "", "--help"},
-        {{"-"}, A::Start, F::WorkingDirectory, "", "-"},
-        {{"--help"}, A::Help, F::WorkingDirectory, "", ""},
-        {{"-h"}, A::Help, F::WorkingDirectory, "", ""},
-        {{"--version"}, A::Version, F::WorkingDirectory, "", ""},
-        {{"-V"}, A::Version, F::WorkingDirectory, "", ""},
+        {{"--", "N"}, A::Start, F::Unnamed, "", "N"},
+        {{"--help"}, A::Help, F::Unnamed, "", ""},
+        {{"-h"}, A::Help, F::Unnamed, "", ""},
+        {{"--version"}, A::Version, F::Unnamed, "", ""},
+        {{"-V"}, A::Version, F::Unnamed, "", ""},
         // --help wins over whatever follows it.
-        {{"--help", "--bogus"}, A::Help, F::WorkingDirectory, "", ""},
-        {{"N", "--version", "--autostart", "maybe"}, A::Version, F::WorkingDirectory, "", "N"},
+        {{"--help", "--bogus"}, A::Help, F::Unnamed, "", ""},
+        {{"N", "--version", "--autostart", "maybe"}, A::Version, F::Unnamed, "", "N"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -64,8 +63,11 @@ TEST(CommandLineTest, OptionsAndWordsGiveTheActionTheFolderAndTheStartupWords) {
 // The start-up still finds the reset letter in the words the parser hands on, and only there:
 // "--version" and "--data-dir=/home/ann" hold an n, but an option is no start-up word.
 TEST(CommandLineTest, TheResetLetterComesFromTheStartupWordsOnly) {
-    EXPECT_TRUE(HasResetLetter(Parse({"--data-dir", "N"}).startupWords));
-    EXPECT_TRUE(HasResetLetter(Parse({"-N"}).startupWords));
+    for (const char* word : {"N", "n", "-N", "-n", "/N", "/n"}) {
+        EXPECT_TRUE(IsResetWord(word)) << word;
+        EXPECT_TRUE(HasResetLetter(Parse({"--data-dir", word}).startupWords)) << word;
+    }
+    for (const char* word : {"now", "NN", "--N", "-", "", "/", "N/"}) EXPECT_FALSE(IsResetWord(word)) << word;
     EXPECT_FALSE(HasResetLetter(Parse({"--data-dir=/home/ann"}).startupWords));
     EXPECT_FALSE(HasResetLetter(Parse({"--autostart", "on"}).startupWords));
 }
@@ -106,6 +108,21 @@ TEST(CommandLineTest, AWrongCommandLineIsAnErrorThatNamesTheFault) {
         // An error stops the parse: a later --help does not start anything either.
         {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
         {{"--version=2"}, "unrecognized option '--version=2'"},
+        // A folder after a blank would be taken for a verb: the form to write is shown.
+        {{"--data-dir", "/srv/kiv"}, "option '--data-dir' takes its folder after an '=': write --data-dir=/srv/kiv"},
+        {{"--data-dir", "lsit"}, "option '--data-dir' takes its folder after an '=': write --data-dir=lsit"},
+        // A word that is no verb never starts Kiv; a near one is named.
+        {{"lsit"}, "unknown verb 'lsit'; did you mean 'list'?"},
+        {{"duee"}, "unknown verb 'duee'; did you mean 'due'?"},
+        {{"Due"}, "unknown verb 'Due'; did you mean 'due'?"},
+        {{"ad"}, "unknown verb 'ad'; did you mean 'add'?"},
+        {{"now"}, "unknown verb 'now'"},
+        {{"calendar"}, "unknown verb 'calendar'"},
+        {{"x"}, "unknown verb 'x'"},
+        {{"-"}, "unknown verb '-'"},
+        {{"--", "--help"}, "unknown verb '--help'"},
+        {{"N", "now"}, "unknown verb 'now'"},
+        {{"N", "list"}, "the verb 'list' comes before the reset word, not after it"},
     };
     for (const Case& c : cases) {
         CommandLine line = Parse(c.arguments);
@@ -121,12 +138,11 @@ TEST(CommandLineTest, TheFirstWordThatNamesAVerbTakesTheRestUnparsed) {
     EXPECT_EQ(line.verb, "export");
     EXPECT_EQ(line.verbArguments, (std::vector<std::string>{"--format", "ics", "N"}));
     EXPECT_EQ(line.dataDir, "/d");
-    // A verb's name after a start-up word, or after "--", is only a word.
-    EXPECT_EQ(Parse({"N", "list"}, verbs).action, CommandAction::Start);
-    EXPECT_EQ(Parse({"N", "list"}, verbs).startupWords, "N list");
-    // Kiv's own verbs are known without being named.
+    // Kiv's own verbs are known without being named; "--" ends the options, not the verbs.
     EXPECT_EQ(Parse({"due"}).action, CommandAction::Verb);
-    EXPECT_EQ(Parse({"lists"}).action, CommandAction::Start);
+    EXPECT_EQ(Parse({"--", "due"}).action, CommandAction::Verb);
+    EXPECT_EQ(Parse({"--data-dir", "due"}).action, CommandAction::Verb);
+    EXPECT_EQ(Parse({"lists"}).action, CommandAction::Error);
 }
 
 TEST(CommandLineTest, HelpAndVersionTextsHaveTheUsualForm) {

@@ -4,11 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -66,10 +70,10 @@ public:
     KivRun Kiv(const std::string& arguments, const std::string& env = "", const std::string& folder = "") {
         std::string out = dir.File("out.txt"), err = dir.File("err.txt");
         std::string command = "cd " + Quote(folder.empty() ? dir.path().string() : folder) +
-                              " && env KIV_INI=" + Quote(dir.File("kiv.ini")) + " HOME=" + Quote(dir.path().string()) +
-                              " XDG_CONFIG_HOME=" + Quote(dir.File("config")) + " TZ=UTC " + env + " " +
-                              Quote(std::string(KIV_BINARY_DIR) + "/kiv") + " " + arguments + " >" + Quote(out) +
-                              " 2>" + Quote(err) + " </dev/null";
+                              " && env KIV_DATA_DIR=. KIV_INI=" + Quote(dir.File("kiv.ini")) +
+                              " HOME=" + Quote(dir.File("home")) + " XDG_CONFIG_HOME=" + Quote(dir.File("config")) +
+                              " TZ=UTC " + env + " " + Quote(std::string(KIV_BINARY_DIR) + "/kiv") + " " + arguments +
+                              " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
         KivRun run;
         int status = std::system(command.c_str());
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -146,9 +150,25 @@ TEST_F(Verbs, DueSaysWhetherEachEventIsDueOrPendingAndEndsWithTheDaysTicklers) {
     EXPECT_EQ(due.out, "2026-12-25  pending  Xmas\n2026-12-20  due      rent\ntickler  Water the plants\n");
     KivRun json = Kiv("due --date 2026-12-21 --json");
     EXPECT_EQ(json.out,
-              "[{\"kind\":\"event\",\"record\":1,\"date\":\"2026-12-25\",\"state\":\"pending\","
+              "[{\"version\":1,\"kind\":\"event\",\"record\":1,\"date\":\"2026-12-25\",\"state\":\"pending\","
               "\"notice\":\"Xmas\",\"month\":12,\"day\":25,\"year\":0,\"earlyDays\":6,\"category\":\"\","
-              "\"priority\":0},\n {\"kind\":\"tickler\",\"weekday\":1,\"text\":\"Bins out\"}]\n");
+              "\"priority\":0},\n {\"version\":1,\"kind\":\"tickler\",\"weekday\":1,\"text\":\"Bins out\"}]\n");
+    // A date word is counted from the clock's today: 20 December 2026 is a Sunday.
+    EXPECT_EQ(Kiv("due --date tomorrow", "KIV_CLOCK='2026-12-19 08:00'").out, due.out);
+    EXPECT_EQ(Kiv("due --date sunday", "KIV_CLOCK='2026-12-17 08:00'").out, due.out);
+    EXPECT_EQ(Kiv("due --date -2", "KIV_CLOCK='2026-12-22 08:00'").out, due.out);
+
+    // --days: each day's due events under its date, the pending ones only on their day.
+    KivRun days = Kiv("due --date 2026-12-19 --days 3");
+    EXPECT_EQ(days.out, "2026-12-19\n2026-12-20\n  rent\n2026-12-21\n");
+    EXPECT_EQ(Kiv("due --date 2026-12-24 --days 2 --json").out,
+              "[{\"version\":1,\"date\":\"2026-12-24\",\"events\":[]},\n {\"version\":1,\"date\":\"2026-12-25\","
+              "\"events\":[{\"version\":1,\"kind\":\"event\",\"record\":1,\"date\":\"2026-12-25\",\"state\":\"due\","
+              "\"notice\":\"Xmas\",\"month\":12,\"day\":25,\"year\":0,\"earlyDays\":6,\"category\":\"\","
+              "\"priority\":0}]}]\n");
+    for (const char* wrong :
+         {"--days 0", "--days 367", "--days x", "--date 9999-12-30 --days 3", "--date 26-1-1", "--date ' 2026-03-12'"})
+        EXPECT_EQ(Kiv(std::string("due ") + wrong).code, 2) << wrong;
 }
 
 // A once-only 29 February: pending in its early notice, due on the day, listed and exported on it.
@@ -156,7 +176,8 @@ TEST_F(Verbs, ALeapDayEventIsCheckedListedAndExportedOnItsDay) {
     WriteFiles({});
     KivRun add = Kiv("add --notice 'leap 2028' --month 2 --day 29 --year 2028 --early 3");
     ASSERT_EQ(add.code, 0) << add.err;
-    EXPECT_EQ(Records("kiv.d8a"), (std::vector<EventRecord>{Event("leap 2028", 2, 29, 2028, 3)}));
+    // General/Misc. (8) with its preset priority 1: no category was named.
+    EXPECT_EQ(Records("kiv.d8a"), (std::vector<EventRecord>{Event("leap 2028", 2, 29, 2028, 3, 8, 1)}));
     EXPECT_EQ(Kiv("due --date 2028-02-26").out, "");
     EXPECT_EQ(Kiv("due --date 2028-02-27").out, "2028-02-29  pending  leap 2028\n");
     EXPECT_EQ(Kiv("due --date 2028-02-29").out, "2028-02-29  due      leap 2028\n");
@@ -215,13 +236,264 @@ TEST_F(Verbs, AddRefusesWhatTheEventDialogRefusesAndWritesNothing) {
 }
 
 TEST_F(Verbs, VerbsSayWhatIsMissingOrWrong) {
-    KivRun noFile = Kiv("list");
-    EXPECT_EQ(noFile.code, 1);
-    EXPECT_EQ(noFile.err, "kiv list: there is no file kiv.d8a here\n");
+    for (const char* verb : {"due", "list", "list --old", "export -"}) {
+        KivRun noFile = Kiv(verb);
+        EXPECT_EQ(noFile.code, 1) << verb;
+        EXPECT_EQ(noFile.err, "kiv " + std::string(verb).substr(0, std::string(verb).find(' ')) +
+                                  ": there are no record files in " + dir.path().string() +
+                                  " yet: begin with 'kiv add --notice TEXT ...' or by starting Kiv\n");
+    }
+    EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"err.txt", "out.txt"}));
     WriteFiles({});
-    EXPECT_EQ(Kiv("due --date 2027-02-29").err, "kiv due: '2027-02-29' is no date of the form YYYY-MM-DD\n");
+    EXPECT_EQ(Kiv("due --date 2027-02-29").err,
+              "kiv due: '2027-02-29' is no date: write YYYY-MM-DD, today, tomorrow, yesterday, +N, -N or a weekday\n");
     EXPECT_EQ(Kiv("import").code, 2);
     EXPECT_EQ(Kiv("import missing.ics").err, "kiv import: cannot read missing.ics\n");
+}
+
+// ---- The record files: made by a first add, checked before every verb ------------------------
+
+// A folder without record files: add makes them as a first start does, says where, and adds
+// the event; due and the window program's check then agree on it.
+TEST_F(Verbs, AFirstAddMakesTheRecordFilesAndTheWindowProgramAgrees) {
+    KivRun add = Kiv("add --notice Dentist --month 3 --day 14 --early 2");
+    ASSERT_EQ(add.code, 0) << add.err;
+    EXPECT_EQ(add.err, "Kiv: made the record files in " + dir.path().string() + "\n");
+    for (const char* name : {"kiv.d8a", "kiv.sav", "kiv.cli", "kiv.cot", "kiv.ini"})
+        EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+    // No category given: General/Misc. with its preset priority, as the dialogs give it.
+    EXPECT_EQ(Records("kiv.d8a"), (std::vector<EventRecord>{Event("Dentist", 3, 14, 0, 2, 8, 1)}));
+    EXPECT_EQ(Kiv("add --notice Unmarked --priority 0").code, 0);
+    EXPECT_EQ(Records("kiv.d8a").back().priority, 0);
+
+    KivRun due = Kiv("due --date 2027-03-13");
+    EXPECT_EQ(due.out, "2027-03-14  pending  Dentist\n2027-03-13  due      Unmarked\n");
+    dir.WriteText("kiv.ini", "[kiv]\nDisplay=CheckThenQuit\nMultiEvent=Yes\nNotice=NoNotice\nAskForPrint=No\n");
+    EXPECT_EQ(TodaysCheckLines(*this, "2027-03-13", true), (std::vector<std::string>{"Dentist", "Unmarked"}));
+
+    // The profile serves every data folder: options the user chose are kept by a first add
+    // in a new folder.
+    for (const char* name : {"kiv.d8a", "kiv.sav", "kiv.cli", "kiv.cot"}) std::filesystem::remove(dir.File(name));
+    const std::string chosen = "[kiv]\nDisplay=CheckThenQuit\nNotice=NoNotice\n";
+    dir.WriteText("kiv.ini", chosen);
+    EXPECT_EQ(Kiv("add --notice Again").code, 0);
+    EXPECT_EQ(dir.ReadText("kiv.ini"), chosen);
+}
+
+// An import into a folder without record files makes them too; a dry run writes nothing.
+TEST_F(Verbs, AFirstImportMakesTheRecordFilesAndADryRunNone) {
+    const std::string calendar = Quote(std::string(KIV_SOURCE_DIR) + "/tests/cli/fixtures/calcurse-export.ics");
+    KivRun dry = Kiv("import " + calendar + " --dry-run");
+    EXPECT_EQ(dry.code, 0) << dry.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("kiv.d8a")));
+    KivRun imported = Kiv("import " + calendar);
+    EXPECT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.err.rfind("Kiv: made the record files in " + dir.path().string() + "\n", 0), 0u) << imported.err;
+    EXPECT_EQ(Records("kiv.d8a").size(), 7u);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("kiv.sav")));
+}
+
+// An event file Kiv must not touch: every verb exits 1 with the reason and the file stays
+// byte for byte as it was.
+TEST_F(Verbs, EveryVerbRefusesAnEventFileItMustNotTouch) {
+    std::vector<unsigned char> oldFormat(55, 0), foreign(61, 0);
+    oldFormat[0] = '1';
+    std::vector<unsigned char> twoOld(55 * 3, 0);
+    twoOld[0] = '1';
+    std::copy_n("Old one", 7, twoOld.begin() + 55);
+    const std::string txt = "BEGIN:VCALENDAR\nnot a record file at all, nothing like one, no header\n";
+    foreign.assign(txt.begin(), txt.end());
+    struct Case {
+        const char* name;
+        std::function<void(testing::TempDir&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"old format", [&](testing::TempDir& d) { d.WriteBytes("kiv.d8a", twoOld); }, "is of the older format 1"},
+        {"empty", [](testing::TempDir& d) { d.WriteBytes("kiv.d8a", {}); }, "is empty"},
+        {"short",
+         [](testing::TempDir& d) {
+             d.WriteBytes("kiv.d8a", {'7', 0, 0});
+         },
+         "is too short"},
+        {"short header",
+         [](testing::TempDir& d) {
+             std::vector<unsigned char> header(50, 0);
+             header[0] = '7';
+             d.WriteBytes("kiv.d8a", header);
+         },
+         "is too short"},
+        {"foreign", [&](testing::TempDir& d) { d.WriteBytes("kiv.d8a", foreign); }, "is no event file of Kiv's"},
+        {"FIFO", [](testing::TempDir& d) { mkfifo(d.File("kiv.d8a").c_str(), 0600); }, "cannot be read"},
+        {"folder", [](testing::TempDir& d) { std::filesystem::create_directory(d.File("kiv.d8a")); }, "cannot be read"},
+    };
+    dir.WriteText("cal.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+    for (const Case& c : cases) {
+        for (const char* verb :
+             {"due", "list", "find x", "add --notice x", "delete 1 --yes", "import cal.ics", "export -", "convert"}) {
+            if (std::string(c.name) == "old format" && std::string(verb) == "convert") continue;  // its work
+            SCOPED_TRACE(std::string(c.name) + ", kiv " + verb);
+            std::filesystem::remove_all(dir.File("kiv.d8a"));
+            c.make(dir);
+            bool regular = std::filesystem::is_regular_file(dir.File("kiv.d8a"));
+            std::vector<unsigned char> before = regular ? dir.ReadBytes("kiv.d8a") : std::vector<unsigned char>{};
+            KivRun run = Kiv(verb);
+            EXPECT_EQ(run.code, 1);
+            EXPECT_NE(run.err.find("kiv.d8a in " + dir.path().string() + " " + c.reason), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
+            if (regular) EXPECT_EQ(dir.ReadBytes("kiv.d8a"), before);
+            EXPECT_FALSE(std::filesystem::exists(dir.File("kiv.sav")));
+        }
+    }
+    std::filesystem::remove_all(dir.File("kiv.d8a"));
+    dir.WriteBytes("kiv.d8a", oldFormat);
+    EXPECT_NE(Kiv("add --notice x").err.find("convert it with 'kiv convert'"), std::string::npos);
+}
+
+// A file its user may not read: refused like the others. Root reads every file, so as root
+// the run takes the rights of the user nobody.
+TEST_F(Verbs, EveryVerbRefusesAnEventFileItMayNotRead) {
+    std::string asUser;
+    if (geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "setpriv (util-linux) is missing";
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    }
+    WriteFiles({Event("Dentist", 3, 14, 0)});
+    const std::vector<unsigned char> before = dir.ReadBytes("kiv.d8a");
+    std::filesystem::permissions(dir.File("kiv.d8a"), std::filesystem::perms::none);
+    for (const char* verb : {"due", "list", "find x", "add --notice x", "delete 1 --yes", "export -"}) {
+        KivRun run = Kiv(verb, asUser);
+        EXPECT_EQ(run.code, 1) << verb;
+        EXPECT_NE(run.err.find("kiv.d8a in " + dir.path().string() + " cannot be read"), std::string::npos)
+            << verb << ": " << run.err;
+    }
+    std::filesystem::permissions(dir.File("kiv.d8a"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(dir.ReadBytes("kiv.d8a"), before);
+}
+
+// kiv convert converts as the start does; after it every verb takes the files.
+TEST_F(Verbs, ConvertTurnsAnOldFormatIntoTheCurrentOne) {
+    std::vector<unsigned char> old(55 * 2, 0);
+    old[0] = '1';
+    std::copy_n("Old one", 7, old.begin() + 55);
+    dir.WriteBytes("kiv.d8a", old);
+    dir.WriteBytes("kiv.sav", testing::EventFileBytes({}));
+    dir.WriteText("kiv.ini", "[kiv]\n");
+    KivRun convert = Kiv("convert");
+    EXPECT_EQ(convert.code, 0) << convert.err;
+    EXPECT_EQ(convert.out, "Converted kiv.d8a in " + dir.path().string() + " from format 1\n");
+    EXPECT_EQ(dir.ReadBytes("kiv.d8a").size(), 2 * kEventRecordSize);
+    EXPECT_EQ(Kiv("list").code, 0);
+    KivRun again = Kiv("convert");
+    EXPECT_EQ(again.code, 0);
+    EXPECT_NE(again.err.find("nothing to convert"), std::string::npos);
+    dir.WriteBytes("kiv.d8a", {});
+    EXPECT_EQ(Kiv("convert").code, 1);
+}
+
+// ---- find, list's narrowing and delete ----------------------------------------------------------
+
+TEST_F(Verbs, ListNarrowsToAMonthOrAText) {
+    WriteFiles({Event("Pay the RENT", 0, 1, 0), Event("Dentist", 3, 14, 0), Event("March rent", 3, 0, 0),
+                Event("Rent review", 4, 2, 2027)});
+    auto records = [](const std::string& out) {
+        std::string numbers;
+        for (const std::string& line : Lines(out)) numbers += line.substr(3, 1);
+        return numbers;
+    };
+    // The month search's rule: that month only, not the events of every month.
+    EXPECT_EQ(records(Kiv("list --month 3").out), "23");
+    EXPECT_EQ(records(Kiv("list --search rent").out), "134");
+    EXPECT_EQ(records(Kiv("list --month 3 --search RENT").out), "3");
+    EXPECT_EQ(records(Kiv("find Rent").out), "134");
+    EXPECT_EQ(Kiv("find rent --json").out, Kiv("list --search rent --json").out);
+    EXPECT_EQ(Kiv("find nothing-like-it").out, "");
+    EXPECT_EQ(Kiv("list --month 13").code, 2);
+    EXPECT_EQ(Kiv("find").code, 2);
+}
+
+TEST_F(Verbs, DeleteFreesTheRecordShownAndOnlyThatOne) {
+    WriteFiles({Event("Dentist", 3, 14, 0), Event("Rent", 0, 1, 0), Event("Xmas", 12, 25, 0)});
+    const std::vector<unsigned char> before = dir.ReadBytes("kiv.d8a");
+    // Without a terminal it needs --yes; the line is shown all the same.
+    KivRun unasked = Kiv("delete 2");
+    EXPECT_EQ(unasked.code, 2);
+    EXPECT_EQ(unasked.err,
+              "   2  ?\?\?\?-?\?-01  early  0  Rent\n"
+              "kiv delete: there is no terminal to ask on: add --yes to delete it\n");
+    // A notice the record no longer holds, a free or missing record: exit 1, nothing written.
+    struct Refusal {
+        const char* arguments;
+        int code;
+        const char* error;
+    };
+    const Refusal refusals[] = {
+        {"2 --yes --expect-notice Dentist", 1, "record 2 holds \"Rent\", not \"Dentist\": nothing was deleted"},
+        {"4 --yes", 1, "there is no record 4 in kiv.d8a in "},
+        {"0 --yes", 2, "'0' is no record number"},
+        {"two --yes", 2, "'two' is no record number"},
+        {"--yes", 2, "name one record number"},
+    };
+    for (const Refusal& r : refusals) {
+        KivRun run = Kiv(std::string("delete ") + r.arguments);
+        EXPECT_EQ(run.code, r.code) << r.arguments;
+        EXPECT_NE(run.err.find(r.error), std::string::npos) << r.arguments << ": " << run.err;
+    }
+    EXPECT_EQ(dir.ReadBytes("kiv.d8a"), before);
+
+    KivRun only = Kiv("delete 2 --yes --expect-notice Rent");
+    EXPECT_EQ(only.code, 0) << only.err;
+    EXPECT_EQ(only.out, "Deleted:    2  ?\?\?\?-?\?-01  early  0  Rent\n");
+    std::vector<EventRecord> after = Records("kiv.d8a");
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], Event("Dentist", 3, 14, 0));
+    EXPECT_EQ(after[1].inUse, 0);
+    EXPECT_EQ(after[2], Event("Xmas", 12, 25, 0));
+    EXPECT_TRUE(Records("kiv.sav").empty());
+    KivRun free = Kiv("delete 2 --yes");
+    EXPECT_EQ(free.code, 1);
+    EXPECT_NE(free.err.find("record 2 of kiv.d8a in " + dir.path().string() + " is free"), std::string::npos);
+
+    EXPECT_EQ(Kiv("delete 3 --yes --save").code, 0);
+    EXPECT_EQ(Records("kiv.sav"), (std::vector<EventRecord>{Event("Xmas", 12, 25, 0)}));
+    EXPECT_EQ(Records("kiv.d8a")[2].inUse, 0);
+}
+
+// On a terminal delete asks, and deletes only on a yes.
+TEST_F(Verbs, DeleteOnATerminalAsksFirst) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script (util-linux) is not installed";
+    WriteFiles({Event("Dentist", 3, 14, 0), Event("Rent", 0, 1, 0)});
+    auto onTerminal = [&](const std::string& answer) {
+        std::string inner = "env KIV_DATA_DIR=" + Quote(dir.path().string()) +
+                            " KIV_INI=" + Quote(dir.File("kiv.ini")) + " HOME=" + Quote(dir.File("home")) + " " +
+                            Quote(std::string(KIV_BINARY_DIR) + "/kiv") + " delete 1";
+        std::string command = "printf " + Quote(answer + "\n") + " | script -qec " + Quote(inner) + " /dev/null > " +
+                              Quote(dir.File("terminal.txt")) + " 2>&1";
+        std::system(command.c_str());
+        return dir.ReadText("terminal.txt");
+    };
+    EXPECT_NE(onTerminal("n").find("Delete it? [y/N]"), std::string::npos);
+    EXPECT_EQ(Records("kiv.d8a").front(), Event("Dentist", 3, 14, 0));
+    EXPECT_NE(onTerminal("y").find("Deleted:"), std::string::npos);
+    EXPECT_EQ(Records("kiv.d8a").front().inUse, 0);
+}
+
+TEST_F(Verbs, EveryVerbHasItsHelp) {
+    std::vector<std::string> usage = Lines(Kiv("--help").out);
+    auto verbs = std::find_if(usage.begin(), usage.end(), [](const std::string& l) { return l.rfind("Verbs", 0) == 0; });
+    ASSERT_NE(verbs, usage.end());
+    int checked = 0;
+    for (auto line = verbs + 1; line != usage.end() && !line->empty(); ++line) {
+        if (line->size() < 3 || line->compare(0, 2, "  ") != 0 || (*line)[2] < 'a' || (*line)[2] > 'z') continue;
+        std::string verb = line->substr(2, line->find(' ', 2) - 2);
+        ++checked;
+        KivRun help = Kiv(verb + " --help");
+        EXPECT_EQ(help.code, 0) << verb;
+        EXPECT_EQ(help.out.rfind("Usage: kiv [--data-dir=DIR] " + verb + " ", 0), 0u) << verb << ": " << help.out;
+        EXPECT_NE(help.out.find("Exit status is 0"), std::string::npos) << verb;
+    }
+    EXPECT_GE(checked, 7);
 }
 
 // ---- export and import -------------------------------------------------------------------------

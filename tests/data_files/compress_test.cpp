@@ -22,7 +22,7 @@ TEST_F(DataFilesTest, CompressionDropsFreeRecordsAndKeepsTheRest) {
 
     // The former record 3 is now record 2 and still carries its old number.
     EXPECT_EQ(ReadFile("kiv.d8a"), Concat({HeaderRecord(), InUse("first", 1), InUse("third", 3)}));
-    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCompressQuestion, kCompressed}));
     EXPECT_EQ(ui.messageBoxes[0].icon, MbIcon::Question);
     EXPECT_EQ(ui.messageBoxes[0].buttons, MbButtons::OkCancel);
@@ -82,7 +82,7 @@ TEST_P(CompressFaultTest, EventFileStaysAsItWas) {
     CompressEventFile(kiv, 7);
 
     EXPECT_EQ(ReadFile("kiv.d8a"), events);
-    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kCompressQuestion, kNotCompressed}));
     EXPECT_EQ(ui.messageBoxes[1].icon, MbIcon::Exclamation);
     EXPECT_EQ(kiv.common.NotifyWindow, kNoWindow);

@@ -76,7 +76,7 @@ TEST_P(ConvertVersionTest, ConvertsBothFilesAndRunsOn) {
     EXPECT_EQ(ReadFile("kiv.d8a").size(), 4u * 61u);
     EXPECT_EQ(ReadFile("kiv.d8a"), Converted(header, events, version));
     EXPECT_EQ(ReadFile("kiv.sav"), Converted(header, saved, version));
-    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     EXPECT_EQ(ui.cursors, (std::vector<CursorKind>{CursorKind::Hourglass, CursorKind::Arrow}));
 }
 
@@ -116,7 +116,7 @@ TEST_F(DataFilesTest, UnknownVersionIsNotConverted) {
         EXPECT_EQ(ui.messageBoxes[1].icon, MbIcon::Exclamation);
         EXPECT_EQ(ReadFile("kiv.d8a"), c.file);
         EXPECT_FALSE(FileExists("kiv.sav"));
-        EXPECT_FALSE(FileExists("kiv.tmp"));
+        EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     }
 }
 
@@ -190,7 +190,7 @@ TEST_P(ConvertFaultTest, OldFileStaysAsItWas) {
     GetParam().set(files);
     EXPECT_EQ(ConvertEventFile(kiv.files(), "kiv.d8a", 1), 0);
     EXPECT_EQ(ReadFile("kiv.d8a"), old);
-    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ConvertFaultTest,

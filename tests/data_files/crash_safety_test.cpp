@@ -53,7 +53,8 @@ void DieAtEveryStep(const TempDir& dir, const Bytes& before, const Bytes& after,
     for (int step = 1; lastExit == kDied && step < 100; ++step) {
         SCOPED_TRACE("dies before change " + std::to_string(step));
         dir.WriteBytes("kiv.d8a", std::vector<unsigned char>(before.begin(), before.end()));
-        std::filesystem::remove(dir.File("kiv.tmp"));
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().rfind("kiv.tmp", 0) == 0) std::filesystem::remove(entry.path());
         lastExit = RunProgramDyingAt(dir, step, operation);
         ASSERT_TRUE(lastExit == kDied || lastExit == kFinished) << lastExit;
         const Bytes found = dir.ReadBytes("kiv.d8a");
@@ -311,11 +312,13 @@ TEST_F(DataFilesTest, FirstStartLeavesEachFileWholeOrMissingWhenTheProcessDies) 
 TEST_F(DataFilesTest, DyingBetweenTheWritingAndTheRenameKeepsTheOldFile) {
     const Bytes before = Concat({HeaderRecord(), FreeRecord(1), InUse("b", 2)});
     WriteFile("kiv.d8a", before);
-    // Create, Write, Flush, Close of "kiv.tmp"; the fifth change is the rename.
+    // Create, Write, Flush, Close of the temporary file; the fifth change is the rename.
     EXPECT_EQ(RunProgramDyingAt(dir, 5, [](Program& kiv) { CompressEventFile(kiv, kNoWindow); }), kDied);
     EXPECT_EQ(ReadFile("kiv.d8a"), before);
     // What was written lies complete beside it.
-    EXPECT_EQ(ReadFile("kiv.tmp"), Concat({HeaderRecord(), InUse("b", 2)}));
+    std::vector<std::string> temporaries = TemporaryFiles();
+    ASSERT_EQ(temporaries.size(), 1u);
+    EXPECT_EQ(ReadFile(temporaries[0]), Concat({HeaderRecord(), InUse("b", 2)}));
 }
 
 TEST_F(DataFilesTest, FailedRenameKeepsTheOldFileAndReportsFailure) {
@@ -324,7 +327,7 @@ TEST_F(DataFilesTest, FailedRenameKeepsTheOldFileAndReportsFailure) {
     files.FailOn(FileOp::Replace);
     CompressEventFile(kiv, kNoWindow);
     EXPECT_EQ(ReadFile("kiv.d8a"), before);
-    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     ASSERT_EQ(ui.messageBoxes.size(), 2u);
     EXPECT_EQ(ui.messageBoxes[1].text, "An Error Occurred\r\nYour Event File Was NOT Compressed");
 }

@@ -127,7 +127,7 @@ TEST_F(DataFilesTest, EventFileThatExistsButDoesNotOpenIsNeverEmptied) {
     EXPECT_EQ(PrepareDataFiles(kiv, 7), -1);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Data File Located, But It Could NOT Be Opened"}));
     EXPECT_EQ(ReadFile("kiv.d8a"), events);
-    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 
     files.Clear();
     ui.messageBoxes.clear();
@@ -180,7 +180,7 @@ TEST_F(DataFilesTest, MissingCompanionFilesAreCreatedAndPresentOnesKept) {
     EXPECT_EQ(ReadFile("kiv.sav"), saved);
     EXPECT_EQ(ReadFile("kiv.cot"), (Bytes{1, 2, 3}));
     EXPECT_EQ(ReadFile("kiv.cli").size(), 123u);
-    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     EXPECT_TRUE(ui.messageBoxes.empty());
 }
 
@@ -193,7 +193,7 @@ TEST_F(DataFilesTest, CompanionFileThatCannotBeMadeIsSkippedSilently) {
     EXPECT_EQ(PrepareDataFiles(kiv, 7), 0);
     EXPECT_TRUE(ui.messageBoxes.empty());
     EXPECT_FALSE(FileExists("kiv.sav"));
-    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     EXPECT_EQ(ReadFile("kiv.cli").size(), 123u);
     EXPECT_EQ(ReadFile("kiv.cot").size(), 10u);
 }

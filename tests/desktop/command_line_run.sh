@@ -16,10 +16,13 @@ mkdir -p "$HOME" "$temp/work"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-# run NAME ARGS...: runs kiv in $temp/work, keeping the exit code, stdout and stderr.
+# run NAME ARGS...: runs kiv in $temp/work, keeping the exit code, stdout and stderr; the
+# VAR=VALUE words of $run_env are added to its environment.
+run_env=""
 run() {
   local name="$1"; shift
-  (cd "$temp/work" && "$kiv" "$@" >"$temp/$name.out" 2>"$temp/$name.err" </dev/null)
+  # shellcheck disable=SC2086
+  (cd "$temp/work" && env $run_env "$kiv" "$@" >"$temp/$name.out" 2>"$temp/$name.err" </dev/null)
   echo $? >"$temp/$name.code"
 }
 expect_code() { [ "$(cat "$temp/$1.code")" = "$2" ] || fail "$1: exit code $(cat "$temp/$1.code"), expected $2"; }
@@ -50,27 +53,56 @@ printf '%s\n' 'message "Date Kiv" "Data File NOT Located. Create It ?" icon ques
   'answer ok' 'message "Date Kiv" "No Tickler Events Located" icon information buttons ok' 'answer ok' \
   'close' >"$script"
 first_start() { KIV_UI=script KIV_SCRIPT="$script" KIV_TRANSCRIPT="$temp/transcript" run "$@"; }
-# Without the option: the working directory.
-first_start here
-expect_code here 0
-[ -f "$temp/work/kiv.d8a" ] || fail "without --data-dir the event file is not in the working directory"
-rm -f "$temp/work"/*
-# --data-dir alone: $XDG_DATA_HOME/kiv, made when missing; nothing in the working directory.
-first_start default --data-dir
-expect_code default 0
-[ -f "$XDG_DATA_HOME/kiv/kiv.d8a" ] || fail "--data-dir: no event file in \$XDG_DATA_HOME/kiv"
-[ -z "$(ls -A "$temp/work")" ] || fail "--data-dir: files in the working directory: $(ls "$temp/work")"
-# Without XDG_DATA_HOME: ~/.local/share/kiv.
-XDG_DATA_HOME= first_start home --data-dir
-[ -f "$HOME/.local/share/kiv/kiv.d8a" ] || fail "--data-dir without XDG_DATA_HOME: no ~/.local/share/kiv/kiv.d8a"
-# --data-dir=DIR, relative to the working directory.
-first_start named --data-dir=sub/kiv N
-expect_code named 0
-[ -f "$temp/work/sub/kiv/kiv.d8a" ] || fail "--data-dir=sub/kiv: no event file there"
+first_verb() { run "$@" add --notice "Dentist" --month 3 --day 14; }
+# Each case: its name, the folder the record files must land in, then the environment words
+# (before "--") and the arguments. For the window program and for a verb alike, the files
+# land there and nowhere else: nothing in the working directory, nothing else in HOME.
+data_folder_cases=(
+  "none|$XDG_DATA_HOME/kiv||"
+  "no-xdg|$HOME/.local/share/kiv|XDG_DATA_HOME=|"
+  "option-alone|$XDG_DATA_HOME/kiv||--data-dir"
+  "option-named|$temp/work/sub/kiv||--data-dir=sub/kiv"
+  "environment|$temp/env/kiv|KIV_DATA_DIR=$temp/env/kiv|"
+  "environment-relative|$temp/work/rel|KIV_DATA_DIR=rel|"
+  "option-wins|$temp/opt|KIV_DATA_DIR=$temp/env/kiv|--data-dir=$temp/opt"
+  "current-directory|$temp/work||--data-dir=."
+)
+for row in "${data_folder_cases[@]}"; do
+  IFS='|' read -r name folder environment arguments <<<"$row"
+  for how in first_start first_verb; do
+    rm -rf "$temp/work" "$temp/data" "$temp/env" "$temp/opt" "$HOME"
+    mkdir -p "$temp/work" "$HOME"
+    run_env="$environment"
+    # shellcheck disable=SC2086
+    $how "$name" $arguments
+    run_env=""
+    expect_code "$name" 0
+    [ -f "$folder/kiv.d8a" ] && [ -f "$folder/kiv.sav" ] || fail "$name ($how): no record files in $folder: $(cat "$temp/$name.err")"
+    stray="$(cd "$temp/work" && find . -mindepth 1 -maxdepth 1 ! -name sub ! -name rel ! -name 'kiv.*' -print)"
+    [ "$folder" = "$temp/work" ] || stray="$stray$(cd "$temp/work" && find . -maxdepth 1 -name 'kiv.*' -print)"
+    [ -z "$stray" ] || fail "$name ($how): files in the working directory: $stray"
+    in_home="$(cd "$HOME" && find . -mindepth 1 ! -path './.local' ! -path './.local/share' ! -path './.local/share/kiv*' -print)"
+    [ -z "$in_home" ] || fail "$name ($how): files in HOME: $in_home"
+  done
+done
+# A folder written after a blank is refused with the form to write; nothing is made.
+rm -rf "$temp/work" "$temp/data"; mkdir -p "$temp/work"
+run blank --data-dir "$temp/blank" due
+expect_code blank 2; expect_in blank err "write --data-dir=$temp/blank"
+[ ! -e "$temp/blank" ] && [ ! -e "$temp/data" ] || fail "--data-dir DIR made a folder"
+# A mistyped verb starts nothing: no window, no folder.
+KIV_UI=qt QT_QPA_PLATFORM=offscreen run typo lsit
+expect_code typo 2; expect_in typo err "kiv: unknown verb 'lsit'; did you mean 'list'?"
+[ ! -e "$temp/data" ] || fail "a mistyped verb made the data folder"
 # A data folder that cannot be made: exit 1, the folder named, Kiv does not start.
 touch "$temp/blocker"
 first_start blocked --data-dir="$temp/blocker/kiv"
 expect_code blocked 1; expect_in blocked err "$temp/blocker/kiv"
+# A folder too long to make leaves none of the folders it made on the way.
+long="$temp/made/$(printf 'x%.0s' $(seq 300))/kiv"
+first_start toolong --data-dir="$long"
+expect_code toolong 1
+[ ! -e "$temp/made" ] || fail "a --data-dir that cannot be made left $(find "$temp/made" | head -3)"
 
 # --autostart on writes the entry with the program's absolute path, even when kiv was found
 # on PATH; off removes it.
@@ -84,6 +116,10 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 run on-named --data-dir="$temp/elsewhere" --autostart on
 grep -qxF "Exec=$kiv --data-dir=$temp/elsewhere" "$entry" || fail "the autostart entry drops the named data folder"
+run_env="KIV_DATA_DIR=$temp/from-env"
+run on-environment --autostart on
+run_env=""
+grep -qxF "Exec=$kiv --data-dir=$temp/from-env" "$entry" || fail "the autostart entry drops KIV_DATA_DIR's folder"
 run off --autostart off
 expect_code off 0; expect_in off out "Kiv no longer starts with the desktop"
 [ ! -e "$entry" ] || fail "--autostart off left the entry"

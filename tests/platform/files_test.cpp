@@ -89,6 +89,52 @@ TEST_F(FilesTest, CreatedFileIsNotExecutableNorWritableByOthers) {
     EXPECT_EQ(info.st_mode & 0600, 0600u);
 }
 
+// A temporary file gets a name of its own each time, never one that exists, and takes the
+// permissions of the file it is to replace (0600 for none), whatever the umask says.
+TEST_F(FilesTest, TemporaryFilesHaveNamesOfTheirOwnAndTheModeOfTheFileTheyReplace) {
+    dir.WriteText("kiv.tic", "old");
+    ASSERT_EQ(chmod(dir.File("kiv.tic").c_str(), 0640), 0);
+    mode_t old = umask(077);
+    std::string first, second, plain;
+    FileHandle a = files->CreateTemporary("kiv.tmp", "kiv.tic", first);
+    FileHandle b = files->CreateTemporary("kiv.tmp", "kiv.tic", second);
+    FileHandle c = files->CreateTemporary("kiv.tmp", "", plain);
+    umask(old);
+    ASSERT_NE(a, kFileError);
+    ASSERT_NE(b, kFileError);
+    ASSERT_NE(c, kFileError);
+    EXPECT_NE(first, second);
+    for (const std::string& name : {first, second, plain}) {
+        EXPECT_EQ(name.rfind("kiv.tmp.", 0), 0u) << name;
+        EXPECT_EQ(name.size(), std::string("kiv.tmp.XXXXXX").size()) << name;
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(dir.File(first).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    ASSERT_EQ(stat(dir.File(plain).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(files->NamesIn("", "kiv.tmp.").size(), 3u);
+    for (FileHandle h : {a, b, c}) files->Close(h);
+}
+
+// Create and the folder lock never follow a symbolic link: the file it points to is neither
+// truncated nor made.
+TEST_F(FilesTest, CreateAndTheLockRefuseASymbolicLink) {
+    testing::TempDir outside;
+    outside.WriteText("victim", "keep");
+    std::filesystem::create_symlink(outside.File("victim"), dir.File("C0001.clm"));
+    std::filesystem::create_symlink(outside.File("absent"), dir.File(kFolderLockName));
+    EXPECT_EQ(files->Create("C0001.clm"), kFileError);
+    EXPECT_EQ(files->LockFolder(), nullptr);
+    EXPECT_EQ(outside.ReadText("victim"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(outside.File("absent")));
+}
+
+TEST_F(FilesTest, AFolderThatExistsCanBeWrittenAndAMissingOneCannot) {
+    EXPECT_TRUE(files->FolderWritable());
+    EXPECT_FALSE(MakePosixFiles(dir.File("missing"))->FolderWritable());
+}
+
 TEST_F(FilesTest, SeekFromEveryOriginReportsTheNewPosition) {
     dir.WriteText("f", "0123456789");
     FileHandle h = files->Open("f", OpenMode::Read);

@@ -327,7 +327,8 @@ TEST_F(IniProfileTest, WriteRemovesTheTemporariesOfProcessesThatAreGone) {
     ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
     const std::string goneName = "kiv.ini." + std::to_string(gone) + ".tmp";
     const std::string runningName = "kiv.ini." + std::to_string(getppid()) + ".tmp";
-    for (const std::string& name : {goneName, runningName, std::string("kiv.ini.x1.tmp"), std::string("other.1.tmp")})
+    for (const std::string& name :
+         {goneName, goneName + ".Ab12Cd", runningName, std::string("kiv.ini.x1.tmp"), std::string("other.1.tmp")})
         dir.WriteText(name, "[kiv]\nTask=Half");
     ASSERT_TRUE(profile->WriteString("kiv", "Task", "Job"));
     std::vector<std::string> left = Leftovers();

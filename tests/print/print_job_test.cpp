@@ -132,6 +132,18 @@ TEST_F(SavedReportTest, WithoutADocumentsFolderTheHomeFolderTakesIt) {
     }
 }
 
+// A documents folder in which no file can be made (here one of the kernel's): the box says
+// the report was not saved, where Kiv would otherwise say nothing.
+TEST_F(SavedReportTest, ADocumentsFolderKivCannotWriteIsSaid) {
+    env.Set("XDG_DOCUMENTS_DIR", "/proc");
+    AppRun run(
+        "command 27\nmessage \"Date Kiv\" \"No Printer Was Found\\r\\nThe Report Could NOT Be Saved In\\r\\n"
+        "/proc\" icon exclamation\nanswer ok\nclose\n",
+        At(1993, 9, 14), NoDevice());
+    WriteSaved(run, {Event("Old one", 1, 1, 1990)});
+    ASSERT_EQ(run.Run(), 0) << run.Transcript();
+}
+
 TEST_F(SavedReportTest, TheUserDirsFileNamesTheDocumentsFolder) {
     std::filesystem::create_directories(home.path() / "config");
     home.WriteText("config/user-dirs.dirs",

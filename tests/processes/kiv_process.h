@@ -31,6 +31,7 @@ public:
         std::string program = std::string(KIV_BINARY_DIR) + "/kiv";
         std::vector<std::string> environment = options.environment;
         environment.push_back("HOME=" + dir.File("home"));
+        environment.push_back("KIV_DATA_DIR=" + dir.path().string());
         environment.push_back("XDG_CONFIG_HOME=" + dir.File("config"));
         if (!options.runtimeDir.empty()) mkdir(options.runtimeDir.c_str(), 0700);
         environment.push_back("XDG_RUNTIME_DIR=" +

@@ -263,7 +263,7 @@ public:
                       "[intl]\r\nsShortDate=M/d/yyyy\r\nsDate=/\r\n[windows]\r\ndevice=" + device + "\r\n");
         dir.WriteText("script.kiv", script);
         std::string command = "cd '" + dir.path().string() + "' && env -u XDG_DOCUMENTS_DIR KIV_UI=" + backend +
-                              " KIV_SCRIPT=script.kiv KIV_TRANSCRIPT=transcript.txt KIV_INI=kiv.ini"
+                              " KIV_DATA_DIR=. KIV_SCRIPT=script.kiv KIV_TRANSCRIPT=transcript.txt KIV_INI=kiv.ini"
                               " KIV_DESKTOP=desktop.ini KIV_CLOCK='1993-09-14 23:59' HOME='" +
                               (dir.path() / "home").string() + "' XDG_CONFIG_HOME='" + (dir.path() / "home").string() +
                               "/.config' " + environment + " '" KIV_BINARY_DIR "/kiv' </dev/null >/dev/null 2>&1";

@@ -62,6 +62,7 @@ pid_t StartKiv(const TempDir& folder) {
         "KIV_INI=" + folder.File("kiv.ini"),
         "KIV_CLOCK=1993-09-14 08:00",
         "HOME=" + folder.File("home"),
+        "KIV_DATA_DIR=" + folder.path().string(),
         "XDG_CONFIG_HOME=" + folder.File("config"),
         "QT_QPA_PLATFORM=offscreen",
     };

@@ -16,7 +16,8 @@
 #   exit-code       optional: the exit code expected (default: 0)
 #
 # The run always gets KIV_UI=script, KIV_SCRIPT, KIV_TRANSCRIPT, KIV_INI (kiv.ini in the
-# working directory) and, when files/desktop.ini exists, KIV_DESKTOP; XDG_CONFIG_HOME and
+# working directory), KIV_DATA_DIR (the working directory is its data folder) and, when
+# files/desktop.ini exists, KIV_DESKTOP; XDG_CONFIG_HOME and
 # HOME point into the temporary directory, so no run touches the user's own profile.
 # Any difference fails the case with a diff.
 set -uo pipefail
@@ -55,6 +56,7 @@ environment=(
   "KIV_SCRIPT=$case_dir/script.kiv"
   "KIV_TRANSCRIPT=$temp/transcript.txt"
   "KIV_INI=$run/kiv.ini"
+  "KIV_DATA_DIR=$run"
   "XDG_CONFIG_HOME=$temp/config"
   "HOME=$temp/home"
 )

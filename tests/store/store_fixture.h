@@ -42,6 +42,13 @@ protected:
     void WriteFile(const std::string& name, const Bytes& bytes) { dir.WriteBytes(name, bytes); }
     Bytes ReadFile(const std::string& name) const { return dir.ReadBytes(name); }
     bool FileExists(const std::string& name) const { return std::filesystem::exists(dir.File(name)); }
+    // The temporary files of rewrites in the folder ("kiv.tmp" and "kiv.tmp.XXXXXX").
+    std::vector<std::string> TemporaryFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().rfind("kiv.tmp", 0) == 0) names.push_back(entry.path().filename());
+        return names;
+    }
 
     // Descriptors this process holds open: a store operation must leave none behind.
     static int OpenDescriptors() {

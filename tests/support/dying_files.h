@@ -26,6 +26,12 @@ public:
 
     FileHandle Open(const std::string& name, OpenMode mode) override { return inner_.Open(name, mode); }
     FileHandle Create(const std::string& name) override { return Step(), inner_.Create(name); }
+    FileHandle CreateTemporary(const std::string& stem, const std::string& modeOf, std::string& temporary) override {
+        return Step(), inner_.CreateTemporary(stem, modeOf, temporary);
+    }
+    std::vector<std::string> NamesIn(const std::string& folder, const std::string& prefix) override {
+        return inner_.NamesIn(folder, prefix);
+    }
     std::int64_t Seek(FileHandle file, std::int64_t offset, SeekFrom from) override {
         return inner_.Seek(file, offset, from);
     }

@@ -243,12 +243,13 @@ TEST_F(TicklerFileTest, DeletingTheOnlyTicklerRemovesTheFile) {
     EXPECT_FALSE(FileExists("kiv.tmp"));
 }
 
+// A file under an older version's fixed temporary name is neither used nor overwritten.
 TEST_F(TicklerFileTest, ALeftoverTempFileDoesNotStopADeletion) {
     WriteFile("kiv.tic", FiveTicklers());
     WriteFile("kiv.tmp", Bytes(50, 'L'));
     ASSERT_TRUE(DeleteTickler(kiv, 1));
     EXPECT_EQ(TicFile(), Join({TicklerAt("zero", 1), TicklerAt("two", 3), TicklerAt("three", 4), TicklerAt("four", 5)}));
-    EXPECT_FALSE(FileExists("kiv.tmp"));
+    EXPECT_EQ(ReadFile("kiv.tmp"), Bytes(50, 'L'));
 }
 
 TEST_F(TicklerFileTest, AFailedDeletionLeavesEveryOldRecord) {

@@ -94,6 +94,7 @@ class SetTimeOnMock(dbusmock.DBusTestCase):
                 'KIV_INI': os.path.join(folder, 'kiv.ini'),
                 'KIV_TIME_BUS': self.address if bus is None else bus,
                 'HOME': folder,
+                'KIV_DATA_DIR': folder,
                 'XDG_CONFIG_HOME': folder,
                 'TZ': 'UTC',
             })

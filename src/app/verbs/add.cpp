@@ -56,9 +56,10 @@ std::optional<EventRecord> TypedEventOf(const VerbArguments& args, std::string& 
     return event;
 }
 
-// The category by name, and the priority given or else the category's preset, as the
-// category dialog presets it for a new event.
+// The category by name (General/Misc. when none is given, as the category dialog presets a
+// new event), and the priority given or else the category's preset.
 bool ChooseCategoryAndPriority(const VerbArguments& args, EventRecord& event, std::string& refusal) {
+    event.category = CategoryGeneral;
     if (const std::string* name = args.Value("category")) {
         event.category = EventCategoryNamed(*name);
         if (event.category == CategoryNone) {
@@ -88,8 +89,9 @@ int RunAddVerb(VerbContext& c, std::span<const std::string> arguments) {
     std::string refusal;
     std::optional<EventRecord> event = TypedEventOf(args, refusal);
     if (!event || !ChooseCategoryAndPriority(args, *event, refusal)) return c.Refuse("add", refusal);
-    if (!c.kiv.files().Exists(kEventFileName)) return c.Fail("add", "there is no event file kiv.d8a here");
-    if (!StoreNew(c.kiv, *event)) return c.Fail("add", "Your Event Was NOT Saved");
+    if (std::optional<int> refused = CheckEventFileFor(c, "add", EventFileKind::Events, WhenMissing::MakeFiles))
+        return *refused;
+    if (!StoreNew(c.kiv, *event)) return c.Fail("add", NotSavedReason(c));
     c.out += "Added record " + std::to_string(c.kiv.store.CurrentEvent.recordNumber) + ": " + DatePattern(*event) +
              "  " + Line(event->notice);
     return kVerbDone;

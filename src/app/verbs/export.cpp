@@ -73,15 +73,15 @@ bool IsKivsOwnFile(VerbContext& c, const std::string& target) {
 
 // Temporary files of exports to this folder whose writer is gone.
 void RemoveLeftoverTemporaries(Files& files, const std::string& folder) {
-    std::string suffix = kExportTempSuffix;
-    for (const std::string& name : files.NamesIn(folder, kExportTempPrefix)) {
-        std::string pid = name.substr(std::string(kExportTempPrefix).size());
-        if (pid.size() <= suffix.size() || pid.compare(pid.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        pid.resize(pid.size() - suffix.size());
-        char* end = nullptr;
-        long number = std::strtol(pid.c_str(), &end, 10);
-        if (pid.empty() || *end != '\0') continue;
+    const std::string prefix = kExportTempPrefix, suffix = kExportTempSuffix;
+    for (const std::string& name : files.NamesIn(folder, prefix)) {
+        // .kiv-export-PID.tmp followed by the random part of the temporary's name (or not,
+        // as an older Kiv named it).
+        std::size_t digits = name.find_first_not_of("0123456789", prefix.size());
+        if (digits == std::string::npos || digits == prefix.size()) continue;
+        std::string rest = name.substr(digits);
+        if (rest != suffix && rest.compare(0, suffix.size() + 1, suffix + ".") != 0) continue;
+        long number = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
         if (number == ThisProcessId() || !ProcessRuns(number)) files.Remove(InFolder(folder, name));
     }
 }
@@ -143,8 +143,7 @@ int RunExportVerb(VerbContext& c, std::span<const std::string> arguments) {
     if (!args.error.empty()) return c.Refuse("export", args.error);
     if (args.words.size() != 1) return c.Refuse("export", "name one file to write, or - for standard output");
     EventFileKind which = args.Has("old") ? EventFileKind::Saved : EventFileKind::Events;
-    if (!c.kiv.files().Exists(EventFileName(which)))
-        return c.Fail("export", std::string("there is no file ") + EventFileName(which) + " here");
+    if (std::optional<int> refused = CheckEventFileFor(c, "export", which)) return *refused;
     const std::string& target = args.words.front();
     if (target != "-" && IsKivsOwnFile(c, target))
         return c.Refuse("export", "refusing to overwrite Kiv's own file " + target);

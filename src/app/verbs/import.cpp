@@ -86,7 +86,8 @@ int RunImportVerb(VerbContext& c, std::span<const std::string> arguments) {
     if (!args.error.empty()) return c.Refuse("import", args.error);
     if (args.words.size() != 1) return c.Refuse("import", "name one calendar file to read, or - for standard input");
     const std::string& path = args.words.front();
-    if (!c.kiv.files().Exists(kEventFileName)) return c.Fail("import", "there is no event file kiv.d8a here");
+    WhenMissing missing = args.Has("dry-run") ? WhenMissing::NoEvents : WhenMissing::MakeFiles;
+    if (std::optional<int> refused = CheckEventFileFor(c, "import", EventFileKind::Events, missing)) return *refused;
     std::optional<std::string> text = ReadWholeFile(c.callerFiles, path);
     if (!text) return c.Fail("import", "cannot read " + path);
     const KivIcalFunctions* ical = Calendars(c, "import");
@@ -101,7 +102,9 @@ int RunImportVerb(VerbContext& c, std::span<const std::string> arguments) {
         if (!result.readable) return Unreadable(c, result, path);
         EventAdder room(c.kiv, afterLast, OpenMode::Read);
         Stored would;
-        int fit = std::min<int>(room.Room(), static_cast<int>(result.events.size()));
+        // A folder without an event file yet would get a new one, with room for them all.
+        std::int32_t free = room.opened() || c.kiv.files().Exists(kEventFileName) ? room.Room() : kLastEventRecord;
+        int fit = std::min<int>(free, static_cast<int>(result.events.size()));
         for (int i = 0; i < fit; ++i) ++(result.eventChanged[i] ? would.changed : would.imported);
         would.notAdded = static_cast<int>(result.events.size()) - fit;
         if (would.notAdded > 0) would.failure = FullFileLine(would.notAdded, true);
@@ -109,7 +112,11 @@ int RunImportVerb(VerbContext& c, std::span<const std::string> arguments) {
     }
 
     std::unique_ptr<FolderLock> lock = c.kiv.files().LockFolder();
-    if (!lock) return c.Fail("import", "not saved: another copy of Kiv kept the data folder locked");
+    if (!lock) {
+        if (!c.kiv.files().FolderWritable())
+            return c.Fail("import", "not saved: The Data Folder Cannot Be Written: " + c.dataFolder);
+        return c.Fail("import", "not saved: another copy of Kiv kept the data folder locked");
+    }
     IcalImport result = reading.SortOut(EventsOfFile(c.kiv));
     if (!result.refusal.empty()) return c.Fail("import", path + ": " + result.refusal);
     if (!result.readable) return Unreadable(c, result, path);

@@ -16,6 +16,7 @@ struct VerbRow {
     std::string_view name;
     std::string_view usage;  // the verb's lines of --help, each ending in a line end
     VerbProc run;
+    std::string_view details = {};  // more lines for `kiv VERB --help`: its options, one a line
 };
 
 // The verbs' procedures, one file each.
@@ -25,6 +26,12 @@ int RunAddVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunExportVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunImportVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunNotifyVerb(VerbContext& c, std::span<const std::string> arguments);
+int RunFindVerb(VerbContext& c, std::span<const std::string> arguments);
+int RunDeleteVerb(VerbContext& c, std::span<const std::string> arguments);
+int RunConvertVerb(VerbContext& c, std::span<const std::string> arguments);
+
+// What `kiv VERB --help` prints: the usage, the details and the exit status.
+std::string VerbHelpText(const VerbRow& row);
 
 std::span<const VerbRow> VerbTable();
 
