@@ -98,7 +98,7 @@ class TrayOnSni(dbusmock.DBusTestCase):
                     'DISPLAY': self.display, 'QT_QPA_PLATFORM': 'xcb', 'KIV_UI': 'qt',
                     'KIV_INI': os.path.join(self.work, 'kiv.ini'), 'KIV_CLOCK': '2027-03-10 08:00'})
         self.kiv = subprocess.Popen([KIV, '--data-dir=' + folder], env=env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
 
     def registered_item(self):
         calls = self.watcher.GetMethodCalls('RegisterStatusNotifierItem')
@@ -136,7 +136,8 @@ class TrayOnSni(dbusmock.DBusTestCase):
         entries = {str(child[1].get('label', '')).replace('_', ''): int(child[0]) for child in children}
         self.assertEqual(list(entries), ['Show', 'Check Date', 'Quit'])
         menu.Event(entries['Quit'], 'clicked', dbus.Int32(0, variant_level=1), dbus.UInt32(0))
-        self.assertEqual(self.kiv.wait(timeout=20), 0)
+        _, err = self.kiv.communicate(timeout=20)
+        self.assertEqual(self.kiv.returncode, 0, err)
 
 if __name__ == '__main__':
     KIV = os.path.abspath(sys.argv.pop(1))
