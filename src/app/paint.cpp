@@ -64,31 +64,44 @@ void PaintHelpLine(Program& kiv, DeviceContext& dc) {
                     GrooveInterior(kiv.app.Layout.StatusLine));
 }
 
-void PaintComputerLine(Program& kiv, DeviceContext& dc) {
+// The room of a status line's label: eight characters of the interface font, or more when
+// "Computer" is wider in it, so that the label keeps clear of the bevel and the divider.
+int StatusLabelWidth(Program& kiv, DeviceContext& dc) {
+    return std::max(8 * kiv.app.SystemCharWidth, dc.GetTextExtent("Computer").cx);
+}
+
+void PaintComputerLine(Program& kiv, DeviceContext& dc, WindowHandle window) {
     const Rect& r = kiv.app.Layout.ComputerLine;
-    int x = r.left + 8 * kiv.app.SystemCharWidth + 10;
+    int label = StatusLabelWidth(kiv, dc);
+    int x = r.left + label + 10;
     DrawLabelledLine(kiv, dc, r, x);
-    DrawTextInPanel(kiv, dc, "Computer", 8,
-                    Rect{r.left + 10, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 2, r.bottom - 2},
+    DrawTextInPanel(kiv, dc, "Computer", 8, Rect{r.left + 10, r.top + 6, r.left + label + 2, r.bottom - 2},
                     kCentred | DT_NOCLIP, RaisedInterior(r));
     std::string state = kiv.timelog.ComputerState == 1 ? "Logged On" : "Logged Off";
     if (kiv.settings.Options.AutoComputerLogoff != 0) state += " (Auto)";
     DrawTextInPanel(kiv, dc, state, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred, RaisedInterior(r));
+    kiv.ui().NameArea(window, r, "Computer: " + state);
 }
 
-void PaintWorkLine(Program& kiv, DeviceContext& dc) {
+void PaintWorkLine(Program& kiv, DeviceContext& dc, WindowHandle window) {
     const Rect& r = kiv.app.Layout.WorkLine;
-    int x = r.left + 8 * kiv.app.SystemCharWidth + 10;
+    int label = StatusLabelWidth(kiv, dc);
+    int x = r.left + label + 10;
     DrawLabelledLine(kiv, dc, r, x);
-    DrawTextInPanel(kiv, dc, "Work", 4,
-                    Rect{r.left + 4, r.top + 6, r.left + 8 * kiv.app.SystemCharWidth + 1, r.bottom - 2},
+    DrawTextInPanel(kiv, dc, "Work", 4, Rect{r.left + 4, r.top + 6, r.left + label + 1, r.bottom - 2},
                     kCentred | DT_NOCLIP, RaisedInterior(r));
     std::string client = LoggedOnClientName(kiv);
     if (kiv.settings.Options.AutoClientLogoff != 0) client += " (Auto)";
     DrawTextInPanel(kiv, dc, client, -1, Rect{x + 1, r.top + 6, r.right - 3, r.bottom - 2}, kCentred, RaisedInterior(r));
+    kiv.ui().NameArea(window, r, "Work: " + client);
 }
 
-void PaintMonthPanel(Program& kiv, DeviceContext& dc, const std::string& monthName) {
+// A month's name as the panels write it ("September ") without its blank.
+std::string WithoutBlank(const std::string& monthName) {
+    return !monthName.empty() && monthName.back() == ' ' ? monthName.substr(0, monthName.size() - 1) : monthName;
+}
+
+void PaintMonthPanel(Program& kiv, DeviceContext& dc, const std::string& monthName, WindowHandle window) {
     const DisplayObjects& d = kiv.app.Drawing;
     const Rect& r = kiv.app.Layout.MonthPanel;
     int h = kiv.app.FixedCharHeight;
@@ -114,6 +127,7 @@ void PaintMonthPanel(Program& kiv, DeviceContext& dc, const std::string& monthNa
         DrawPanelText(kiv, dc, row, -1, b, kLeft, true);
         b = OffsetRect(b, 0, h + 1);
     }
+    kiv.ui().NameArea(window, r, "Calendar of " + WithoutBlank(monthName) + " " + std::to_string(shown.year));
 }
 
 // The day of the month in large bold digits; without that font, in the one selected.
@@ -128,7 +142,7 @@ void PaintDayNumber(Program& kiv, DeviceContext& dc, const Rect& b, int day) {
     }
 }
 
-void PaintTodayPanel(Program& kiv, DeviceContext& dc, const std::string& monthName) {
+void PaintTodayPanel(Program& kiv, DeviceContext& dc, const std::string& monthName, WindowHandle window) {
     const Rect& r = kiv.app.Layout.TodayPanel;
     int h = kiv.app.FixedCharHeight;
     const ShownDate& shown = kiv.app.LastShownDate;
@@ -140,7 +154,8 @@ void PaintTodayPanel(Program& kiv, DeviceContext& dc, const std::string& monthNa
     YearType info;
     int first = FirstWeekdayOfMonth(kiv, shown.month, shown.year, info);
     b = OffsetRect(b, 0, h + 8);
-    DrawPanelText(kiv, dc, kWeekdayNames[(first + std::max(shown.day - 1, 0)) % 7], -1, b, kCentred, true);
+    std::string weekday(kWeekdayNames[(first + std::max(shown.day - 1, 0)) % 7]);
+    DrawPanelText(kiv, dc, weekday, -1, b, kCentred, true);
 
     b = OffsetRect(b, 0, h + 3);
     b.bottom += h + 5;
@@ -148,10 +163,18 @@ void PaintTodayPanel(Program& kiv, DeviceContext& dc, const std::string& monthNa
 
     b.bottom -= h + 2;
     b = OffsetRect(b, 0, 2 * h);
-    DrawPanelText(kiv, dc, Printf("%d days", DaysLeftInYear(shown.day, shown.month, info.leap != 0)), -1, b, kCentred,
-                  true);
+    std::string daysLeft = Printf("%d days", DaysLeftInYear(shown.day, shown.month, info.leap != 0));
+    DrawPanelText(kiv, dc, daysLeft, -1, b, kCentred, true);
+    Rect daysArea{b.left, b.top, b.right, b.bottom + h};
     b = OffsetRect(b, 0, h);
-    DrawPanelText(kiv, dc, Printf("until %d", shown.year + 1), -1, b, kCentred, true);
+    std::string until = Printf("until %d", shown.year + 1);
+    DrawPanelText(kiv, dc, until, -1, b, kCentred, true);
+    // Read as two sentences: the date, and the days left in the year.
+    Ui& ui = kiv.ui();
+    ui.NameArea(window, Rect{r.left, r.top, r.right, daysArea.top},
+                weekday + ", " + std::to_string(shown.day) + " " + WithoutBlank(monthName) + " " +
+                    std::to_string(shown.year));
+    ui.NameArea(window, daysArea, daysLeft + " " + until);
 }
 
 void PaintClock(Program& kiv, DeviceContext& dc) {
@@ -201,13 +224,13 @@ LResult PaintMainWindow(Program& kiv, WindowHandle window, Msg, WParam, LParam) 
     if (!dc || !kiv.app.Drawing.PanelBrush) return 0;
     dc->SelectFont(ui.GetStockFont(StockFont::System));
     PaintHelpLine(kiv, *dc);
-    if (kiv.settings.Options.ComputerLog != 0) PaintComputerLine(kiv, *dc);
-    if (kiv.timelog.ClientLoggedOn != 0) PaintWorkLine(kiv, *dc);
+    if (kiv.settings.Options.ComputerLog != 0) PaintComputerLine(kiv, *dc, window);
+    if (kiv.timelog.ClientLoggedOn != 0) PaintWorkLine(kiv, *dc, window);
 
     std::string monthName = MonthNameNow(kiv);
     dc->SelectFont(ui.GetStockFont(StockFont::AnsiFixed));
-    PaintMonthPanel(kiv, *dc, monthName);
-    PaintTodayPanel(kiv, *dc, monthName);
+    PaintMonthPanel(kiv, *dc, monthName, window);
+    PaintTodayPanel(kiv, *dc, monthName, window);
     PaintClock(kiv, *dc);
     return 0;
 }

@@ -39,9 +39,8 @@ bool FillDueLines(Program& kiv, DueListState& state, WindowHandle dialog) {
 bool OnDueListInit(Program& kiv, DueListState& state, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     ui.SetDlgItemText(dialog, kDueListHeader, DueListHeader(kiv.settings.DateOrder));
-    // The header is mostly blanks, which the interface font draws narrow: so its letters
-    // stand over the columns of the fixed-pitch lines below.
-    ui.SetDlgItemFont(dialog, kDueListHeader, ui.GetStockFont(StockFont::System));
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kDueListHeader, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemRedraw(dialog, kDueListBox, true);
     ui.SetDlgItemFont(dialog, kDueListBox, ui.GetStockFont(StockFont::SystemFixed));
     DueScan scan = CollectDueEvents(kiv);
@@ -103,8 +102,14 @@ void OnDueLineChosen(Program& kiv, DueListState& state, WindowHandle dialog) {
 
 bool OnDueListCommand(Program& kiv, DueListState& state, WindowHandle dialog, WParam id, LParam lParam) {
     if (id == kDueListContinue) CloseDueList(kiv, state, dialog);
-    else if (id == kDueListBox && CommandNotifyCode(lParam) == LBN_SELCHANGE) OnDueLineChosen(kiv, state, dialog);
+    else if (id == kDueListBox && ActsOnLine(lParam)) OnDueLineChosen(kiv, state, dialog);
     return true;  // Escape does nothing: only "Continue" closes the list
+}
+
+bool OnDueListKey(Program& kiv, DueListState& state, WindowHandle dialog, WParam key, LParam focus) {
+    if (!EnterOnSelectedLine(kiv.ui(), dialog, key, focus, kDueListBox)) return false;
+    OnDueLineChosen(kiv, state, dialog);
+    return true;
 }
 
 }  // namespace
@@ -113,6 +118,7 @@ bool MULTILISTPROC(Program& kiv, DueListState& state, WindowHandle dialog, Msg m
     switch (message) {
     case WM_INITDIALOG: return OnDueListInit(kiv, state, dialog);
     case WM_COMMAND: return OnDueListCommand(kiv, state, dialog, wParam, lParam);
+    case WM_KEYDOWN: return OnDueListKey(kiv, state, dialog, wParam, lParam);
     default: return false;
     }
 }

@@ -95,19 +95,12 @@ std::string FormatDueLine(const Program& kiv, const EventRecord& record) {
     return FormatDueLine(kiv.settings.DateOrder, record);
 }
 
+// The heading letters stand at the columns of the parts they name, so that in the list's
+// fixed-pitch font each sits over its column.
 std::string DueListHeader(std::int16_t dateOrder) {
-    std::string header = std::string(23, ' ') + "Notice";
-    switch (PartOrderOf(dateOrder)) {
-    case PartOrder::DayMonthYear:
-        PutLetter(header, 6, 'D'), PutLetter(header, 10, 'M'), PutLetter(header, 14, 'Y');
-        break;
-    case PartOrder::YearMonthDay:
-        PutLetter(header, 6, 'Y'), PutLetter(header, 15, 'M'), PutLetter(header, 19, 'D');
-        break;
-    case PartOrder::MonthDayYear:
-        PutLetter(header, 6, 'M'), PutLetter(header, 10, 'D'), PutLetter(header, 14, 'Y');
-        break;
-    }
+    std::string header = std::string(kDueDateWidth, ' ') + "Notice";
+    DateColumns at = DueColumns(PartOrderOf(dateOrder));
+    PutLetter(header, at.month, 'M'), PutLetter(header, at.day, 'D'), PutLetter(header, at.year, 'Y');
     return header;
 }
 
@@ -142,18 +135,10 @@ std::string FormatEventLine(const Program& kiv, std::int32_t n, const EventRecor
 }
 
 std::string EventListHeading(std::int16_t dateOrder) {
-    std::string heading = "Rec" + std::string(23, ' ') + "E     Notice";
-    switch (PartOrderOf(dateOrder)) {
-    case PartOrder::DayMonthYear:
-        PutLetter(heading, 9, 'D'), PutLetter(heading, 13, 'M'), PutLetter(heading, 17, 'Y');
-        break;
-    case PartOrder::YearMonthDay:
-        PutLetter(heading, 9, 'Y'), PutLetter(heading, 17, 'M'), PutLetter(heading, 21, 'D');
-        break;
-    case PartOrder::MonthDayYear:
-        PutLetter(heading, 9, 'M'), PutLetter(heading, 13, 'D'), PutLetter(heading, 17, 'Y');
-        break;
-    }
+    std::string heading = "Rec" + std::string(kListFixedWidth - 3, ' ') + "Notice";
+    DateColumns at = ListColumns(PartOrderOf(dateOrder));
+    PutLetter(heading, at.month, 'M'), PutLetter(heading, at.day, 'D'), PutLetter(heading, at.year, 'Y');
+    PutLetter(heading, kListEarlyColumn, 'E');
     return heading;
 }
 

@@ -83,9 +83,8 @@ bool OnListInit(Program& kiv, EventListDialogState& state, WindowHandle dialog) 
     ui.SetCursor(CursorKind::Hourglass);
     ui.SetWindowText(dialog, CaptionOf(state.mode));
     ui.SetDlgItemText(dialog, kEventListHeading, EventListHeading(kiv.settings.DateOrder));
-    // The heading is mostly blanks, which the interface font draws narrow: so its letters
-    // stand over the columns of the fixed-pitch lines below.
-    ui.SetDlgItemFont(dialog, kEventListHeading, ui.GetStockFont(StockFont::System));
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kEventListHeading, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemFont(dialog, kEventListBox, ui.GetStockFont(StockFont::SystemFixed));
     bool filled = ShowListedLines(kiv, state, dialog);
     ui.SetCursor(CursorKind::Arrow);
@@ -162,8 +161,8 @@ void DeleteListedEvent(Program& kiv, EventListDialogState& state, WindowHandle d
     else if (result == ChangeResult::Stored && ui.ListGetCount(dialog, kEventListBox) == 0) CloseEventList(kiv, dialog);
 }
 
-// Every change of the selection acts at once. The record number is the one the line
-// carries, whatever its text shows.
+// The line selected is acted on. The record number is the one the line carries, whatever
+// its text shows.
 void OnLineChosen(Program& kiv, EventListDialogState& state, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     int line = ui.ListGetCurSel(dialog, kEventListBox);
@@ -174,9 +173,17 @@ void OnLineChosen(Program& kiv, EventListDialogState& state, WindowHandle dialog
     else if (state.mode == ModeDelete) DeleteListedEvent(kiv, state, dialog, line, n);
 }
 
+// A click on a line acts at once; the arrows only move the selection, so that the list can
+// be browsed, and Enter or a double-click acts on the line selected.
 bool OnListCommand(Program& kiv, EventListDialogState& state, WindowHandle dialog, WParam id, LParam lParam) {
     if (id == IDCANCEL) CloseEventList(kiv, dialog);
-    else if (id == kEventListBox && CommandNotifyCode(lParam) == LBN_SELCHANGE) OnLineChosen(kiv, state, dialog);
+    else if (id == kEventListBox && ActsOnLine(lParam)) OnLineChosen(kiv, state, dialog);
+    return true;
+}
+
+bool OnListKey(Program& kiv, EventListDialogState& state, WindowHandle dialog, WParam key, LParam focus) {
+    if (!EnterOnSelectedLine(kiv.ui(), dialog, key, focus, kEventListBox)) return false;
+    OnLineChosen(kiv, state, dialog);
     return true;
 }
 
@@ -196,6 +203,7 @@ bool LISTPROC(Program& kiv, EventListDialogState& state, WindowHandle dialog, Ms
     switch (message) {
     case WM_INITDIALOG: return OnListInit(kiv, state, dialog);
     case WM_COMMAND: return OnListCommand(kiv, state, dialog, wParam, lParam);
+    case WM_KEYDOWN: return OnListKey(kiv, state, dialog, wParam, lParam);
     default: return false;
     }
 }

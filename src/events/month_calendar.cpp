@@ -80,28 +80,70 @@ void DrawDayCell(Program& kiv, const DrawItem& item, const std::string& text, Po
                     BevelOutline | (pressed ? BevelPressed : 0u), kCellBevel);
 }
 
-void OnMonthDrawItem(Program& kiv, MonthCalendarState& state, WindowHandle dialog, const DrawItem& item) {
-    if (item.controlId < 0 || item.controlId >= kDayCellCount) return;
-    const DayCell& cell = state.grid.cells[static_cast<std::size_t>(item.controlId)];
-    // A change of focus draws nothing; the cell that gets it is remembered for its press.
-    if (item.action & ODA_FOCUS) {
-        if (item.state & ODS_FOCUS) state.focusedCell = item.controlId;
-        return;
-    }
-    Colour colour = IsWeekendDay(kiv, cell.weekday) ? Rgb(255, 0, 0) : Rgb(0, 0, 0);
-    DrawDayCell(kiv, item, DayCellText(cell), kDayTextAt, colour, DayCellIcon(cell));
-    bool pressed = (item.action & ODA_SELECT) && (item.state & ODS_SELECTED) && (item.state & ODS_FOCUS);
-    if (!pressed || state.focusedCell != item.controlId) return;
-    state.focusedCell = -1;
+// The focus shows as a thin frame inside the bevel, clear of the day number and the icon's
+// usual place.
+void DrawCellFocus(Program& kiv, const DrawItem& item) {
+    Ui& ui = kiv.ui();
+    DeviceContext& dc = *item.dc;
+    int inset = kCellBevel + 1;
+    BrushHandle oldBrush = dc.SelectBrush(ui.GetStockBrush(StockBrush::Hollow));
+    PenHandle oldPen = dc.SelectPen(ui.GetStockPen(StockPen::Black));
+    dc.Rectangle(item.rect.left + inset, item.rect.top + inset, item.rect.right - inset, item.rect.bottom - inset);
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+}
+
+// A cell with an event opens its day list once the cell is drawn.
+void OpenDayListOf(Program& kiv, const DayCell& cell, WindowHandle dialog) {
     if (DayCellIcon(cell).empty()) return;
     kiv.events.CalendarDayText = std::to_string(cell.day);
     kiv.ui().PostMessage(dialog, kOpenDayList, 0, 0);
+}
+
+void OnMonthDrawItem(Program& kiv, MonthCalendarState& state, WindowHandle dialog, const DrawItem& item) {
+    if (item.controlId < 0 || item.controlId >= kDayCellCount) return;
+    const DayCell& cell = state.grid.cells[static_cast<std::size_t>(item.controlId)];
+    // The cell that gets the focus is remembered for its press.
+    if ((item.action & ODA_FOCUS) && (item.state & ODS_FOCUS)) state.focusedCell = item.controlId;
+    Colour colour = IsWeekendDay(kiv, cell.weekday) ? Rgb(255, 0, 0) : Rgb(0, 0, 0);
+    DrawDayCell(kiv, item, DayCellText(cell), kDayTextAt, colour, DayCellIcon(cell));
+    if (item.state & ODS_FOCUS) DrawCellFocus(kiv, item);
+    if (item.action & ODA_FOCUS) return;
+    bool pressed = (item.action & ODA_SELECT) && (item.state & ODS_SELECTED) && (item.state & ODS_FOCUS);
+    if (!pressed || state.focusedCell != item.controlId) return;
+    state.focusedCell = -1;
+    OpenDayListOf(kiv, cell, dialog);
+}
+
+// The cells come one after another in the template, Quit after the last.
+struct GridIndexes {
+    int firstCell;
+    int quit;
+};
+GridIndexes GridOf(Program& kiv, WindowHandle dialog) {
+    Ui& ui = kiv.ui();
+    GridIndexes grid{-1, -1};
+    for (int k = 0; const ControlTemplate* c = ui.GetControlTemplate(dialog, k); ++k) {
+        if (c->kind == ControlKind::OwnerDraw && c->id == 0 && grid.firstCell < 0) grid.firstCell = k;
+        if (c->kind != ControlKind::OwnerDraw && c->id == kCalendarQuit) grid.quit = k;
+    }
+    return grid;
+}
+
+// Each day cell says what it shows, for screen readers: "5 January, Medical/Dental".
+void NameDayCells(Program& kiv, const MonthCalendarState& state, WindowHandle dialog, int month) {
+    int first = GridOf(kiv, dialog).firstCell;
+    if (first < 0) return;
+    for (int cell = 0; cell < kDayCellCount; ++cell)
+        kiv.ui().SetDlgItemText(dialog, ControlRef::At(cell, first + cell),
+                                DayCellName(state.grid.cells[static_cast<std::size_t>(cell)], month));
 }
 
 bool OnMonthInit(Program& kiv, MonthCalendarState& state, WindowHandle dialog) {
     ShownMonth shown = ReadShownMonth(kiv);
     kiv.ui().SetWindowText(dialog, CalendarCaption(MonthOf(shown), YearOf(shown)));
     state.grid = BuildMonthGrid(kiv);
+    NameDayCells(kiv, state, dialog, MonthOf(shown));
     return true;
 }
 
@@ -133,6 +175,57 @@ bool OnMonthCommand(Program& kiv, MonthCalendarState& state, WindowHandle dialog
     return true;
 }
 
+// ---- The keyboard --------------------------------------------------------------------------
+
+// The cell the grid is entered at by Tab: today's, else the 1st of the month.
+int EntryCell(const MonthGrid& grid) {
+    int first = -1;
+    for (int k = 0; k < kDayCellCount; ++k) {
+        const DayCell& cell = grid.cells[static_cast<std::size_t>(k)];
+        if (cell.today) return k;
+        if (cell.day == 1 && first < 0) first = k;
+    }
+    return first < 0 ? 0 : first;
+}
+
+void FocusCell(Program& kiv, WindowHandle dialog, int cell) {
+    GridIndexes grid = GridOf(kiv, dialog);
+    if (grid.firstCell >= 0) kiv.ui().SetDlgItemFocus(dialog, ControlRef::At(cell, grid.firstCell + cell));
+}
+
+// The arrows move by a day and by a week, within the month; Enter presses the cell as
+// Space and the mouse do. Tab leaves the grid for Quit, and from Next Month, the last of
+// the buttons, enters it.
+bool OnMonthKey(Program& kiv, MonthCalendarState& state, WindowHandle dialog, WParam key, LParam focus) {
+    Ui& ui = kiv.ui();
+    const ControlTemplate* focused = ui.GetControlTemplate(dialog, static_cast<int>(focus));
+    if (!focused) return false;
+    if (focused->kind != ControlKind::OwnerDraw) {
+        if (key != VK_TAB || focused->id != kCalendarNextMonth) return false;
+        FocusCell(kiv, dialog, EntryCell(state.grid));
+        return true;
+    }
+    int at = focused->id;
+    if (at < 0 || at >= kDayCellCount) return false;
+    int step = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : key == VK_UP ? -7 : key == VK_DOWN ? 7 : 0;
+    if (step != 0) {
+        int to = at + step;
+        if (to >= 0 && to < kDayCellCount && state.grid.cells[static_cast<std::size_t>(to)].day != 0)
+            FocusCell(kiv, dialog, to);
+        return true;
+    }
+    if (key == VK_RETURN) {
+        OpenDayListOf(kiv, state.grid.cells[static_cast<std::size_t>(at)], dialog);
+        return true;
+    }
+    if (key == VK_TAB) {
+        GridIndexes grid = GridOf(kiv, dialog);
+        if (grid.quit >= 0) ui.SetDlgItemFocus(dialog, ControlRef::At(kCalendarQuit, grid.quit));
+        return true;
+    }
+    return false;
+}
+
 // ---- The day list --------------------------------------------------------------------------
 
 // Every event of the day and month (or of every month), whatever its year. False when the
@@ -157,8 +250,8 @@ bool OnDayListInit(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     ui.SetCursor(CursorKind::Hourglass);
     ui.SetDlgItemText(dialog, kDueListHeader, DueListHeader(kiv.settings.DateOrder));
-    // As in the due list: the header's letters stand over the fixed-pitch columns below.
-    ui.SetDlgItemFont(dialog, kDueListHeader, ui.GetStockFont(StockFont::System));
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kDueListHeader, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemFont(dialog, kDueListBox, ui.GetStockFont(StockFont::SystemFixed));
     bool filled = FillDayLines(kiv, dialog);
     ui.SetCursor(CursorKind::Arrow);
@@ -253,6 +346,16 @@ std::string DayCellText(const DayCell& cell) {
     return cell.today ? "[" + number + "]" : number;
 }
 
+std::string DayCellName(const DayCell& cell, int month) {
+    if (cell.day == 0) return "no day";
+    std::string_view monthName = MonthNameOf(month);  // with its blank after it
+    std::string name = std::to_string(cell.day);
+    if (!monthName.empty()) name += " " + std::string(monthName.substr(0, monthName.size() - 1));
+    if (cell.today) name += ", today";
+    std::string_view category = cell.category == CategoryNone ? "" : EventCategoryLabel(cell.category);
+    return name + ", " + (DayCellIcon(cell).empty() ? "no event" : category.empty() ? "event" : std::string(category));
+}
+
 ShownMonth StepMonth(ShownMonth shown, int step) {
     shown.month += step;
     if (shown.month < 1) {
@@ -304,6 +407,7 @@ bool MONTHPROC(Program& kiv, MonthCalendarState& state, WindowHandle dialog, Msg
     case WM_INITDIALOG: return OnMonthInit(kiv, state, dialog);
     case WM_DRAWITEM: OnMonthDrawItem(kiv, state, dialog, DrawItemOf(lParam)); return true;
     case WM_COMMAND: return OnMonthCommand(kiv, state, dialog, wParam, lParam);
+    case WM_KEYDOWN: return OnMonthKey(kiv, state, dialog, wParam, lParam);
     case kOpenDayList: DayEventsDialog(kiv, dialog); return true;
     default: return false;
     }

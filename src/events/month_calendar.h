@@ -59,6 +59,9 @@ void MarkEvent(MonthGrid& grid, const EventRecord& event, int month, int year);
 std::string_view DayCellIcon(const DayCell& cell);
 // The day number as the cell writes it: "5", "[5]" for today, "" outside the month.
 std::string DayCellText(const DayCell& cell);
+// What the cell shows, in words, as its text (for screen readers): "5 January, Medical/Dental",
+// "20 December, today, no event"; "no day" outside the month.
+std::string DayCellName(const DayCell& cell, int month);
 
 // Where a cell of the given size draws an icon of the given size, its day number lying in
 // dayText (cell coordinates), as it is drawn unpressed (pressed, one pixel down and right):

@@ -22,8 +22,8 @@ void FillEventControls(Program& kiv, WindowHandle dialog) {
 
 // An old event is only looked at: both buttons then leave it alone.
 void RelabelForViewing(Program& kiv, WindowHandle dialog) {
-    kiv.ui().SetDlgItemText(dialog, kShowDontDelete, "Continue");
-    kiv.ui().SetDlgItemText(dialog, kShowDeleteOnly, "Quit");
+    kiv.ui().SetDlgItemText(dialog, kShowDontDelete, "&Continue");
+    kiv.ui().SetDlgItemText(dialog, kShowDeleteOnly, "&Quit");
     kiv.app.OperationMode = ModeNone;
 }
 

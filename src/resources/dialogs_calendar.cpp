@@ -41,9 +41,9 @@ DialogTemplate MonthDialog() {
              4, 11, 168, 8, CF_NOWORDWRAP},
         }};
     AddDayCells(month.controls);
-    month.controls.push_back({2, DefPushButton, "Quit", 63, 166, 50, 14, kFirstButtonFlags});
-    month.controls.push_back({42, PushButton, "Last Month", 10, 166, 50, 14, kButtonFlags});
-    month.controls.push_back({43, PushButton, "Next Month", 116, 166, 50, 14, kButtonFlags});
+    month.controls.push_back({2, DefPushButton, "&Quit", 63, 166, 50, 14, kFirstButtonFlags});
+    month.controls.push_back({42, PushButton, "&Last Month", 10, 166, 50, 14, kButtonFlags});
+    month.controls.push_back({43, PushButton, "&Next Month", 116, 166, 50, 14, kButtonFlags});
     return month;
 }
 
@@ -60,8 +60,8 @@ DialogTemplate EnterDateDialog() {
             {502, Edit, "", 68, 28, 32, 12, kEditFlags},
             {106, RightText, "Year", 24, 48, 40, 8, CF_NONE},
             {503, Edit, "", 68, 46, 32, 12, kEditFlags},
-            {1, PushButton, "OK", 17, 68, 44, 14, kFirstButtonFlags},
-            {2, DefPushButton, "Cancel", 69, 68, 44, 14, kButtonFlags},
+            {1, PushButton, "&OK", 17, 68, 44, 14, kFirstButtonFlags},
+            {2, DefPushButton, "&Cancel", 69, 68, 44, 14, kButtonFlags},
         }};
 }
 

@@ -21,7 +21,7 @@ DialogTemplate AboutDialog() {
             {kStaticId, CentredText, "Events, Ticklers And", 0, 81, 148, 8, CF_NONE},
             {kStaticId, CentredText, "Time Logs", 0, 90, 148, 8, CF_NONE},
             {kStaticId, CentredText, "For The Linux Desktop", 0, 98, 148, 8, CF_NONE},
-            {1, DefPushButton, "Ave Atque Vale", 37, 110, 72, 14, kFirstButtonFlags},
+            {1, DefPushButton, "&Ave Atque Vale", 37, 110, 72, 14, kFirstButtonFlags},
             {kStaticId, CentredText, "Written By", 0, 129, 148, 8, CF_NONE},
             {kStaticId, CentredText, "The Kiv Developers", 0, 138, 148, 8, CF_NONE},
             {kStaticId, CentredText, "Free To Share", 0, 147, 148, 8, CF_NONE},
@@ -48,7 +48,7 @@ DialogTemplate HowDialog() {
              "following line once in a terminal window\n\n\t   kiv --autostart on"
              "\n\nThis will run the program at every log in and check for dates.",
              9, 58, 151, 64, CF_NONE},
-            {1, DefPushButton, "Continue", 51, 123, 63, 16, kFirstButtonFlags},
+            {1, DefPushButton, "&Continue", 51, 123, 63, 16, kFirstButtonFlags},
         }};
 }
 
@@ -69,7 +69,7 @@ DialogTemplate How2Dialog() {
              "reset the options if you want to go back to the 'Check and Quit' "
              "setting.",
              4, 68, 154, 40, CF_NONE},
-            {1, DefPushButton, "Finem Respice", 34, 119, 89, 17, kFirstButtonFlags},
+            {1, DefPushButton, "&Finem Respice", 34, 119, 89, 17, kFirstButtonFlags},
         }};
 }
 

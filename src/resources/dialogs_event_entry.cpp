@@ -31,8 +31,8 @@ DialogTemplate EditDateDialog() {
             {113, Edit, "", 13, 86, 194, 12, kEditFlags},
             {kStaticId, GroupBox, "Catagory", 7, 106, 206, 26, CF_NONE},
             {508, LeftText, "", 13, 118, 194, 8, CF_NONE},
-            {1, DefPushButton, "Continue", 52, 138, 50, 14, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 118, 138, 50, 14, kButtonFlags},
+            {1, DefPushButton, "&Continue", 52, 138, 50, 14, kFirstButtonFlags},
+            {2, PushButton, "C&ancel", 118, 138, 50, 14, kButtonFlags},
         }};
 }
 
@@ -63,8 +63,8 @@ DialogTemplate CategoryDialog() {
             {408, RadioButton, "Meeting/Appointment", 163, 60, 100, 10, CF_NONE},
             {409, RadioButton, "Sports/Hobbies", 163, 84, 100, 10, CF_NONE},
             {410, RadioButton, "Vehicle/Travel", 163, 108, 100, 10, CF_NONE},
-            {1, DefPushButton, "Continue", 80, 131, 50, 14, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 142, 131, 50, 14, kButtonFlags},
+            {1, DefPushButton, "&Continue", 80, 131, 50, 14, kFirstButtonFlags},
+            {2, PushButton, "C&ancel", 142, 131, 50, 14, kButtonFlags},
         }};
 }
 
@@ -81,8 +81,8 @@ DialogTemplate PriorityDialog() {
             {503, RadioButton, " 3", 12, 70, 96, 10, CF_NONE},
             {504, RadioButton, " 2", 12, 82, 96, 10, CF_NONE},
             {505, RadioButton, " 1 (Lowest Priority)", 12, 94, 96, 10, CF_NONE},
-            {1, DefPushButton, "Save", 10, 112, 44, 14, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 62, 112, 44, 14, kButtonFlags},
+            {1, DefPushButton, "&Save", 10, 112, 44, 14, kFirstButtonFlags},
+            {2, PushButton, "&Cancel", 62, 112, 44, 14, kButtonFlags},
         }};
 }
 

@@ -22,9 +22,9 @@ DialogTemplate ShowDateDialog() {
             {202, CentredText, "", 12, 73, 91, 9, CF_NONE},
             {207, GroupBox, "Record", 114, 62, 101, 26, CF_NONE},
             {201, CentredText, "", 119, 73, 91, 9, CF_NONE},
-            {220, PushButton, "Delete Only", 7, 96, 64, 14, kFirstButtonFlags},
-            {210, PushButton, "Delete && Save", 79, 96, 64, 14, kButtonFlags},
-            {221, DefPushButton, "Don't Delete", 151, 96, 64, 14, kButtonFlags},
+            {220, PushButton, "&Delete Only", 7, 96, 64, 14, kFirstButtonFlags},
+            {210, PushButton, "Delete && &Save", 79, 96, 64, 14, kButtonFlags},
+            {221, DefPushButton, "D&on't Delete", 151, 96, 64, 14, kButtonFlags},
         }};
 }
 
@@ -37,9 +37,9 @@ DialogTemplate MultiDatesDialog() {
         "Terminal", 9,
         {
             {104, GroupBox, "", 5, 2, 248, 20, CF_NONE},
-            {103, LeftText, "", 9, 10, 240, 8, CF_NONE},
+            {103, LeftText, "", 7, 10, 242, 8, CF_NONE},
             {302, ListBox, "", 5, 26, 248, 92, kLineListFlags},
-            {1, DefPushButton, "Continue", 104, 124, 50, 14, kFirstButtonFlags},
+            {1, DefPushButton, "&Continue", 104, 124, 50, 14, kFirstButtonFlags},
         }};
 }
 
@@ -52,9 +52,9 @@ DialogTemplate ListDateDialog() {
         "DLG_LISTDATE", "Event List", 20, 20, 286, 145, kModalDialog, "Terminal", 9,
         {
             {104, GroupBox, "", 5, 2, 276, 20, CF_NONE},
-            {103, LeftText, "", 9, 10, 268, 8, CF_NONE},
+            {103, LeftText, "", 7, 10, 270, 8, CF_NONE},
             {302, ListBox, "", 5, 26, 276, 92, kLineListFlags},
-            {2, DefPushButton, "Cancel", 118, 124, 50, 14, kFirstButtonFlags},
+            {2, DefPushButton, "&Cancel", 118, 124, 50, 14, kFirstButtonFlags},
         }};
 }
 
@@ -68,8 +68,8 @@ DialogTemplate SearchDialog() {
             {114, RadioButton, "Display Events By Day", 20, 24, 116, 10, CF_NONE},
             {110, RadioButton, "Display Events By Month", 20, 38, 116, 10, CF_NONE},
             {111, RadioButton, "Display Events By Year", 20, 52, 116, 10, CF_NONE},
-            {1, DefPushButton, "Continue", 18, 72, 50, 14, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 82, 72, 50, 14, kButtonFlags},
+            {1, DefPushButton, "&Continue", 18, 72, 50, 14, kFirstButtonFlags},
+            {2, PushButton, "C&ancel", 82, 72, 50, 14, kButtonFlags},
         }};
 }
 
@@ -86,8 +86,8 @@ DialogTemplate GetSearchDialog() {
             {305, Edit, "", 68, 28, 32, 12, kEditFlags},
             {303, RightText, "Year", 24, 48, 40, 8, CF_NONE},
             {306, Edit, "", 68, 46, 32, 12, kEditFlags},
-            {1, DefPushButton, "OK", 17, 68, 44, 14, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 69, 68, 44, 14, kButtonFlags},
+            {1, DefPushButton, "&OK", 17, 68, 44, 14, kFirstButtonFlags},
+            {2, PushButton, "&Cancel", 69, 68, 44, 14, kButtonFlags},
         }};
 }
 

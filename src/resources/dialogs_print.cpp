@@ -14,7 +14,7 @@ DialogTemplate PrinterBoxDialog() {
         {
             {101, CentredText, "Printing", 7, 8, 156, 8, CF_NONE},
             {3, CentredText, "", 7, 20, 156, 8, CF_NONE},
-            {2, PushButton, "Cancel", 60, 36, 50, 14, kFirstButtonFlags},
+            {2, PushButton, "&Cancel", 60, 36, 50, 14, kFirstButtonFlags},
         }};
 }
 

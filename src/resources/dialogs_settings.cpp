@@ -13,13 +13,13 @@ DialogTemplate SetOptionsDialog() {
         "DLG_SETOPTIONS", "Program Options", 23, 31, 192, 146, kModalDialogNoMenu, "", 0,
         {
             {101, GroupBox, "Program Display Option", 13, 8, 165, 68, CF_NONE},
-            {701, RadioButton, "Check Date And Quit", 29, 23, 108, 12, CF_GROUP},
-            {702, RadioButton, "Check Date And Display As Icon", 29, 39, 136, 12, CF_NONE},
-            {703, RadioButton, "Check Date And Display At Normal Size", 29, 55, 148, 13, CF_NONE},
+            {701, RadioButton, "Check Date And Quit", 23, 23, 108, 12, CF_GROUP},
+            {702, RadioButton, "Check Date And Display As Icon", 23, 39, 136, 12, CF_NONE},
+            {703, RadioButton, "Check Date And Display At Normal Size", 23, 55, 148, 13, CF_NONE},
             {105, GroupBox, "Notification Option", 13, 84, 165, 30, CF_NONE},
-            {704, RadioButton, "Notify When No Notice Found", 29, 96, 116, 12, CF_GROUP},
-            {1, PushButton, "Save", 44, 124, 40, 14, kFirstButtonFlags},
-            {2, DefPushButton, "Cancel", 107, 124, 40, 14, kButtonFlags},
+            {704, RadioButton, "Notify When No Notice Found", 23, 96, 116, 12, CF_GROUP},
+            {1, PushButton, "&Save", 44, 124, 40, 14, kFirstButtonFlags},
+            {2, DefPushButton, "&Cancel", 107, 124, 40, 14, kButtonFlags},
         }};
 }
 
@@ -37,8 +37,8 @@ DialogTemplate WeekendDialog() {
             {105, CheckBox, "Friday", 33, 75, 53, 14, kButtonFlags},
             {106, CheckBox, "Saturday", 33, 92, 53, 14, kButtonFlags},
             {107, CheckBox, "Sunday", 33, 109, 53, 14, kButtonFlags},
-            {1, DefPushButton, "Save", 6, 131, 47, 15, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 59, 131, 47, 15, kButtonFlags},
+            {1, DefPushButton, "&Save", 6, 131, 47, 15, kFirstButtonFlags},
+            {2, PushButton, "&Cancel", 59, 131, 47, 15, kButtonFlags},
         }};
 }
 

@@ -18,8 +18,8 @@ DialogTemplate OneWeekdayDialog() {
             {907, RadioButton, "Friday", 28, 64, 60, 10, CF_NONE},
             {908, RadioButton, "Saturday", 28, 78, 60, 10, CF_NONE},
             {910, RadioButton, "Sunday", 28, 92, 60, 10, CF_NONE},
-            {1, DefPushButton, "OK", 8, 112, 44, 14, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 58, 112, 44, 14, kButtonFlags},
+            {1, DefPushButton, "&OK", 8, 112, 44, 14, kFirstButtonFlags},
+            {2, PushButton, "&Cancel", 58, 112, 44, 14, kButtonFlags},
         }};
 }
 
@@ -32,8 +32,8 @@ DialogTemplate TicklerEditDialog() {
             {900, CentredText, "", 7, 8, 156, 8, CF_NONE},
             {102, LeftText, "Event", 7, 26, 24, 8, CF_NONE},
             {901, Edit, "", 34, 24, 129, 12, kEditFlags | CF_GROUP},
-            {1, DefPushButton, "Save", 30, 46, 50, 14, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 90, 46, 50, 14, kButtonFlags},
+            {1, DefPushButton, "&Save", 30, 46, 50, 14, kFirstButtonFlags},
+            {2, PushButton, "&Cancel", 90, 46, 50, 14, kButtonFlags},
         }};
 }
 
@@ -45,8 +45,8 @@ DialogTemplate OneTicklerDialog() {
         {
             {900, CentredText, "", 7, 8, 146, 8, CF_NONE},
             {911, CentredText, "", 7, 22, 146, 8, CF_NONE},
-            {1, PushButton, "Delete", 24, 40, 50, 14, kFirstButtonFlags},
-            {2, DefPushButton, "Continue", 86, 40, 50, 14, kButtonFlags},
+            {1, PushButton, "&Delete", 24, 40, 50, 14, kFirstButtonFlags},
+            {2, DefPushButton, "&Continue", 86, 40, 50, 14, kButtonFlags},
         }};
 }
 
@@ -58,10 +58,10 @@ DialogTemplate ListTicklerDialog() {
         "DLG_LISTTICKLER", "Tickler List", 50, 20, 194, 153, kModalDialog, "", 0,
         {
             {102, GroupBox, "", 5, 2, 184, 20, CF_NONE},
-            {101, LeftText, "Weekday       Tickler", 9, 10, 176, 8, CF_NONE},
+            {101, LeftText, "Weekday    Tickler", 7, 10, 178, 8, CF_NONE},
             {302, ListBox, "", 5, 26, 184, 100, kLineListFlags},
-            {1, PushButton, "Ok", 36, 132, 50, 14, kFirstButtonFlags},
-            {2, DefPushButton, "Cancel", 108, 132, 50, 14, kButtonFlags},
+            {1, PushButton, "&Ok", 36, 132, 50, 14, kFirstButtonFlags},
+            {2, DefPushButton, "&Cancel", 108, 132, 50, 14, kButtonFlags},
         }};
 }
 

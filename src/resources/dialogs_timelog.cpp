@@ -15,8 +15,8 @@ DialogTemplate ListJobDialog() {
             {103, GroupBox, "", 5, 2, 326, 120, CF_NONE},
             {106, LeftText, "Job Num  Job", 10, 9, 150, 8, CF_NONE},
             {302, ListBox, "", 9, 19, 318, 98, kLineListFlags},
-            {1, DefPushButton, "OK", 104, 128, 50, 14, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 182, 128, 50, 14, kButtonFlags},
+            {1, DefPushButton, "&OK", 104, 128, 50, 14, kFirstButtonFlags},
+            {2, PushButton, "&Cancel", 182, 128, 50, 14, kButtonFlags},
         }};
 }
 
@@ -28,8 +28,8 @@ DialogTemplate JobTypeDialog() {
             {701, RadioButton, "Person", 36, 10, 56, 10, kFirstButtonFlags},
             {702, RadioButton, "Company", 36, 24, 56, 10, CF_NONE},
             {703, RadioButton, "Project", 36, 38, 56, 10, CF_NONE},
-            {1, DefPushButton, "OK", 12, 56, 44, 14, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 64, 56, 44, 14, kButtonFlags},
+            {1, DefPushButton, "&OK", 12, 56, 44, 14, kFirstButtonFlags},
+            {2, PushButton, "&Cancel", 64, 56, 44, 14, kButtonFlags},
         }};
 }
 
@@ -52,8 +52,8 @@ DialogTemplate CompanyJobDialog() {
             {804, LeftText, "", 65, 76, 60, 8, CF_NONE},
             {104, RightText, "Job Number:", 7, 90, 54, 8, CF_NONE},
             {805, LeftText, "", 65, 90, 60, 8, CF_NONE},
-            {1, DefPushButton, "OK", 46, 106, 50, 14, kFirstButtonFlags},
-            {2, PushButton, "Cancel", 108, 106, 50, 14, kButtonFlags},
+            {1, DefPushButton, "&OK", 46, 106, 50, 14, kFirstButtonFlags},
+            {2, PushButton, "&Cancel", 108, 106, 50, 14, kButtonFlags},
         }};
 }
 
@@ -65,10 +65,9 @@ DialogTemplate LogListDialog() {
         "DLG_LOGLIST", "Log Times", 40, 20, 212, 161, kModalDialogNoMenu, "Helv", 10,
         {
             {101, GroupBox, "", 5, 2, 202, 18, CF_NONE},
-            {102, LeftText, "Date           Time           Action              Total", 9, 9,
-             194, 8, CF_NONE},
+            {102, LeftText, "Date       Time     Action   Total", 7, 9, 196, 8, CF_NONE},
             {302, ListBox, "", 5, 24, 202, 112, kLineListFlags},
-            {1, DefPushButton, "OK", 81, 141, 50, 14, kFirstButtonFlags},
+            {1, DefPushButton, "&OK", 81, 141, 50, 14, kFirstButtonFlags},
         }};
 }
 

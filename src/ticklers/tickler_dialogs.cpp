@@ -101,8 +101,8 @@ bool OnTextInit(Program& kiv, WindowHandle dialog) {
     ui.SetDlgItemText(dialog, kTicklerWeekdayText, WeekdayName(Current(kiv).weekday));
     ui.LimitDlgItemText(dialog, kTicklerTextField, static_cast<int>(kTicklerTextMaxLength));
     ui.SetDlgItemText(dialog, kTicklerTextField, Current(kiv).text);
-    ui.SetDlgItemText(dialog, kTicklerOk, "Save");
-    ui.SetDlgItemText(dialog, kTicklerCancel, "Cancel");
+    ui.SetDlgItemText(dialog, kTicklerOk, "&Save");
+    ui.SetDlgItemText(dialog, kTicklerCancel, "&Cancel");
     ui.SetWindowText(dialog, TextDialogCaption(Mode(kiv)));
     ui.SetDlgItemFocus(dialog, kTicklerTextField);
     return false;
@@ -126,12 +126,12 @@ bool OnTextCommand(Program& kiv, WindowHandle dialog, WParam id) {
 // deletes by surprise.
 bool OnOneTicklerInit(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
-    ui.SetDlgItemText(dialog, kTicklerCancel, "Cancel");
+    ui.SetDlgItemText(dialog, kTicklerCancel, "&Cancel");
     switch (Mode(kiv)) {
-    case ModeEdit: ui.SetDlgItemText(dialog, kTicklerOk, "Edit"); break;
-    case ModeDelete: ui.SetDlgItemText(dialog, kTicklerOk, "Delete"); break;
+    case ModeEdit: ui.SetDlgItemText(dialog, kTicklerOk, "&Edit"); break;
+    case ModeDelete: ui.SetDlgItemText(dialog, kTicklerOk, "&Delete"); break;
     case ModeToday:
-        ui.SetDlgItemText(dialog, kTicklerCancel, "Continue");
+        ui.SetDlgItemText(dialog, kTicklerCancel, "&Continue");
         ui.SetDlgItemText(dialog, kTicklerOk, "");
         ui.EnableDlgItem(dialog, kTicklerOk, false);
         break;
@@ -155,18 +155,18 @@ void SetListButtons(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     switch (Mode(kiv)) {
     case ModeEdit:
-        ui.SetDlgItemText(dialog, kTicklerOk, "Edit");
+        ui.SetDlgItemText(dialog, kTicklerOk, "&Edit");
         ui.SetWindowText(dialog, "Edit Tickler");
         break;
     case ModeDelete:
-        ui.SetDlgItemText(dialog, kTicklerOk, "Delete");
+        ui.SetDlgItemText(dialog, kTicklerOk, "&Delete");
         ui.SetWindowText(dialog, "Delete Tickler");
         break;
     case ModeView:
     case ModeToday:
         ui.SetDlgItemText(dialog, kTicklerOk, "");
         ui.SetWindowText(dialog, Mode(kiv) == ModeView ? "View Ticklers" : "Today's Ticklers");
-        ui.SetDlgItemText(dialog, kTicklerCancel, "Continue");
+        ui.SetDlgItemText(dialog, kTicklerCancel, "&Continue");
         break;
     default: break;
     }
@@ -202,6 +202,8 @@ bool OnListInit(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     int today = WeekdayOfToday(kiv);
     SetListButtons(kiv, dialog);
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kTicklerListHeading, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemFont(dialog, kTicklerListBox, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetCursor(CursorKind::Hourglass);
     std::vector<TicklerRecord> records;
@@ -224,12 +226,25 @@ void OnTicklerLineChosen(Program& kiv, WindowHandle dialog) {
     kiv.app.SelectedRecord = ui.ListGetCurSel(dialog, kTicklerListBox);
 }
 
+// A double-click on a line chooses it and presses Edit or Delete.
 bool OnListCommand(Program& kiv, WindowHandle dialog, WParam id, LParam lParam) {
     if (id == kTicklerListBox) {
-        if (CommandNotifyCode(lParam) == LBN_SELCHANGE) OnTicklerLineChosen(kiv, dialog);
+        std::uint16_t code = CommandNotifyCode(lParam);
+        if (code == LBN_SELCHANGE || code == LBN_DBLCLK) OnTicklerLineChosen(kiv, dialog);
+        if (code == LBN_DBLCLK && (Mode(kiv) == ModeEdit || Mode(kiv) == ModeDelete))
+            return OnButtonsCommand(kiv, dialog, kTicklerOk);
         return true;
     }
     return OnButtonsCommand(kiv, dialog, id);
+}
+
+// Enter on a line chosen in Edit and Delete presses Edit or Delete; elsewhere it presses the
+// default button as ever.
+bool OnListKey(Program& kiv, WindowHandle dialog, WParam key, LParam focus) {
+    if (Mode(kiv) != ModeEdit && Mode(kiv) != ModeDelete) return false;
+    if (!EnterOnSelectedLine(kiv.ui(), dialog, key, focus, kTicklerListBox)) return false;
+    OnTicklerLineChosen(kiv, dialog);
+    return OnButtonsCommand(kiv, dialog, kTicklerOk);
 }
 
 }  // namespace
@@ -262,6 +277,7 @@ bool LISTTICKLERSPROC(Program& kiv, WindowHandle dialog, Msg message, WParam wPa
     switch (message) {
     case WM_INITDIALOG: return OnListInit(kiv, dialog);
     case WM_COMMAND: return OnListCommand(kiv, dialog, wParam, lParam);
+    case WM_KEYDOWN: return OnListKey(kiv, dialog, wParam, lParam);
     default: return false;
     }
 }

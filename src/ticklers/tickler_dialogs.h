@@ -15,6 +15,7 @@ inline constexpr int kTicklerCancel = 2;  // "Cancel" or "Continue"
 inline constexpr int kTicklerWeekdayText = 900;
 inline constexpr int kTicklerTextField = 901;
 inline constexpr int kTicklerTextShown = 911;
+inline constexpr int kTicklerListHeading = 101;
 inline constexpr int kTicklerListBox = 302;
 
 // Each runner answers 1 when the user confirmed and 0 otherwise, and 0 at once, showing

@@ -57,6 +57,8 @@ bool OnClientListInit(Program& kiv, ClientListState& state, WindowHandle dialog)
     state.picked = false;
     NameListFor(kiv, dialog);
     ui.EnableDlgItem(dialog, IDOK, false);
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kClientListHeading, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemFont(dialog, kClientListBox, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetCursor(CursorKind::Hourglass);
     bool filled = FillClientLines(kiv, dialog);
@@ -84,6 +86,8 @@ bool OnClientListCommand(Program& kiv, ClientListState& state, WindowHandle dial
     if (id == IDOK) kiv.ui().EndDialog(dialog, 1);
     else if (id == IDCANCEL) EndClientList(kiv, dialog);
     else if (id == kClientListBox && CommandNotifyCode(lParam) == LBN_SELCHANGE) OnClientPicked(kiv, state, dialog);
+    else if (id == kClientListBox && CommandNotifyCode(lParam) == LBN_DBLCLK && state.picked)
+        kiv.ui().EndDialog(dialog, 1);
     return true;
 }
 
@@ -165,11 +169,11 @@ void ShapeForMode(Program& kiv, WindowHandle dialog) {
     if (mode == ModeDelete) {
         for (const ClientField& field : kClientFields) CloseField(kiv, dialog, field.edit, field.label);
         if (type) ui.SetWindowText(dialog, std::string("Delete ") + type);
-        ui.SetDlgItemText(dialog, IDOK, "Delete");
+        ui.SetDlgItemText(dialog, IDOK, "&Delete");
     } else if (mode == ModeEdit || mode == ModeAdd) {
         OpenFieldsOfType(kiv, dialog, kiv.timelog.CurrentClient.type);
         if (type) ui.SetWindowText(dialog, std::string(mode == ModeEdit ? "Edit " : "Add ") + type);
-        ui.SetDlgItemText(dialog, IDOK, "Save");
+        ui.SetDlgItemText(dialog, IDOK, "&Save");
     }
 }
 

@@ -14,6 +14,7 @@ namespace kiv {
 struct Program;
 
 // Control ids of DLG_LISTJOB.
+inline constexpr int kClientListHeading = 106;
 inline constexpr int kClientListBox = 302;
 // Control ids of DLG_JOBTYPE.
 inline constexpr int kTypePerson = 701;

@@ -49,9 +49,8 @@ bool OnLogListInit(Program& kiv, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     LogFormats formats = ReadLogFormats(kiv);
     ui.SetWindowText(dialog, ListsWorkLog(kiv) ? kiv.timelog.LoggedOnClient.name : "Computer Time");
-    // The heading is mostly blanks, which the interface font draws narrow: so its words
-    // stand over the columns of the fixed-pitch lines below.
-    ui.SetDlgItemFont(dialog, kLogListHeading, ui.GetStockFont(StockFont::System));
+    // The heading in the lines' own fixed-pitch font, so that each of its words stands over its column.
+    ui.SetDlgItemFont(dialog, kLogListHeading, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetDlgItemFont(dialog, kLogListBox, ui.GetStockFont(StockFont::SystemFixed));
     ui.SetCursor(CursorKind::Hourglass);
     std::vector<TimeLogRecord> records;

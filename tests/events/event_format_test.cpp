@@ -98,16 +98,33 @@ TEST(EventFormat, ShowDateLineFollowsTheOrderAndHidesPartsNotSet) {
     }
 }
 
-TEST(EventFormat, HeadersPlaceTheirLettersByDateOrder) {
-    EXPECT_EQ(DueListHeader(kMdy), At({{6, "M"}, {10, "D"}, {14, "Y"}, {23, "Notice"}}));
-    EXPECT_EQ(DueListHeader(kDmy), At({{6, "D"}, {10, "M"}, {14, "Y"}, {23, "Notice"}}));
-    EXPECT_EQ(DueListHeader(kYmd), At({{6, "Y"}, {15, "M"}, {19, "D"}, {23, "Notice"}}));
+// Headings and lines share the list's fixed-pitch font: each heading letter stands at the
+// column of the part it names in the lines below it.
+TEST(EventFormat, HeadersPlaceTheirLettersOverTheirColumns) {
+    EXPECT_EQ(DueListHeader(kMdy), At({{3, "M"}, {6, "D"}, {9, "Y"}, {14, "Notice"}}));
+    EXPECT_EQ(DueListHeader(kDmy), At({{3, "D"}, {6, "M"}, {9, "Y"}, {14, "Notice"}}));
+    EXPECT_EQ(DueListHeader(kYmd), At({{3, "Y"}, {8, "M"}, {11, "D"}, {14, "Notice"}}));
     EXPECT_EQ(DueListHeader(5), DueListHeader(kMdy));
 
-    EXPECT_EQ(EventListHeading(kMdy), At({{0, "Rec"}, {9, "M"}, {13, "D"}, {17, "Y"}, {26, "E"}, {32, "Notice"}}));
-    EXPECT_EQ(EventListHeading(kDmy), At({{0, "Rec"}, {9, "D"}, {13, "M"}, {17, "Y"}, {26, "E"}, {32, "Notice"}}));
-    EXPECT_EQ(EventListHeading(kYmd), At({{0, "Rec"}, {9, "Y"}, {17, "M"}, {21, "D"}, {26, "E"}, {32, "Notice"}}));
-    EXPECT_EQ(EventListHeading(kMdy).size(), 38u);
+    EXPECT_EQ(EventListHeading(kMdy), At({{0, "Rec"}, {6, "M"}, {9, "D"}, {12, "Y"}, {17, "E"}, {21, "Notice"}}));
+    EXPECT_EQ(EventListHeading(kDmy), At({{0, "Rec"}, {6, "D"}, {9, "M"}, {12, "Y"}, {17, "E"}, {21, "Notice"}}));
+    EXPECT_EQ(EventListHeading(kYmd), At({{0, "Rec"}, {6, "Y"}, {11, "M"}, {14, "D"}, {17, "E"}, {21, "Notice"}}));
+
+    // The same columns as the lines: 12/25/1993 with 3 days' notice, "Note".
+    EventRecord event = Event("Note", 12, 25, 1993);
+    event.earlyDays = 3;
+    for (std::int16_t order : {kMdy, kDmy, kYmd}) {
+        SCOPED_TRACE(order);
+        std::string due = FormatDueLine(order, event), dueHeader = DueListHeader(order);
+        std::string line = FormatEventLine(order, 7, event), heading = EventListHeading(order);
+        for (auto [letter, number] : {std::pair{'M', "12"}, {'D', "25"}, {'Y', "1993"}}) {
+            EXPECT_EQ(due.substr(dueHeader.find(letter), std::string_view(number).size()), number) << letter;
+            EXPECT_EQ(line.substr(heading.find(letter), std::string_view(number).size()), number) << letter;
+        }
+        EXPECT_EQ(due.substr(dueHeader.find("Notice"), 4), "Note");
+        EXPECT_EQ(line.substr(heading.find("Notice"), 4), "Note");
+        EXPECT_EQ(line[heading.find('E')], '3');
+    }
 }
 
 TEST(EventFormat, TodayInWords) {

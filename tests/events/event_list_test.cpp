@@ -43,7 +43,7 @@ TEST_F(EventList, EditRewritesTheChosenLineInPlace) {
     WriteListed();
     std::string script =
         "dialog DLG_LISTDATE\nexpect caption \"Edit Event\"\n"
-        "expect 103 \"Rec      M   D   Y        E     Notice\"\n" +
+        "expect 103 \"Rec   M  D  Y    E   Notice\"\n" +
         Lines({kRentLine, kPayRentLine, kBirthdayLine, kSummerLine}) + R"(select 302 1
 dialog DLG_EDITDATE
 expect 116 "3"
@@ -68,16 +68,22 @@ click 2
     EXPECT_EQ(Events()[2], changed);
 }
 
-TEST_F(EventList, ArrowKeysOpenEveryLinePassedAndAFailedEditIsReported) {
+// The arrows browse the list without opening anything; Enter, or a double-click, edits the
+// line selected; a click still edits at once.
+TEST_F(EventList, ArrowKeysOnlySelectEnterEditsTheLineAndAFailedEditIsReported) {
     WriteListed();
     faults.FailOn(FileOp::Write);
     std::string script = R"(dialog DLG_LISTDATE
 key down
-dialog DLG_EDITDATE
-expect 113 "Rent"
-click 2
-dialog DLG_LISTDATE
+expect 302 selected 0
 key down
+key down
+key up
+expect 302 selected 1
+key left
+key right
+expect 302 selected 1
+key enter
 dialog DLG_EDITDATE
 expect 113 "Pay rent"
 type 113 "Not stored"
@@ -91,6 +97,12 @@ answer ok
 dialog DLG_LISTDATE
 expect 302 line 1 ")" + std::string(kPayRentLine) +
                          R"("
+key up
+doubleclick 302 0
+dialog DLG_EDITDATE
+expect 113 "Rent"
+click 2
+dialog DLG_LISTDATE
 key escape
 )";
     EXPECT_EQ(Run(script, [&] { return Command(EditEventCommand); }), 0) << Transcript();

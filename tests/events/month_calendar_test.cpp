@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "events/calendar_commands.h"
+#include "store/category.h"
 #include "../support/app_run.h"
 
 namespace kiv::testing {
@@ -84,6 +85,25 @@ TEST(MonthMarks, EachDayShowsTheIconOfItsHighestPriorityEventTheFirstOfEqualOnes
         }
         EXPECT_EQ(marked, 0) << row.name << ": another day is marked";
     }
+}
+
+// What a screen reader says of a cell: the day and month, today, and its event's category.
+TEST(MonthNames, EachCellSaysItsDayTodayAndItsEvent) {
+    struct Row {
+        DayCell cell;
+        int month;
+        const char* name;
+    };
+    const Row rows[] = {
+        {{5, false, 3, 2, CategoryMedical}, 1, "5 January, Medical/Dental"},
+        {{5, false, 3, 0, CategoryNone}, 1, "5 January, no event"},
+        {{20, true, 1, 0, CategoryNone}, 12, "20 December, today, no event"},
+        {{25, true, 6, 3, CategoryMeeting}, 12, "25 December, today, Meeting/Appointment"},
+        {{8, false, 3, 1, 77}, 12, "8 December, event"},
+        {{0, false, kEmptyCellWeekday, 0, CategoryNone}, 12, "no day"},
+        {{7, false, 3, 0, CategoryNone}, 13, "7, no event"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(DayCellName(row.cell, row.month), row.name);
 }
 
 struct IconPlaceRow {

@@ -170,7 +170,7 @@ TEST_F(TodaysCheck, ListShowsTheLinesAndDeletesWhatIsChosen) {
     WriteSaved({});
     int code = Run(R"(dialog DLG_MULTIDATES
 expect caption "Current and Pending Events"
-expect 103 "      M   D   Y        Notice"
+expect 103 "   M  D  Y    Notice"
 expect 302 lines 3
 expect 302 line 0 "   12 25      Xmas"
 expect 302 line 1 "   12 27 1993 Boxing"

@@ -312,32 +312,82 @@ TYPED_TEST_P(DialogSemantics, TimerFiresInsideTheModalLoop) {
 
 TYPED_TEST_P(DialogSemantics, ListBoxNotifiesOnlyTheUsersChanges) {
     std::vector<std::string> log;
-    int code = this->Run("dialog DLG_TEST\nselect 302 2\nkey down\nkey up\nkey up\nkey up\nselect 302 0\nclick 2\n",
-                         [&](Ui& ui) {
-                             auto proc = LoggingProc(
-                                 log,
-                                 [&](WindowHandle d, Msg m, WParam w, LParam lp) {
-                                     if (m == WM_INITDIALOG) {
-                                         for (const char* line : {"zero", "one", "two"}) ui.ListAddString(d, 302, line);
-                                         ui.ListSetCurSel(d, 302, 1);
-                                         ui.ListDeleteString(d, 302, 0);
-                                         ui.ListInsertString(d, 302, 0, "zero");
-                                         return false;
-                                     }
-                                     if (m == WM_COMMAND && w == 302 && CommandNotifyCode(lp) == LBN_SELCHANGE) {
-                                         log.push_back("selected " + ui.ListGetText(d, 302, ui.ListGetCurSel(d, 302)));
-                                         return true;
-                                     }
-                                     return false;
-                                 },
-                                 &ui);
-                             return ui.DialogBox("DLG_TEST", kNoWindow, proc);
-                         });
+    int code = this->Run(
+        "dialog DLG_TEST\nselect 302 2\nkey down\nkey up\nkey up\nkey up\nkey left\nkey right\nselect 302 0\n"
+        "doubleclick 302 1\nclick 2\n",
+        [&](Ui& ui) {
+            auto proc = LoggingProc(
+                log,
+                [&](WindowHandle d, Msg m, WParam w, LParam lp) {
+                    if (m == WM_INITDIALOG) {
+                        for (const char* line : {"zero", "one", "two"}) ui.ListAddString(d, 302, line);
+                        ui.ListSetCurSel(d, 302, 1);
+                        ui.ListDeleteString(d, 302, 0);
+                        ui.ListInsertString(d, 302, 0, "zero");
+                        return false;
+                    }
+                    if (m == WM_COMMAND && w == 302 && CommandNotifyCode(lp) == LBN_SELCHANGE) {
+                        log.push_back("selected " + ui.ListGetText(d, 302, ui.ListGetCurSel(d, 302)) +
+                                      (CommandByKeyboard(lp) ? " by key" : " by mouse"));
+                        return true;
+                    }
+                    if (m == WM_COMMAND && w == 302 && CommandNotifyCode(lp) == LBN_DBLCLK) {
+                        log.push_back("double " + ui.ListGetText(d, 302, ui.ListGetCurSel(d, 302)));
+                        return true;
+                    }
+                    return false;
+                },
+                &ui);
+            return ui.DialogBox("DLG_TEST", kNoWindow, proc);
+        });
     EXPECT_EQ(code, 2);
-    // Down at the last line and up at the first change nothing and say nothing; a click on
-    // a line notifies even when it was selected already.
-    EXPECT_THAT(
-        log, ::testing::ElementsAre("selected two", "selected one", "selected zero", "selected zero", "command 2@7 0"));
+    // Down at the last line and up at the first change nothing and say nothing, nor do left
+    // and right; a click on a line notifies even when it was selected already. The arrows'
+    // changes say they came from the keyboard; a double-click is a click and a double-click.
+    EXPECT_THAT(log, ::testing::ElementsAre("selected two by mouse", "selected one by key", "selected zero by key",
+                                            "selected zero by mouse", "selected one by mouse", "double one",
+                                            "command 2@7 0"));
+}
+
+// The procedure is offered each dialog key with the control that has the focus; what it
+// takes the dialog manager leaves alone, the rest it handles as ever: Space clicks the
+// button with the focus and presses an owner-drawn one, the arrows move within a group.
+TYPED_TEST_P(DialogSemantics, DialogKeysAreOfferedToTheProcedureFirst) {
+    std::vector<std::string> log;
+    this->Run("dialog DLG_CELLS\npress 1\nkey right\nkey left\nkey space\nkey enter\nkey tab\nkey tab\nkey space\n",
+              [&](Ui& ui) {
+                  return ui.DialogBox("DLG_CELLS", kNoWindow, [&](WindowHandle d, Msg m, WParam w, LParam lp) {
+                      if (m == WM_KEYDOWN) {
+                          log.push_back("key " + std::to_string(w) + " at " + std::to_string(lp));
+                          // Left is the procedure's own; Right moves within the group.
+                          return w == VK_LEFT;
+                      }
+                      if (m == WM_DRAWITEM) {
+                          const DrawItem& item = DrawItemOf(lp);
+                          if (item.action == ODA_SELECT)
+                              log.push_back("draw " + std::to_string(item.controlIndex) + " state " +
+                                            std::to_string(item.state));
+                          return true;
+                      }
+                      if (m == WM_COMMAND) {
+                          log.push_back(CommandEntry(w, lp));
+                          if (ui.GetControlTemplate(d, CommandControlIndex(lp))->kind == ControlKind::PushButton)
+                              ui.EndDialog(d, 1);
+                      }
+                      return m == WM_INITDIALOG || m == WM_COMMAND;
+                  });
+              });
+    EXPECT_THAT(log, ::testing::ElementsAre(
+                         // press 1
+                         "draw 1 state 5", "draw 1 state 4", "command 1@1 0",
+                         // right: offered, declined; the focus moves to cell 2
+                         "key 39 at 1", "key 37 at 2",
+                         // space presses cell 2 as the mouse does
+                         "key 32 at 2", "draw 2 state 5", "draw 2 state 4", "command 2@2 0",
+                         // Enter on a cell presses the default button, "Quit"
+                         "key 13 at 2", "command 2@3 0",
+                         // Tab to "Quit", to "Last Month", and Space clicks it
+                         "key 9 at 2", "key 9 at 3", "key 32 at 4", "command 42@4 0"));
 }
 
 TYPED_TEST_P(DialogSemantics, ButtonsAreNeverAutomatic) {
@@ -445,8 +495,8 @@ REGISTER_TYPED_TEST_SUITE_P(DialogSemantics, RunnerHoldsItsSlotAndReturnsAtOnceW
                             TypedTextIsWindows1252AndDropsWhatItCannotHold, SharedIdsAreToldApartByTheControlsIndex,
                             DisabledAndHiddenButtonsCannotBeClicked, EndDialogDuringOpeningNeverShowsTheDialog,
                             MessageBoxAnswersComeFromTheScript, TimerFiresInsideTheModalLoop,
-                            ListBoxNotifiesOnlyTheUsersChanges, ButtonsAreNeverAutomatic,
-                            OwnerDrawnPressFollowsTheOldSequence,
+                            ListBoxNotifiesOnlyTheUsersChanges, DialogKeysAreOfferedToTheProcedureFirst,
+                            ButtonsAreNeverAutomatic, OwnerDrawnPressFollowsTheOldSequence,
                             AModalBoxOrDialogTakesTheFocusFromTheOwnersCellAndGivesItBack);
 
 }  // namespace kiv::testing

@@ -51,8 +51,10 @@ TEST(ScriptParser, NamesTheLineAndTheFaultOfAWrongStep) {
         {"select 302", "expected the line number"},
         {"click 1@0", "controls after @ count from 1"},
         {"expect 101 bogus",
-         "expect ID takes a text, checked, unchecked, enabled, disabled, visible, hidden, "
+         "expect ID takes a text, checked, unchecked, enabled, disabled, visible, hidden, focus, "
          "lines, line or selected, not \"bogus\""},
+        {"key home", "the key must be enter|escape|tab|space|up|down|left|right, not \"home\""},
+        {"doubleclick 302", "expected the line number"},
         {"click 1 2", "unexpected \"2\" at the end"},
         {"type 101 \"a\\q\"", "unknown escape \\q"},
         {"type 101 \"a\\x4\"", "\\x needs two hex digits"},

@@ -131,6 +131,19 @@ TEST_F(QtDialog, TextsShowTheirAccessMarksAndBytesAsTheDesktopShowsThem) {
     EXPECT_EQ(ui().GetWindowText(dialog), "Caf\xe9 & Co");
 }
 
+// A screen reader sets a field's text as a whole (not typed key by key): the field keeps what
+// typing would have kept of it, and the dialog hears of it as of typing.
+TEST_F(QtDialog, TextAnAssistiveToolSetsIsTakenAsTypingIs) {
+    WindowHandle dialog = Open("DLG_FIELDS");
+    ui().LimitDlgItemText(dialog, 101, 4);
+    static_cast<QLineEdit*>(Control(dialog, 0))->setText(QString::fromUtf8("Caf\u4e2de au lait"));
+    static_cast<QLineEdit*>(Control(dialog, 2))->setText("a1b2");
+    Settle();
+    EXPECT_EQ(ui().GetDlgItemText(dialog, 101, 30), "Cafe");
+    EXPECT_EQ(ui().GetDlgItemText(dialog, 103, 30), "12");
+    EXPECT_THAT(log_, ElementsAre("command 101@0 768", "command 103@2 768"));
+}
+
 TEST_F(QtDialog, EditFieldsTakeOnlyWhatARecordCanHoldAndTellOfTheUsersChanges) {
     WindowHandle dialog = Open("DLG_FIELDS");
     auto type = [&](int index, const QString& text) {

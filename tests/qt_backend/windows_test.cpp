@@ -9,6 +9,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QApplication>
 #include <QTextBrowser>
 
 #include "../support/temp_dir.h"
@@ -181,18 +186,44 @@ TEST_F(QtWindow, MessageBoxesOfferTheirButtonsAndAnswerTheOldDesktopsWay) {
     }
 }
 
+QTextBrowser* ShownHelpWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* browser = qobject_cast<QTextBrowser*>(top); browser && browser->isVisible()) return browser;
+    return nullptr;
+}
+
 TEST_F(QtWindow, TheHelpWindowShowsTheFileAndTheQuitCallClosesIt) {
     TempDir folder;
     folder.WriteText("kiv.hlp", "Kiv Help\n\nIndex\n  Add Event\n");
     ASSERT_TRUE(ui().WinHelp(window_, folder.File("kiv.hlp"), HelpCommand::Index));
     Settle();
-    QTextBrowser* help = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* browser = qobject_cast<QTextBrowser*>(top); browser && browser->isVisible()) help = browser;
+    QTextBrowser* help = ShownHelpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->toPlainText().contains("Add Event"));
     QPointer<QTextBrowser> watched(help);
     EXPECT_TRUE(ui().WinHelp(window_, folder.File("kiv.hlp"), HelpCommand::Quit));
+    Settle();
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+}
+
+// The plain text shows as a page with headings and a contents list whose entries lead to
+// their sections; Escape closes the window.
+TEST_F(QtWindow, TheHelpWindowShowsHeadingsFollowsItsContentsAndClosesOnEscape) {
+    TempDir folder;
+    folder.WriteText("kiv.hlp",
+                     "KIV HELP\n========\n\nContents\n--------\n  1.  First\n  2.  Second\n\n"
+                     "1. FIRST\n========\n\nOne.\n\n2. SECOND\n=========\n\nTwo.\n");
+    ASSERT_TRUE(ui().WinHelp(window_, folder.File("kiv.hlp"), HelpCommand::Index));
+    Settle();
+    QTextBrowser* help = ShownHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->toPlainText().contains("===="));
+    EXPECT_TRUE(help->toHtml().contains("href=\"#section-2\""));
+    help->setSource(QUrl(QStringLiteral("#section-2")));
+    EXPECT_EQ(help->source().fragment(), QStringLiteral("section-2"));
+    QPointer<QTextBrowser> watched(help);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(help, &escape);
     Settle();
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
 }
@@ -215,6 +246,31 @@ TEST_F(QtWindow, SigtermEndsTheSessionWhenTheProgramAgrees) {
     EXPECT_THAT(messages_, ElementsAre("queryendsession 0 0", "endsession 0 0", "queryendsession 0 0", "endsession 1 0"));
     // After the end of the session nothing more is shown.
     EXPECT_EQ(ui().DialogBox("DLG_TEST", window_, Recorder()), 0);
+}
+
+// A dialog opens centred on the main window when it is shown, on the screen when it is
+// hidden.
+TEST_F(QtWindow, ADialogOpensCentredOnTheMainWindowOrTheScreen) {
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "main window shown" : "main window hidden");
+        ui().ShowWindow(window_, shown ? ShowCommand::Show : ShowCommand::Hide);
+        Settle();
+        QPoint over = shown ? Main()->frameGeometry().center()
+                            : QApplication::primaryScreen()->availableGeometry().center();
+        QPoint centre;
+        ui().DialogBox("DLG_TEST", window_, [&](WindowHandle d, Msg m, WParam, LParam) {
+            if (m == WM_INITDIALOG) {
+                QTimer::singleShot(0, [&, d] {
+                    QWidget* dialog = qt_->WidgetOf(d);
+                    int caption = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+                    centre = QRect(dialog->pos(), dialog->size().grownBy(QMargins(1, caption + 1, 1, 1))).center();
+                    ui().EndDialog(d, 1);
+                });
+            }
+            return m == WM_INITDIALOG;
+        });
+        EXPECT_LE((centre - over).manhattanLength(), 2) << centre.x() << "," << centre.y();
+    }
 }
 
 TEST_F(QtWindow, AJumpOfTheClockIsATimeChangeForEveryTopLevelWindow) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,6 +68,17 @@ bool Intersect(const Box& a, const Box& b) {
 bool Contains(const Box& outer, const Box& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
+}
+
+// A button's or static's text as the user reads it: "&&" is one "&", a single "&" marks the
+// access key and does not show.
+std::string Shown(std::string_view text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
 }
 
 std::string Describe(const ControlTemplate& c) {
@@ -185,7 +197,7 @@ TEST(DialogTemplates, EventDialogSharesId210BetweenFrameAndButton) {
     EXPECT_EQ(shared[0]->kind, ControlKind::GroupBox);
     EXPECT_EQ(shared[0]->text, "Notice");
     EXPECT_EQ(shared[1]->kind, ControlKind::PushButton);
-    EXPECT_EQ(shared[1]->text, "Delete && Save");
+    EXPECT_EQ(Shown(shared[1]->text), "Delete & Save");
     // The notice text lies inside its frame "Notice".
     const std::vector<const ControlTemplate*> notice = ControlsWithId(dialog, kShowNoticeText);
     ASSERT_EQ(notice.size(), 1u);
@@ -216,7 +228,7 @@ TEST(DialogTemplates, CalendarHasFortyTwoDayCellsAndQuitSharesId2) {
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0]->kind, ControlKind::OwnerDraw);
     EXPECT_EQ(two[1]->kind, ControlKind::DefPushButton);
-    EXPECT_EQ(two[1]->text, "Quit");
+    EXPECT_EQ(Shown(two[1]->text), "Quit");
 
     const std::vector<const ControlTemplate*> rule = ControlsWithId(dialog, 159);
     ASSERT_EQ(rule.size(), 1u);
@@ -346,6 +358,33 @@ TEST(DialogTemplates, ProceduresFindTheControlsTheyName) {
 }
 
 // Key controls: the id, kind and exact text the dialog procedures and scripts rely on.
+// The letter after a single "&", lower case; 0 for none ("&&" is a plain "&").
+char AccessKey(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
+
+// A keyboard user reaches every push button by its letter, and a letter names one control.
+TEST(DialogTemplates, EveryPushButtonHasAnAccessKeyOfItsOwn) {
+    for (std::string_view name : kDialogNames) {
+        const DialogTemplate& dialog = Dialog(name);
+        std::set<char> keys;
+        for (const ControlTemplate& c : dialog.controls) {
+            bool push = c.kind == ControlKind::PushButton || c.kind == ControlKind::DefPushButton;
+            char key = AccessKey(c.text);
+            if (push && !c.text.empty()) EXPECT_NE(key, 0) << name << " " << Describe(c);
+            if (key != 0) EXPECT_TRUE(keys.insert(key).second) << name << " " << Describe(c) << " repeats " << key;
+        }
+    }
+}
+
 TEST(DialogTemplates, KeyControlsHaveTheirIdsKindsAndTexts) {
     using enum ControlKind;
     struct Case {
@@ -396,7 +435,7 @@ TEST(DialogTemplates, KeyControlsHaveTheirIdsKindsAndTexts) {
         {"DLG_TICKLEREDIT", 900, CentredText, ""},
         {"DLG_ONETICKLER", 1, PushButton, "Delete"},
         {"DLG_ONETICKLER", 2, DefPushButton, "Continue"},
-        {"DLG_LISTTICKLER", 101, LeftText, "Weekday       Tickler"},
+        {"DLG_LISTTICKLER", 101, LeftText, "Weekday    Tickler"},
         {"DLG_LISTTICKLER", 1, PushButton, "Ok"},
         {"DLG_LISTTICKLER", 2, DefPushButton, "Cancel"},
         {"DLG_LISTJOB", 106, LeftText, "Job Num  Job"},
@@ -405,7 +444,7 @@ TEST(DialogTemplates, KeyControlsHaveTheirIdsKindsAndTexts) {
         {"DLG_COMPANYJOB", 810, RightText, "Description:"},
         {"DLG_COMPANYJOB", 103, RightText, "Start Date:"},
         {"DLG_COMPANYJOB", 806, Edit, ""},
-        {"DLG_LOGLIST", 102, LeftText, "Date           Time           Action              Total"},
+        {"DLG_LOGLIST", 102, LeftText, "Date       Time     Action   Total"},
         {"DLG_LOGLIST", 1, DefPushButton, "OK"},
         {"DLG_PRINTERBOX", 101, CentredText, "Printing"},
         {"DLG_PRINTERBOX", 3, CentredText, ""},
@@ -421,7 +460,7 @@ TEST(DialogTemplates, KeyControlsHaveTheirIdsKindsAndTexts) {
         const std::vector<const ControlTemplate*> found = ControlsWithId(Dialog(c.dialog), c.id);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0]->kind, c.kind);
-        EXPECT_EQ(found[0]->text, c.text);
+        EXPECT_EQ(Shown(found[0]->text), Shown(c.text));
     }
     EXPECT_TRUE(ControlsWithId(Dialog("DLG_PRIORITY"), 502).empty());
     EXPECT_TRUE(ControlsWithId(Dialog("DLG_ONEWEEKDAY"), 909).empty());

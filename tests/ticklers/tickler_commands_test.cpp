@@ -192,5 +192,42 @@ click 1
     EXPECT_EQ(TicBytes(), TicklerFile({{"zero", 1}, {"one, changed", 2}, {"two", 3}}));
 }
 
+// The list is chosen from by the keyboard too: the arrows select a line and enable Edit,
+// Enter on the line edits it; a double-click on a line deletes it in Delete.
+TEST_F(TicklerCommands, EnterOrADoubleClickOnALineActsOnIt) {
+    dir.WriteBytes("kiv.tic", TicklerFile({{"zero", 1}, {"one", 2}, {"two", 3}}));
+    const char* edit = R"(dialog DLG_LISTTICKLER
+expect 1 disabled
+key down
+key down
+expect 1 enabled
+key enter
+dialog DLG_ONETICKLER
+expect 911 "one"
+click 2
+)";
+    EXPECT_EQ(Run(edit,
+                  [&] {
+                      EditTicklerCommand(kiv, kNoWindow);
+                      return 0;
+                  }),
+              0)
+        << Transcript();
+    const char* remove = R"(dialog DLG_LISTTICKLER
+doubleclick 302 2
+dialog DLG_ONETICKLER
+expect 911 "two"
+click 1
+)";
+    EXPECT_EQ(Run(remove,
+                  [&] {
+                      DeleteTicklerCommand(kiv, kNoWindow);
+                      return 0;
+                  }),
+              0)
+        << Transcript();
+    EXPECT_EQ(TicBytes(), TicklerFile({{"zero", 1}, {"one", 2}}));
+}
+
 }  // namespace
 }  // namespace kiv

@@ -138,12 +138,18 @@ bool ScriptDriver::Execute(const Step& step, StepTarget& target) {
         hooks_.PressControl(target.window, control.index);
         return true;
     }
-    case StepKind::Select: {
+    case StepKind::Select:
+    case StepKind::DoubleClick: {
         WindowView dialog = DialogOf(step, target);
         ControlSlot control = UsableControl(step, dialog, ControlPurpose::Select, target.window);
         ControlState list = hooks_.ReadControl(target.window, control.index);
         if (step.number < 0 || step.number >= static_cast<long>(list.lines.size())) Fail(step, TooFewLines(list));
+        // A double-click's first click is a `select`; when what it did waited for the user
+        // (a dialog took steps), the second click lands there, not on the list.
+        std::size_t stepsBefore = next_;
         hooks_.SelectLine(target.window, control.index, static_cast<int>(step.number));
+        if (step.kind == StepKind::DoubleClick && next_ == stepsBefore && hooks_.ViewOf(target.window))
+            hooks_.ClickLineAgain(target.window, control.index, static_cast<int>(step.number));
         return true;
     }
     case StepKind::Key:

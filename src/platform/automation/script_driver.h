@@ -120,7 +120,9 @@ public:
     virtual void ClickControl(WindowHandle dialog, int index) = 0;
     virtual void PressControl(WindowHandle dialog, int index) = 0;
     virtual void SelectLine(WindowHandle dialog, int index, int line) = 0;
-    // word: enter, escape, tab, up or down.
+    // The second click of a double-click on the line, right after a `select` of it.
+    virtual void ClickLineAgain(WindowHandle dialog, int index, int line) = 0;
+    // word: enter, escape, tab, space, up, down, left or right (DialogKeyOf).
     virtual void KeyIn(WindowHandle dialog, const std::string& word) = 0;
     // The user goes through the menu to the command's item, then chooses it.
     virtual void HighlightCommand(int id) = 0;

@@ -212,7 +212,8 @@ void ReadExpect(StepReader& in, Step& step) {
     }
     static const std::map<std::string, ExpectKind> kMarks = {
         {"checked", ExpectKind::Checked},   {"unchecked", ExpectKind::Unchecked}, {"enabled", ExpectKind::Enabled},
-        {"disabled", ExpectKind::Disabled}, {"visible", ExpectKind::Visible},     {"hidden", ExpectKind::Hidden}};
+        {"disabled", ExpectKind::Disabled}, {"visible", ExpectKind::Visible},     {"hidden", ExpectKind::Hidden},
+        {"focus", ExpectKind::Focus}};
     std::string what = in.Word("a text, a mark, lines, line or selected");
     if (auto mark = kMarks.find(what); mark != kMarks.end()) {
         step.expect = mark->second;
@@ -229,8 +230,8 @@ void ReadExpect(StepReader& in, Step& step) {
         step.number = k == "none" ? -1 : StepReader::ParseNumber(k, "the selected line or none");
     } else {
         throw BadStep(
-            "expect ID takes a text, checked, unchecked, enabled, disabled, visible, hidden, lines, line "
-            "or selected, not \"" +
+            "expect ID takes a text, checked, unchecked, enabled, disabled, visible, hidden, focus, lines, "
+            "line or selected, not \"" +
             what + "\"");
     }
 }
@@ -283,14 +284,14 @@ void ReadStep(StepReader& in, Step& step) {
     } else if (verb == "click" || verb == "press") {
         step.kind = verb == "click" ? StepKind::Click : StepKind::Press;
         step.control = in.Control();
-    } else if (verb == "select") {
-        step.kind = StepKind::Select;
+    } else if (verb == "select" || verb == "doubleclick") {
+        step.kind = verb == "select" ? StepKind::Select : StepKind::DoubleClick;
         step.control = in.Control();
         step.number = in.Number("the line number");
     } else if (verb == "key") {
         step.kind = StepKind::Key;
         step.word = in.Word("a key");
-        RequireOneOf(step.word, {"enter", "escape", "tab", "up", "down"}, "the key");
+        RequireOneOf(step.word, {"enter", "escape", "tab", "space", "up", "down", "left", "right"}, "the key");
     } else if (verb == "command") {
         step.kind = StepKind::Command;
         step.number = in.Number("a command number");

@@ -16,8 +16,9 @@ enum class StepKind {
     Type,           // type ID "TEXT"
     Click,          // click ID
     Select,         // select ID K
+    DoubleClick,    // doubleclick ID K
     Press,          // press ID
-    Key,            // key enter|escape|tab|up|down
+    Key,            // key enter|escape|tab|space|up|down|left|right
     Command,        // command N
     Menu,           // menu
     Screen,         // screen
@@ -39,7 +40,20 @@ enum class StepKind {
 };
 
 // What an `expect` step checks.
-enum class ExpectKind { Caption, Text, Checked, Unchecked, Enabled, Disabled, Visible, Hidden, Lines, Line, Selected };
+enum class ExpectKind {
+    Caption,
+    Text,
+    Checked,
+    Unchecked,
+    Enabled,
+    Disabled,
+    Visible,
+    Hidden,
+    Focus,
+    Lines,
+    Line,
+    Selected
+};
 
 // A control as a script names it: ID, or ID@N for the N-th control with that id (from 1).
 struct ControlName {

@@ -151,12 +151,24 @@ std::optional<std::string> WrongKind(StepKind step, const ControlState& control)
         if (control.kind != ControlKind::OwnerDraw) wanted = "an owner-drawn button";
         break;
     case StepKind::Select:
+    case StepKind::DoubleClick:
         if (control.kind != ControlKind::ListBox) wanted = "a list box";
         break;
     default: break;
     }
     if (!wanted) return std::nullopt;
     return control.name + " is not " + wanted;
+}
+
+WParam DialogKeyOf(std::string_view word) {
+    if (word == "enter") return VK_RETURN;
+    if (word == "escape") return VK_ESCAPE;
+    if (word == "tab") return VK_TAB;
+    if (word == "space") return VK_SPACE;
+    if (word == "left") return VK_LEFT;
+    if (word == "right") return VK_RIGHT;
+    if (word == "up") return VK_UP;
+    return VK_DOWN;
 }
 
 std::optional<std::string> Unusable(const ControlState& control) {
@@ -183,6 +195,7 @@ std::optional<std::string> ExpectMismatch(const Step& step, const ControlState& 
     case ExpectKind::Disabled: return found(!c.enabled, "is enabled");
     case ExpectKind::Visible: return found(c.visible, "is hidden");
     case ExpectKind::Hidden: return found(!c.visible, "is visible");
+    case ExpectKind::Focus: return found(c.focus, "does not have the focus");
     case ExpectKind::Lines: return found(lines == step.number, "has " + std::to_string(lines) + " lines");
     case ExpectKind::Line: {
         if (step.number < 0 || step.number >= lines) return TooFewLines(c);

@@ -43,6 +43,9 @@ using kiv::TakesInput;
 // Statics, buttons and group boxes show "&" marks as access keys; the others show text as it is.
 bool ShowsPrefixes(ControlKind kind);
 
+// The dialog key of a `key` step's word (VK_DOWN for "down" and any word not known).
+WParam DialogKeyOf(std::string_view word);
+
 // What a step is about to do with a control: which control of an id it wants.
 enum class ControlPurpose { Expect, Click, Press, Type, Select };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/automation/script_driver.h"
 
@@ -46,6 +47,7 @@ bool StartApplication(const UiSetup& setup) {
         previousHandler = qInstallMessageHandler(QuietOffscreen);
     QApplication::setApplicationName(QStringLiteral("kiv"));
     QApplication::setDesktopFileName(QStringLiteral("kiv"));
+    qt::InstallAccessibility();
     return true;
 }
 

@@ -1,5 +1,10 @@
 #include "platform/qt/qt_controls.h"
 
+#include <QPainter>
+#include <QTimer>
+#include <QStyleOptionFocusRect>
+#include <type_traits>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -44,6 +49,24 @@ bool ManualButton<Button>::event(QEvent* event) {
     return Button::event(event);
 }
 
+// The focus shows as a frame around the label whatever the style makes of it: some styles
+// draw it only after the keyboard moved the focus, and then never for the first control.
+template <typename Button>
+void ManualButton<Button>::paintEvent(QPaintEvent* event) {
+    Button::paintEvent(event);
+    if (!this->hasFocus()) return;
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    bool radio = std::is_same_v<Button, QRadioButton>;
+    focus.rect = this->style()->subElementRect(radio ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect,
+                                               &option, this);
+    QPainter painter(this);
+    this->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
 template class ManualButton<QCheckBox>;
 template class ManualButton<QRadioButton>;
 
@@ -66,12 +89,43 @@ bool GroupBox::event(QEvent* event) {
 EditField::EditField(ControlHost& host, int index, bool upperCase, bool digitsOnly, QWidget* parent)
     : QLineEdit(parent), upperCase_(upperCase), digitsOnly_(digitsOnly) {
     setValidator(new Filter(*this));
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
-    connect(this, &QLineEdit::textEdited, this, [this, &host, index](const QString& text) {
+    auto tell = [this, &host, index](const QString& text) {
         if (text == toldText_) return;
         toldText_ = text;
         host.EditChanged(index);
+    };
+    connect(this, &QLineEdit::textEdited, this, tell);
+    // Text that neither the program set nor the user typed in the field comes from a screen
+    // reader or another assistive tool: the dialog hears of it as of typing, once what the
+    // field holds has followed it.
+    connect(this, &QLineEdit::textChanged, this, [this, tell](const QString& text) {
+        lastText_ = text;
+        if (byProgram_) return;
+        QTimer::singleShot(0, this, [this, tell] {
+            QString now = this->text();
+            if (now == toldText_) return;
+            // Such text passed no filter: the field keeps of it what typing would have kept.
+            QString kept = Kept(now);
+            if (kept != now) {
+                byProgram_ = true;
+                setText(kept);
+                byProgram_ = false;
+                lastText_ = kept;
+            }
+            tell(kept);
+        });
     });
+}
+
+QString EditField::Kept(const QString& text) const {
+    QString kept;
+    for (QChar c : text) {
+        if (!FitsAnsi(QString(c))) continue;
+        if (digitsOnly_ && (c < u'0' || c > u'9')) continue;
+        kept += upperCase_ ? c.toUpper() : c;
+    }
+    kept.truncate(limit_);
+    return kept;
 }
 
 void EditField::SetProgramText(const QString& text) {
@@ -135,8 +189,8 @@ void ListBox::SetSelected(int row) {
     scrollToItem(item(row));
 }
 
-void ListBox::NotifyIfMoved(int before) {
-    if (notify_ && Selected() != before && Selected() >= 0) host_.ListSelectionChanged(index_);
+void ListBox::NotifyIfMoved(int before, bool byKeyboard) {
+    if (notify_ && Selected() != before && Selected() >= 0) host_.ListSelectionChanged(index_, byKeyboard);
 }
 
 // A click tells the dialog even on the line already selected.
@@ -145,14 +199,14 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
     if (hit && event->button() == Qt::LeftButton) {
         if (!hit->isSelected()) SetSelected(row(hit));
-        if (notify_) host_.ListSelectionChanged(index_);
+        if (notify_) host_.ListSelectionChanged(index_, false);
     }
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* event) {
     int before = Selected();
     QListWidget::mouseMoveEvent(event);
-    if (event->buttons() & Qt::LeftButton) NotifyIfMoved(before);
+    if (event->buttons() & Qt::LeftButton) NotifyIfMoved(before, false);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -162,21 +216,22 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 // Every line the arrow keys pass is a change of its own. Enter and Escape belong to the
-// dialog.
+// dialog; left and right move nothing in a list of one column.
 void ListBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
         event->ignore();
         return;
     }
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) return;
     int before = Selected();
     if (before < 0 && count() > 0 && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
         SetSelected(0);
-        NotifyIfMoved(before);
+        NotifyIfMoved(before, true);
         return;
     }
     QListWidget::keyPressEvent(event);
     if (QListWidgetItem* current = currentItem(); current && !current->isSelected()) SetSelected(currentRow());
-    NotifyIfMoved(before);
+    NotifyIfMoved(before, true);
 }
 
 // ---- Owner-drawn buttons -----------------------------------------------------------------
@@ -240,6 +295,14 @@ void OwnerDrawButton::Press() {
     pressed_ = true;
     inside_ = true;
     host_.OwnerDraw(index_, ODA_SELECT, ODS_SELECTED | ODS_FOCUS);
+}
+
+void OwnerDrawButton::PressByHand() {
+    if (pressed_ || !isEnabled()) return;
+    if (window()->focusWidget() != this) setFocus(Qt::OtherFocusReason);
+    byKey_ = true;
+    Press();
+    Release(true);
 }
 
 void OwnerDrawButton::Release(bool click) {

@@ -21,7 +21,8 @@ class ControlHost {
 public:
     virtual ~ControlHost() = default;
     virtual void ControlClicked(int index) = 0;
-    virtual void ListSelectionChanged(int index) = 0;
+    // byKeyboard: the arrows moved the selection, not the mouse.
+    virtual void ListSelectionChanged(int index, bool byKeyboard) = 0;
     virtual void ListDoubleClicked(int index) = 0;
     virtual void EditChanged(int index) = 0;
     // An owner-drawn button's draw request (ODA_*, ODS_*).
@@ -51,6 +52,7 @@ public:
 protected:
     void nextCheckState() override {}
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     ControlHost& host_;
@@ -92,6 +94,10 @@ private:
     };
     friend class Filter;
 
+    // What the field keeps of a text: the characters Windows-1252 has (digits only, letters
+    // in upper case, when the field says so), up to the limit.
+    QString Kept(const QString& text) const;
+
     int limit_ = 30000;
     bool upperCase_;
     bool digitsOnly_;
@@ -116,7 +122,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void NotifyIfMoved(int before);
+    void NotifyIfMoved(int before, bool byKeyboard);
     ControlHost& host_;
     int index_;
     bool notify_;
@@ -134,6 +140,8 @@ public:
     // The whole control is to be drawn (ODA_DRAWENTIRE).
     void DrawEntire();
     bool Pressed() const { return pressed_ && inside_; }
+    // Pressed and released at once, as Space does (a screen reader's press).
+    void PressByHand();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -18,6 +18,7 @@
 #include "platform/qt/qt_tray.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/help_page.h"
 #include "platform/ui/window_table.h"
 
 namespace kiv::qt {
@@ -89,6 +90,15 @@ public:
 
 private:
     std::unique_ptr<Profile> inner_;
+};
+
+// Escape closes the help window, as it closes a dialog.
+class HelpWindow : public QTextBrowser {
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) close();
+        else QTextBrowser::keyPressEvent(event);
+    }
 };
 
 // The help file's text: UTF-8 when it is, else Windows-1252.
@@ -216,18 +226,18 @@ bool QtUi::ShowHelp(WindowHandle window, const std::string& helpFile, HelpComman
     }
     QByteArray bytes = file.readAll();
     if (!help_) {
-        help_ = new QTextBrowser;
+        help_ = new HelpWindow;
         help_->setAttribute(Qt::WA_DeleteOnClose);
         help_->setWindowTitle(QStringLiteral("Kiv Help"));
         help_->setOpenExternalLinks(false);
-        help_->resize(520, 420);
+        help_->resize(560, 460);
         if (QImage* icon = Icon("PROG_ICON")) help_->setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
     }
     QString text = HelpText(bytes);
     if (text.contains(QStringLiteral("<html"), Qt::CaseInsensitive) ||
         text.contains(QStringLiteral("<h1"), Qt::CaseInsensitive))
         help_->setHtml(text);
-    else help_->setPlainText(text);
+    else help_->setHtml(QString::fromStdString(HelpTextToHtml(text.toStdString())));
     help_->moveCursor(QTextCursor::Start);
     help_->show();
     RaiseWindow(help_);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -54,23 +55,41 @@ QFont QtUi::DialogFont(const DialogTemplate& tmpl, const QWidget& dialog) const 
     return font;
 }
 
-// The template's place is in the owner's client area (or on the screen), kept on it.
+// The window manager's frame around a dialog: its title bar and border.
+QMargins DialogFrame(const QWidget& dialog) {
+    if (!(dialog.windowFlags() & Qt::WindowTitleHint)) return {};
+    int border = 1;
+    int caption = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return {border, caption + border, border, border};
+}
+
+// A dialog opens centred on its owner, or on the screen when the owner is hidden, and the
+// whole of it, frame included, inside the screen's available area.
 void QtUi::PlaceDialog(Window& dialog) {
-    const DialogTemplate& tmpl = *dialog.tmpl;
-    QPoint origin;
-    if (Window* owner = Find(dialog.owner); owner && owner->widget && owner->widget->isVisible()) {
-        QWidget* client = owner->main         ? static_cast<QWidget*>(owner->main->Client())
-                        : owner->dialogWidget ? owner->dialogWidget->Client()
-                                              : owner->widget.data();
-        origin = client->mapToGlobal(QPoint(0, 0));
-    }
-    QPoint at = origin + QPoint(ToPixelsX(tmpl.x, dialog.baseUnits), ToPixelsY(tmpl.y, dialog.baseUnits));
-    if (QScreen* screen = QApplication::primaryScreen()) {
-        QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - dialog.dialogWidget->width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - dialog.dialogWidget->height())));
-    }
-    dialog.dialogWidget->move(at);
+    QWidget& widget = *dialog.dialogWidget;
+    QMargins frame = DialogFrame(widget);
+    QSize whole = widget.size().grownBy(frame);
+    QScreen* screen = QApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), whole);
+    QRect over = area;
+    if (Window* owner = Find(dialog.owner); owner && owner->widget && owner->widget->isVisible())
+        over = owner->widget->frameGeometry();
+    QPoint at = over.center() - QPoint(whole.width() / 2, whole.height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.left() + area.width() - whole.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.top() + area.height() - whole.height())));
+    widget.move(at);
+}
+
+// The window manager draws the caption in its title font, bold, with its buttons beside
+// it: about 110 pixels more than the text under a common default theme.
+constexpr int kTitleButtonsWidth = 110;
+
+void QtUi::FitCaption(Window& dialog) {
+    if (!(dialog.tmpl->style & DS_CAPTION)) return;
+    QFont title = fonts_.system;
+    title.setBold(true);
+    int needed = QFontMetrics(title).horizontalAdvance(dialog.dialogWidget->windowTitle()) + kTitleButtonsWidth;
+    dialog.dialogWidget->SetMinimumOuterWidth(needed);
 }
 
 void QtUi::DialogMade(WindowModel& model) {
@@ -90,9 +109,11 @@ void QtUi::DialogMade(WindowModel& model) {
     dialog.baseUnits = QSize(AverageCharWidth(metrics), metrics.height());
     dialog.dialogWidget->setWindowTitle(ToQt(tmpl.caption));
     dialog.dialogWidget->SetClientSize(QSize(ToPixelsX(tmpl.cx, dialog.baseUnits), ToPixelsY(tmpl.cy, dialog.baseUnits)));
+    FitCaption(dialog);
     PlaceDialog(dialog);
     for (std::size_t i = 0; i < tmpl.controls.size(); ++i) MakeControl(dialog, tmpl.controls[i], static_cast<int>(i));
     SetBuddies(dialog);
+    NameInputControls(dialog);
 }
 
 // A static's access key moves to the control after it that takes input.
@@ -106,6 +127,33 @@ void QtUi::SetBuddies(Window& dialog) {
             break;
         }
         ApplyControlText(control);
+    }
+}
+
+// Screen readers name an edit field or list box by its label: the static before it on its
+// row, else the group box around it, else the static right above it.
+void QtUi::NameInputControls(Window& dialog) {
+    auto textOf = [&](const Control& c) { return WithoutAccessMarks(ToQt(c.text)).trimmed(); };
+    for (Control& input : dialog.controls) {
+        ControlKind kind = input.tmpl->kind;
+        if (kind != ControlKind::Edit && kind != ControlKind::ListBox) continue;
+        QRect place = input.widget->geometry();
+        const Control* before = nullptr;
+        const Control* frame = nullptr;
+        const Control* above = nullptr;
+        for (const Control& c : dialog.controls) {
+            QRect r = c.widget->geometry();
+            if (c.tmpl->kind == ControlKind::GroupBox && r.contains(place) && !textOf(c).isEmpty()) frame = &c;
+            if (!IsStatic(c.tmpl->kind) || textOf(c).isEmpty()) continue;
+            bool sameRow = r.top() < place.bottom() && place.top() < r.bottom();
+            if (sameRow && r.right() <= place.left() && (!before || r.right() > before->widget->geometry().right()))
+                before = &c;
+            bool rightAbove = r.bottom() <= place.top() && place.top() - r.bottom() < place.height() &&
+                              r.left() < place.right() && place.left() < r.right();
+            if (rightAbove) above = &c;
+        }
+        const Control* label = before ? before : frame ? frame : above;
+        if (label) input.widget->setAccessibleName(textOf(*label));
     }
 }
 
@@ -234,8 +282,8 @@ void QtUi::ApplyControlText(Control& control) {
         static_cast<QLabel*>(control.widget)->setPixmap(icon ? QPixmap::fromImage(*icon) : QPixmap());
         break;
     }
-    case ControlKind::ListBox:
-    case ControlKind::OwnerDraw: break;
+    case ControlKind::OwnerDraw: control.widget->setAccessibleName(WithoutAccessMarks(text)); break;
+    case ControlKind::ListBox: break;
     }
 }
 
@@ -262,6 +310,11 @@ void QtUi::ShowDialog(WindowModel& model) {
     auto& dialog = static_cast<Window&>(model);
     WindowHandle handle = dialog.handle;
     DialogWidget* widget = dialog.dialogWidget;
+    // Placed again: its opening may have widened it for a new caption.
+    PlaceDialog(dialog);
+    // The control with the focus shows it from the start (radio buttons and check boxes
+    // included), as the old desktop showed it, not only after the keyboard moved it.
+    widget->setAttribute(Qt::WA_KeyboardFocusChange);
     // A Close the procedure greyed as the dialog opened shows greyed: the title bar has none.
     if (dialog.systemMenu.Grayed(SystemCommand::Close)) widget->setWindowFlag(Qt::WindowCloseButtonHint, false);
     widget->show();
@@ -290,11 +343,11 @@ void QtUi::DialogEnded(WindowModel& dialog) {
     if (QEventLoop* loop = static_cast<Window&>(dialog).loop) loop->exit();
 }
 
-void QtUi::SendCommand(WindowHandle handle, int index, std::uint16_t code) {
+void QtUi::SendCommand(WindowHandle handle, int index, std::uint16_t code, bool byKeyboard) {
     Window* dialog = Find(handle);
     if (!dialog) return;
     int id = index >= 0 ? dialog->controls[static_cast<std::size_t>(index)].tmpl->id : IDOK;
-    SendMessage(handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
+    SendMessage(handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code, byKeyboard));
 }
 
 void QtUi::SendDrawItem(WindowHandle handle, int index, unsigned action, unsigned state) {
@@ -321,7 +374,9 @@ void QtUi::SendDrawItem(WindowHandle handle, int index, unsigned action, unsigne
 // ---- What the controls tell -------------------------------------------------------------
 
 void QtUi::Bridge::ControlClicked(int index) { ui_.SendCommand(handle_, index, BN_CLICKED); }
-void QtUi::Bridge::ListSelectionChanged(int index) { ui_.SendCommand(handle_, index, LBN_SELCHANGE); }
+void QtUi::Bridge::ListSelectionChanged(int index, bool byKeyboard) {
+    ui_.SendCommand(handle_, index, LBN_SELCHANGE, byKeyboard);
+}
 void QtUi::Bridge::ListDoubleClicked(int index) { ui_.SendCommand(handle_, index, LBN_DBLCLK); }
 void QtUi::Bridge::EditChanged(int index) {
     ++ui_.editChanges_;
@@ -337,6 +392,26 @@ void QtUi::Bridge::MenuBarLeft() {
 }
 
 // ---- The dialog manager's keys -----------------------------------------------------------
+
+namespace {
+
+// The dialog keys as the procedures are offered them; 0 for any other key.
+WParam VirtualKeyOf(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    default: return 0;
+    }
+}
+
+}  // namespace
 
 // A dialog's widgets as the dialog manager's keys see them.
 struct QtUi::KeyView {
@@ -366,6 +441,13 @@ bool QtUi::DialogKey(WindowHandle handle, QWidget* focus, QKeyEvent* event) {
     KeyView view{*this, *dialog};
     Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     int key = event->key();
+    bool typesIntoEdit = qobject_cast<QLineEdit*>(focus) &&
+                         (key == Qt::Key_Space || key == Qt::Key_Left || key == Qt::Key_Right);
+    if (WParam vk = VirtualKeyOf(key); vk != 0 && modifiers == Qt::NoModifier && !typesIntoEdit) {
+        if (SendMessage(handle, WM_KEYDOWN, vk, FocusIndex(*dialog)) != 0) return true;
+        dialog = Find(handle);
+        if (!dialog || dialog->ended) return true;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
         PressEnter(view);
         return true;

@@ -163,6 +163,20 @@ void QtUi::SelectLine(WindowHandle handle, int index, int line) {
     ClickAt(list->viewport(), list->visualItemRect(item).center());
 }
 
+void QtUi::ClickLineAgain(WindowHandle handle, int index, int line) {
+    Window* dialog = Find(handle);
+    if (!dialog || dialog->ended) return;
+    auto* list = static_cast<ListBox*>(dialog->controls[static_cast<std::size_t>(index)].widget);
+    QPointer<QWidget> viewport = list->viewport();
+    QPoint at = list->visualItemRect(list->item(line)).center();
+    QPointF global = viewport->mapToGlobal(QPointF(at));
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &twice);
+    if (!viewport) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+}
+
 void QtUi::KeyIn(WindowHandle handle, const std::string& word) {
     Window& dialog = *Find(handle);
     QWidget* focus = dialog.dialogWidget->focusWidget();
@@ -170,6 +184,9 @@ void QtUi::KeyIn(WindowHandle handle, const std::string& word) {
     int key = word == "enter"  ? Qt::Key_Return
             : word == "escape" ? Qt::Key_Escape
             : word == "tab"    ? Qt::Key_Tab
+            : word == "space"  ? Qt::Key_Space
+            : word == "left"   ? Qt::Key_Left
+            : word == "right"  ? Qt::Key_Right
             : word == "down"   ? Qt::Key_Down
                                : Qt::Key_Up;
     if (key == Qt::Key_Tab && FocusIndex(dialog) < 0) {
@@ -178,7 +195,8 @@ void QtUi::KeyIn(WindowHandle handle, const std::string& word) {
         DialogKey(handle, dialog.dialogWidget, &tab);
         return;
     }
-    PressKey(focus, key, key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
+    QString text = key == Qt::Key_Tab ? QStringLiteral("\t") : key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    PressKey(focus, key, text);
 }
 
 void QtUi::HighlightCommand(int id) {

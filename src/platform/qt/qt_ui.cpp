@@ -26,22 +26,32 @@ namespace kiv::qt {
 namespace {
 
 // A paint context that also notes each text drawn, for the transcript.
+// A paint context that also notes each text drawn, for the transcript and, with its place,
+// for screen readers.
 class TextNotingDc : public QtDc {
 public:
-    TextNotingDc(std::vector<std::string>* noted, GdiTable& gdi, IconSource icons, QPaintDevice* device,
-                 QPainter* painter, QSize extent, FontHandle font)
-        : QtDc(gdi, std::move(icons), device, painter, extent, font), noted_(noted) {}
+    TextNotingDc(std::vector<std::string>* noted, std::vector<PaintedText>* placed, GdiTable& gdi, IconSource icons,
+                 QPaintDevice* device, QPainter* painter, QSize extent, FontHandle font)
+        : QtDc(gdi, std::move(icons), device, painter, extent, font), noted_(noted), placed_(placed) {}
     void TextOut(int x, int y, std::string_view text) override {
         if (noted_) noted_->emplace_back(text);
+        if (placed_ && !text.empty()) {
+            Size extent = GetTextExtent(text);
+            placed_->push_back({QRect(x, y, extent.cx, extent.cy), ToQt(text)});
+        }
         QtDc::TextOut(x, y, text);
     }
     int DrawText(std::string_view text, const Rect& rect, unsigned format) override {
-        if (noted_) noted_->push_back((format & DT_NOPREFIX) ? std::string(text) : script::WithoutPrefixes(text));
+        std::string shown = (format & DT_NOPREFIX) ? std::string(text) : script::WithoutPrefixes(text);
+        if (noted_) noted_->push_back(shown);
+        if (placed_ && !shown.empty())
+            placed_->push_back({QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQt(shown)});
         return QtDc::DrawText(text, rect, format);
     }
 
 private:
     std::vector<std::string>* noted_;
+    std::vector<PaintedText>* placed_;
 };
 
 constexpr int kBorder = 1;
@@ -295,9 +305,15 @@ Rect QtUi::WindowPlace(const WindowModel& model) {
     return window.outer;
 }
 
+void QtUi::AreaNamed(WindowModel& model, const Rect& area, const std::string& words) {
+    auto& window = static_cast<Window&>(model);
+    if (window.main) window.main->Client()->NameArea(ToQRect(area), ToQt(words));
+}
+
 void QtUi::TitleChanged(WindowModel& model) {
     auto& window = static_cast<Window&>(model);
     if (window.widget) window.widget->setWindowTitle(ToQt(window.title));
+    if (window.dialogWidget) FitCaption(window);
 }
 
 // A disabled window takes no input. Only what the window holds is disabled (its menu bar,
@@ -481,12 +497,17 @@ void QtUi::PaintWindow(Window& window, QPainter& painter, const QRegion& region)
     paintRegion_ = region;
     std::vector<std::string> texts;
     std::vector<std::string>* outerTexts = std::exchange(paintTexts_, &texts);
+    std::vector<PaintedText> placed;
+    std::vector<PaintedText>* outerPlaced = std::exchange(paintPlaced_, &placed);
     WindowHandle handle = window.handle;
     SendMessage(handle, WM_PAINT, 0, 0);
     painting_ = outer;
     paintPainter_ = outerPainter;
     paintRegion_ = outerRegion;
     paintTexts_ = outerTexts;
+    paintPlaced_ = outerPlaced;
+    if (Window* still = Find(handle); still && still->main)
+        still->main->Client()->NotePainted(region.boundingRect(), std::move(placed));
     LogShownTexts(handle, std::move(texts));
 }
 
@@ -520,8 +541,9 @@ std::unique_ptr<DeviceContext> QtUi::PaintContext(WindowHandle handle, Rect* inv
     if (window && painting_ == handle && paintPainter_) {
         if (invalid) *invalid = FromQRect(paintRegion_.boundingRect());
         Rect client = ClientOf(*window);
-        return std::make_unique<TextNotingDc>(paintTexts_, gdi_, icons, paintPainter_->device(), paintPainter_,
-                                              QSize(client.Width(), client.Height()), StockHandle(StockFont::System));
+        return std::make_unique<TextNotingDc>(paintTexts_, paintPlaced_, gdi_, icons, paintPainter_->device(),
+                                              paintPainter_, QSize(client.Width(), client.Height()),
+                                              StockHandle(StockFont::System));
     }
     // Outside a paint of the window nothing is shown: the window is painted when Qt
     // paints it, and what it asked to repaint is asked again then.
@@ -591,14 +613,19 @@ QImage QtUi::Framed(QWidget* widget) {
     if (flags & Qt::WindowMaximizeButtonHint) bar.subControls |= QStyle::SC_TitleBarMaxButton;
     int border = 1;
     int height = widget->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, widget);
-    QImage framed(inside.width() + 2 * border, inside.height() + height + 2 * border,
-                  QImage::Format_ARGB32_Premultiplied);
+    // Drawn in the widget's own units, at the scale of its picture (2 at 2x scaling), so that
+    // a scaled desktop's picture is whole at its full size.
+    qreal scale = inside.devicePixelRatio();
+    QSize contents = inside.deviceIndependentSize().toSize();
+    QSize whole(contents.width() + 2 * border, contents.height() + height + 2 * border);
+    QImage framed(whole * scale, QImage::Format_ARGB32_Premultiplied);
+    framed.setDevicePixelRatio(scale);
     framed.fill(widget->palette().color(QPalette::Dark));
     QPainter painter(&framed);
-    bar.rect = QRect(border, border, inside.width(), height);
+    bar.rect = QRect(border, border, contents.width(), height);
     bar.palette.setColor(QPalette::Highlight, widget->palette().color(QPalette::Highlight));
     widget->style()->drawComplexControl(QStyle::CC_TitleBar, &bar, &painter, widget);
-    painter.drawImage(border, border + height, inside);
+    painter.drawImage(QPointF(border, border + height), inside);
     return framed;
 }
 

@@ -79,6 +79,10 @@ public:
 
     // The widget of a window or dialog (for tests and screenshots); nullptr for none.
     QWidget* WidgetOf(WindowHandle window);
+    // The picture KIV_SCREENSHOTS saves of a top-level widget: its contents at the screen's
+    // scale, with the style's title bar and frame around them where no window manager drew
+    // them.
+    static QImage Framed(QWidget* widget);
     // Options handed to the print queue with every job ("job-hold-until=indefinite").
     void SetPrintJobOptions(std::vector<std::string> options) { lpOptions_ = std::move(options); }
     // The end of the session as the desktop asks for it (session manager, SIGTERM): every
@@ -131,7 +135,7 @@ private:
         void StateChanged() override;
         void MenuBarLeft() override;
         void ControlClicked(int index) override;
-        void ListSelectionChanged(int index) override;
+        void ListSelectionChanged(int index, bool byKeyboard) override;
         void ListDoubleClicked(int index) override;
         void EditChanged(int index) override;
         void OwnerDraw(int index, unsigned action, unsigned state) override;
@@ -183,6 +187,7 @@ private:
     void InvalidateClient(WindowModel& window) override;
     void WindowResized(WindowModel& window) override;
     void TitleChanged(WindowModel& window) override;
+    void AreaNamed(WindowModel& window, const Rect& area, const std::string& words) override;
     void EnabledChanged(WindowModel& window, bool wasEnabled) override;
     Rect WindowPlace(const WindowModel& window) override;
     int SystemMetricOf(SystemMetric metric) override;
@@ -210,13 +215,14 @@ private:
     void FireTimersUntil(long long until);
     void Screenshot(Window& window);
     void ScreenshotWidget(QWidget* widget, const std::string& name, int& counter);
-    static QImage Framed(QWidget* widget);
 
     // Dialogs and controls (qt_dialogs.cpp).
     const DialogTemplate* FindTemplate(std::string_view name) const;
     void DialogMade(WindowModel& dialog) override;
     QFont DialogFont(const DialogTemplate& tmpl, const QWidget& dialog) const;
     void PlaceDialog(Window& dialog);
+    void FitCaption(Window& dialog);
+    void NameInputControls(Window& dialog);
     void SetBuddies(Window& dialog);
     void MakeControl(Window& dialog, const ControlTemplate& ct, int index);
     void ShowDialog(WindowModel& dialog) override;
@@ -237,7 +243,7 @@ private:
     void FollowUserChanges(WindowHandle dialog, int index);
     int FocusIndex(const Window& dialog) const;
     void FocusControl(Window& dialog, int index, Qt::FocusReason reason = Qt::OtherFocusReason);
-    void SendCommand(WindowHandle dialog, int index, std::uint16_t code);
+    void SendCommand(WindowHandle dialog, int index, std::uint16_t code, bool byKeyboard = false);
     void SendDrawItem(WindowHandle dialog, int index, unsigned action, unsigned state);
     struct KeyView;
     bool DialogKey(WindowHandle dialog, QWidget* focus, QKeyEvent* event);
@@ -271,6 +277,7 @@ private:
     void ClickControl(WindowHandle dialog, int index) override;
     void PressControl(WindowHandle dialog, int index) override { ClickControl(dialog, index); }
     void SelectLine(WindowHandle dialog, int index, int line) override;
+    void ClickLineAgain(WindowHandle dialog, int index, int line) override;
     void KeyIn(WindowHandle dialog, const std::string& word) override;
     void HighlightCommand(int id) override;
     void InvokeCommand(int id) override;
@@ -306,6 +313,7 @@ private:
     QPainter* paintPainter_ = nullptr;
     QRegion paintRegion_;
     // The texts the paint going on has drawn, for the transcript; nullptr outside a paint.
+    std::vector<PaintedText>* paintPlaced_ = nullptr;
     std::vector<std::string>* paintTexts_ = nullptr;
     int screenshotCounter_ = 0;
 

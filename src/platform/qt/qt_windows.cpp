@@ -1,5 +1,7 @@
 #include "platform/qt/qt_windows.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -25,6 +27,22 @@ ClientArea::ClientArea(QWidget* parent, std::function<void(QPainter&, const QReg
     : QWidget(parent), paint_(std::move(paint)) {
     // The procedure paints every pixel it was asked for; what it was not asked for stays.
     setAttribute(Qt::WA_OpaquePaintEvent, static_cast<bool>(paint_));
+}
+
+void ClientArea::NotePainted(const QRect& region, std::vector<PaintedText> texts) {
+    std::erase_if(painted_, [&](const PaintedText& old) { return region.contains(old.rect); });
+    for (PaintedText& text : texts) {
+        std::erase_if(painted_, [&](const PaintedText& old) { return old.rect == text.rect; });
+        painted_.push_back(std::move(text));
+    }
+    std::sort(painted_.begin(), painted_.end(), [](const PaintedText& a, const PaintedText& b) {
+        return std::pair(a.rect.top(), a.rect.left()) < std::pair(b.rect.top(), b.rect.left());
+    });
+}
+
+void ClientArea::NameArea(const QRect& area, const QString& words) {
+    std::erase_if(named_, [&](const PaintedText& old) { return old.rect == area; });
+    if (!words.isEmpty()) named_.push_back({area, words});
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
@@ -97,8 +115,15 @@ DialogWidget::DialogWidget(DialogHost& host, QWidget* parent, Qt::WindowFlags fl
 }
 
 void DialogWidget::SetClientSize(QSize client) {
-    client_->setGeometry(frame_, frame_, client.width(), client.height());
-    setFixedSize(client.width() + 2 * frame_, client.height() + 2 * frame_);
+    clientSize_ = client;
+    int width = std::max(client.width() + 2 * frame_, minimumWidth_);
+    client_->setGeometry((width - client.width()) / 2, frame_, client.width(), client.height());
+    setFixedSize(width, client.height() + 2 * frame_);
+}
+
+void DialogWidget::SetMinimumOuterWidth(int width) {
+    minimumWidth_ = width;
+    SetClientSize(clientSize_);
 }
 
 void DialogWidget::Watch(QWidget* control) { control->installEventFilter(this); }

@@ -7,7 +7,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_controls.h"
 
 namespace kiv::qt {
@@ -31,12 +33,22 @@ public:
 class ClientArea : public QWidget {
 public:
     ClientArea(QWidget* parent, std::function<void(QPainter&, const QRegion&)> paint);
+    // The texts the procedure painted, as screen readers read them: a paint of a region
+    // replaces those that lay inside it.
+    const std::vector<PaintedText>& Painted() const { return painted_; }
+    void NotePainted(const QRect& region, std::vector<PaintedText> texts);
+    // The areas the procedure named, which screen readers read in place of the texts
+    // painted inside them.
+    const std::vector<PaintedText>& Named() const { return named_; }
+    void NameArea(const QRect& area, const QString& words);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::function<void(QPainter&, const QRegion&)> paint_;
+    std::vector<PaintedText> painted_;
+    std::vector<PaintedText> named_;
 };
 
 class MainWidget : public QWidget {
@@ -78,6 +90,9 @@ public:
     DialogWidget(DialogHost& host, QWidget* parent, Qt::WindowFlags flags, bool framed);
     QWidget* Client() const { return client_; }
     void SetClientSize(QSize client);
+    // At least this wide, so that the title bar shows the whole caption; the client stands
+    // in the middle of a dialog widened so.
+    void SetMinimumOuterWidth(int width);
     // Every control's keys pass the dialog manager first.
     void Watch(QWidget* control);
 
@@ -91,6 +106,8 @@ private:
     DialogHost& host_;
     ClientArea* client_;
     int frame_;
+    QSize clientSize_;
+    int minimumWidth_ = 0;
 };
 
 }  // namespace kiv::qt

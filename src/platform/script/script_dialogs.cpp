@@ -81,9 +81,9 @@ void ScriptUi::MoveFocus(Window& dialog, int index) {
         DrawControl(*still, index, ODA_FOCUS, ODS_FOCUS);
 }
 
-void ScriptUi::SendCommand(Window& dialog, int index, std::uint16_t code) {
+void ScriptUi::SendCommand(Window& dialog, int index, std::uint16_t code, bool byKeyboard) {
     int id = index >= 0 ? dialog.controls[static_cast<std::size_t>(index)].tmpl->id : IDOK;
-    SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
+    SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code, byKeyboard));
 }
 
 // The steps act on the dialog whenever nothing else waits.

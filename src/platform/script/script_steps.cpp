@@ -107,24 +107,51 @@ struct ScriptUi::KeyView {
     void Beep() { ui.Beep(); }
 };
 
-void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
-    KeyView dialog{*this, *Find(handle)};
-    if (word == "enter") PressEnter(dialog);
-    else if (word == "escape") PressEscape(dialog);
-    else if (word == "tab") PressTab(dialog, 1);
-    else StepArrow(dialog.dialog, word == "down" ? 1 : -1);
+void ScriptUi::ClickLineAgain(WindowHandle handle, int index, int) {
+    Window& dialog = *Find(handle);
+    if (dialog.ended) return;
+    if (dialog.controls[static_cast<std::size_t>(index)].tmpl->flags & CF_NOTIFY)
+        SendCommand(dialog, index, LBN_DBLCLK);
 }
 
-// Up and down: a list box moves its selection one line (the user's change, so it notifies);
-// elsewhere the focus moves within the group of controls.
-void ScriptUi::StepArrow(Window& dialog, int direction) {
+void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
+    WParam key = DialogKeyOf(word);
+    // The procedure is offered the key first.
+    if (SendMessage(handle, WM_KEYDOWN, key, Find(handle)->focus) != 0) return;
+    Window* offered = Find(handle);
+    if (!offered || offered->ended) return;
+    KeyView dialog{*this, *offered};
+    switch (key) {
+    case VK_RETURN: PressEnter(dialog); return;
+    case VK_ESCAPE: PressEscape(dialog); return;
+    case VK_TAB: PressTab(dialog, 1); return;
+    case VK_SPACE: PressSpace(*offered); return;
+    default: StepArrow(*offered, key == VK_DOWN || key == VK_RIGHT ? 1 : -1, key == VK_UP || key == VK_DOWN);
+    }
+}
+
+// Space presses the button with the focus: an owner-drawn one as the mouse does, the
+// others are clicked.
+void ScriptUi::PressSpace(Window& dialog) {
+    if (dialog.focus < 0) return;
+    const Control& focused = dialog.controls[static_cast<std::size_t>(dialog.focus)];
+    if (!IsButton(focused.tmpl->kind) || !focused.enabled || !focused.visible) return;
+    if (focused.tmpl->kind == ControlKind::OwnerDraw) PressControl(dialog.handle, focused.index);
+    else SendCommand(dialog, focused.index, BN_CLICKED);
+}
+
+// Up and down: a list box moves its selection one line (the user's change, so it notifies,
+// saying the keyboard made it); left and right leave a list box alone. Elsewhere every arrow
+// moves the focus within the group of controls.
+void ScriptUi::StepArrow(Window& dialog, int direction, bool vertical) {
     if (dialog.focus < 0) return;
     Control& focused = dialog.controls[static_cast<std::size_t>(dialog.focus)];
     if (focused.tmpl->kind == ControlKind::ListBox) {
+        if (!vertical) return;
         int to = ListLineAfterArrow(focused.selected, static_cast<int>(focused.lines.size()), direction);
         if (to == focused.selected) return;
         focused.selected = to;
-        if (focused.tmpl->flags & CF_NOTIFY) SendCommand(dialog, focused.index, LBN_SELCHANGE);
+        if (focused.tmpl->flags & CF_NOTIFY) SendCommand(dialog, focused.index, LBN_SELCHANGE, true);
         return;
     }
     KeyView view{*this, dialog};

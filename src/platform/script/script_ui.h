@@ -131,7 +131,7 @@ private:
     void DrawControl(Window& dialog, int index, unsigned action, unsigned state);
     void OwnerFocusMoved(WindowHandle owner, bool back);
     void MoveFocus(Window& dialog, int index);
-    void SendCommand(Window& dialog, int index, std::uint16_t code);
+    void SendCommand(Window& dialog, int index, std::uint16_t code, bool byKeyboard = false);
 
     // What the steps do here (script_steps.cpp).
     std::optional<WindowView> ViewOf(WindowHandle window) override;
@@ -146,6 +146,7 @@ private:
     void ClickControl(WindowHandle dialog, int index) override;
     void PressControl(WindowHandle dialog, int index) override;
     void SelectLine(WindowHandle dialog, int index, int line) override;
+    void ClickLineAgain(WindowHandle dialog, int index, int line) override;
     void KeyIn(WindowHandle dialog, const std::string& word) override;
     void HighlightCommand(int id) override;
     void InvokeCommand(int id) override { PostMessage(TheMainWindow(), WM_COMMAND, static_cast<WParam>(id), 0); }
@@ -153,7 +154,8 @@ private:
     void WaitFor(long long ms) override { FireTimersUntil(clock_.elapsedMs + ms); }
     void EndTheSession() override;
     struct KeyView;
-    void StepArrow(Window& dialog, int direction);
+    void StepArrow(Window& dialog, int direction, bool vertical);
+    void PressSpace(Window& dialog);
     ControlState StateOf(const Window& dialog, const Control& control) const;
 
     ScriptUiOptions options_;

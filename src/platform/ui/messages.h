@@ -44,7 +44,21 @@ enum : Msg {
     WM_DRAWITEM = 13,        // an owner-drawn control is to be drawn; lParam: DrawItem*
     WM_ENDSESSION = 14,      // wParam: 1 when the session really ends after WM_QUERYENDSESSION
     WM_SHOWWINDOW = 15,      // wParam: 1 shown, 0 hidden
+    WM_KEYDOWN = 16,         // a dialog key (VK_*) in wParam; lParam: the index of the control with the focus
     WM_USER = 0x0400,        // the program's own messages from here on
+};
+
+// The keys a dialog procedure is offered in WM_KEYDOWN before the dialog manager acts on
+// them. A procedure that returns true took the key: the dialog manager does nothing more.
+enum : WParam {
+    VK_TAB = 9,
+    VK_RETURN = 13,
+    VK_ESCAPE = 27,
+    VK_SPACE = 32,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
 };
 
 // WM_SIZE size types.
@@ -73,12 +87,24 @@ constexpr std::uint16_t HighWord(LParam value) {
 // came from (-1 when none: a posted command, a menu, Escape in a dialog without a push
 // button 2) and the notification code. Two controls may share an id (DLG_SHOWDATE's group
 // box and button 210; DLG_MONTH's day cell 2 and "Quit"): the index tells them apart.
-constexpr LParam MakeCommandParam(int controlIndex, std::uint16_t notifyCode) {
-    return MakeLong(static_cast<std::uint16_t>(controlIndex + 1), notifyCode);
+// A list box's LBN_SELCHANGE also says whether the keyboard moved the selection (the
+// arrows) or the mouse did: a procedure may act at once on a click and wait for Enter or a
+// double-click after a keyboard move.
+inline constexpr std::uint16_t kCommandByKeyboard = 0x8000;
+constexpr LParam MakeCommandParam(int controlIndex, std::uint16_t notifyCode, bool byKeyboard = false) {
+    return MakeLong(static_cast<std::uint16_t>(((controlIndex + 1) & 0x7FFF) | (byKeyboard ? kCommandByKeyboard : 0)),
+                    notifyCode);
 }
 // A command posted with lParam 0 has no control (-1).
-constexpr int CommandControlIndex(LParam lParam) { return static_cast<int>(LowWord(lParam)) - 1; }
+constexpr int CommandControlIndex(LParam lParam) { return static_cast<int>(LowWord(lParam) & 0x7FFF) - 1; }
 constexpr std::uint16_t CommandNotifyCode(LParam lParam) { return HighWord(lParam); }
+constexpr bool CommandByKeyboard(LParam lParam) { return (LowWord(lParam) & kCommandByKeyboard) != 0; }
+// A list box's command that acts on its line where the lines are to be browsed: a click
+// or a double-click, not a selection the arrows moved.
+constexpr bool ActsOnLine(LParam lParam) {
+    std::uint16_t code = CommandNotifyCode(lParam);
+    return (code == LBN_SELCHANGE && !CommandByKeyboard(lParam)) || code == LBN_DBLCLK;
+}
 
 // WM_MENUSELECT: the low word of lParam holds MF_* flags of the highlighted item (menus.h);
 // kMenuClosed when the menu closes. wParam is the command number, 0 for pop-ups and separators.

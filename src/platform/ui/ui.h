@@ -283,6 +283,12 @@ public:
     virtual bool DeleteBrush(BrushHandle brush) = 0;
     virtual bool DeleteFont(FontHandle font) = 0;
 
+    // ---- Screen readers -----------------------------------------------------------------
+    // What an area of the window's client shows, in words ("Tuesday, 14 September 1993"):
+    // screen readers read it in place of the texts painted inside it. Naming the area again
+    // replaces its words.
+    virtual void NameArea(WindowHandle /*window*/, const Rect& /*area*/, const std::string& /*words*/) {}
+
     // ---- Printer ----------------------------------------------------------------------
     // A context for a print job on the printer (driver, device name, port), as the desktop
     // profile's [windows] device "NAME,driver,port" names it; nullptr when there is none.
@@ -313,5 +319,16 @@ public:
     // with (the script backend: 70 when the script stopped or steps are left).
     virtual int EndProgram(int exitCode) = 0;
 };
+
+// Whether the control with the focus, as WM_KEYDOWN's lParam names it, has the id.
+inline bool KeyFocusHasId(Ui& ui, WindowHandle dialog, LParam focusIndex, int id) {
+    const ControlTemplate* focused = ui.GetControlTemplate(dialog, static_cast<int>(focusIndex));
+    return focused && focused->id == id;
+}
+
+// WM_KEYDOWN: Enter, with the focus in the list box and a line of it selected.
+inline bool EnterOnSelectedLine(Ui& ui, WindowHandle dialog, WParam key, LParam focusIndex, int listId) {
+    return key == VK_RETURN && KeyFocusHasId(ui, dialog, focusIndex, listId) && ui.ListGetCurSel(dialog, listId) >= 0;
+}
 
 }  // namespace kiv

@@ -63,6 +63,8 @@ public:
     virtual void InvalidateClient(WindowModel& window) = 0;
     virtual void WindowResized(WindowModel&) {}
     virtual void TitleChanged(WindowModel&) {}
+    // A window procedure named an area of the client for screen readers (Ui::NameArea).
+    virtual void AreaNamed(WindowModel&, const Rect& /*area*/, const std::string& /*words*/) {}
     virtual void EnabledChanged(WindowModel&, bool /*wasEnabled*/) {}
     // Where the window is on the screen now (its outer rectangle).
     virtual Rect WindowPlace(const WindowModel& window) { return window.outer; }

@@ -201,6 +201,10 @@ void WindowManager::InvalidateRect(WindowHandle handle, const Rect* rect, bool e
     if (WindowModel* window = FindModel(handle)) Invalidate(*window, rect ? *rect : ClientOf(*window), erase);
 }
 
+void WindowManager::NameArea(WindowHandle handle, const Rect& area, const std::string& words) {
+    if (WindowModel* window = FindModel(handle)) AreaNamed(*window, area, words);
+}
+
 PenHandle WindowManager::GetStockPen(StockPen pen) { return StockHandle(pen); }
 BrushHandle WindowManager::GetStockBrush(StockBrush brush) { return StockHandle(brush); }
 FontHandle WindowManager::GetStockFont(StockFont font) { return StockHandle(font); }

@@ -94,6 +94,7 @@ public:
     bool EnableSystemMenuItem(WindowHandle window, SystemCommand command, bool enable) override;
     void UpdateWindow(WindowHandle window) override;
     void InvalidateRect(WindowHandle window, const Rect* rect, bool erase) override;
+    void NameArea(WindowHandle window, const Rect& area, const std::string& words) override;
     int RunMessageLoop() override { return RunMainLoop(); }
     bool PeekAndDispatchMessage() override { return PumpOnce(); }
     std::unique_ptr<DeviceContext> BeginPaint(WindowHandle window, Rect* invalid = nullptr) override {
