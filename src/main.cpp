@@ -156,18 +156,16 @@ int main(int argc, char** argv) {
 
     // kiv.ini is read once; Kiv's own saves and the option dialogs' opening read it again.
     std::unique_ptr<kiv::Profile> privateProfile = kiv::MakeIniProfile(kiv::PrivateProfilePath(), kiv::IniReads::Once);
-    // The backend opens the desktop profile (KIV_DESKTOP's file, or its own), so that what
-    // it changes while Kiv runs (a script's `desktop` steps) reaches Kiv.
-    std::unique_ptr<kiv::Profile> desktopProfile = ui->OpenDesktopProfile();
-    if (!desktopProfile) desktopProfile = kiv::MakeDesktopProfile();
-
     std::unique_ptr<kiv::SystemDate> systemDate = kiv::MakeSystemDate(*clock);
     std::unique_ptr<kiv::NotificationService> notifications = verb ? nullptr
                                                                    : kiv::MakeNotificationServiceFromEnvironment();
 
     auto program = std::make_unique<kiv::Program>();
-    program->platform = kiv::Platform{files,    privateProfile.get(), desktopProfile.get(), clock.get(),
-                                      ui.get(), systemDate.get(),     notifications.get(),  instance.listener.get()};
+    // The backend opens the desktop profile (KIV_DESKTOP's file, or its own).
+    std::unique_ptr<kiv::Profile> desktopProfile;
+    kiv::WireProgram(*program, {files, privateProfile.get(), clock.get(), ui.get(), systemDate.get()}, desktopProfile);
+    program->platform.notifications = notifications.get();
+    program->platform.instance = instance.listener.get();
     program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr), KIV_FILES_DIR,
                                                           [](const std::string& file) {
                                                               std::error_code error;

@@ -26,9 +26,8 @@ inline constexpr std::int16_t ModeListComputerLog = 7;
 inline constexpr std::int16_t ModeView = 8;
 inline constexpr std::int16_t ModeToday = 9;
 
-// The main window's class and title.
+// The main window's class (its title is kKivCaption).
 inline constexpr const char* kMainClassName = "kiv";
-inline constexpr const char* kMainWindowTitle = "Date Kiv";
 
 // The one timer: it keeps the date panels and the clock current.
 inline constexpr unsigned kClockTimer = 1;

@@ -107,6 +107,8 @@ void OnRefreshWorkLine(Program& kiv, WindowHandle window) {
     if (kiv.timelog.ClientLoggedOn != 0) RedrawStatusValue(kiv, window, kiv.app.Layout.WorkLine);
 }
 
+void OnRefreshMenu(Program& kiv, WindowHandle window) { UpdateMenuState(kiv, window, kiv.settings.Options.Task); }
+
 // From the tray: the window comes up at its size.
 void OnShowWindow(Program& kiv, WindowHandle window) { kiv.ui().ShowWindow(window, ShowCommand::ShowNormal); }
 
@@ -155,6 +157,7 @@ constexpr CommandRow kCommandTable[] = {
     {CmdKivMenu, OnKivMenu},
     {CmdRefreshComputerLine, OnRefreshComputerLine},
     {CmdRefreshWorkLine, OnRefreshWorkLine},
+    {CmdRefreshMenu, OnRefreshMenu},
     {CmdShowWindow, OnShowWindow},
 };
 

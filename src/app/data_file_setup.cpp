@@ -5,6 +5,7 @@
 
 #include "common/folder_lock.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 #include "settings/options.h"
 #include "store/data_files.h"
 #include "store/event_file.h"
@@ -13,7 +14,6 @@ namespace kiv {
 
 namespace {
 
-const std::string kCaption = "Date Kiv";
 const char* const kNotCreatedText = "Your Data Files Were NOT Created";
 
 // The create step of a first start: the event file with its header, then the first-run
@@ -40,10 +40,10 @@ bool CreateFirstFiles(Program& kiv, WindowHandle owner) {
 bool OfferNewEventFile(Program& kiv, WindowHandle owner) {
     Ui& ui = kiv.ui();
     ui.Beep();
-    int answer = ui.MessageBox(owner, "Data File NOT Located. Create It ?", kCaption, MbIcon::Question,
+    int answer = ui.MessageBox(owner, "Data File NOT Located. Create It ?", kKivCaption, MbIcon::Question,
                                MbButtons::OkCancel);
     if (answer == IDOK && CreateFirstFiles(kiv, owner)) return true;
-    ui.MessageBox(owner, "Data/Option File MUST Be Created", kCaption, MbIcon::Stop, MbButtons::Ok);
+    ui.MessageBox(owner, "Data/Option File MUST Be Created", kKivCaption, MbIcon::Stop, MbButtons::Ok);
     return false;
 }
 
@@ -58,7 +58,7 @@ void MakeMissingCompanionFiles(Files& files, bool missing) {
 // "kiv.d8a" is there but does not open: a folder, a FIFO or a device under its name, or a
 // file Kiv may not read. It is left alone, and Kiv quits.
 void ReportUnusableEventFile(Program& kiv, WindowHandle owner) {
-    kiv.ui().MessageBox(owner, "Data File Located, But It Could NOT Be Opened", kCaption, MbIcon::Stop, MbButtons::Ok);
+    kiv.ui().MessageBox(owner, "Data File Located, But It Could NOT Be Opened", kKivCaption, MbIcon::Stop, MbButtons::Ok);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ std::int32_t PrepareDataFiles(Program& kiv, WindowHandle owner) {
 int ConvertOldFiles(Program& kiv, WindowHandle owner) {
     Ui& ui = kiv.ui();
     ui.Beep();
-    int answer = ui.MessageBox(owner, "An OLD Data Format Was Located. Convert It ?", kCaption, MbIcon::Question,
+    int answer = ui.MessageBox(owner, "An OLD Data Format Was Located. Convert It ?", kKivCaption, MbIcon::Question,
                                MbButtons::OkCancel);
     bool converted = false;
     if (answer == IDOK) {
@@ -101,7 +101,7 @@ int ConvertOldFiles(Program& kiv, WindowHandle owner) {
         ui.SetCursor(CursorKind::Arrow);
     }
     if (!converted) {
-        ui.MessageBox(owner, "Your Data Must Be Converted Before You Proceed", kCaption, MbIcon::Exclamation,
+        ui.MessageBox(owner, "Your Data Must Be Converted Before You Proceed", kKivCaption, MbIcon::Exclamation,
                       MbButtons::Ok);
     }
     return converted ? 1 : 0;

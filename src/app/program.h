@@ -2,6 +2,8 @@
 // subsystem. One object per run (and per test), so nothing leaks from one to the next.
 #pragma once
 
+#include <memory>
+
 #include "app/app_state.h"
 #include "common/common_state.h"
 #include "events/events_state.h"
@@ -59,5 +61,21 @@ struct Program {
     // What the store's operations work on: the store takes the program as a Store.
     operator Store();
 };
+
+// The services a program runs on, as Kiv's entry point and the in-process test runs make
+// them.
+struct ProgramParts {
+    Files* files = nullptr;
+    Profile* privateProfile = nullptr;
+    Clock* clock = nullptr;
+    Ui* ui = nullptr;
+    SystemDate* systemDate = nullptr;
+};
+
+// Puts the program on its parts. Its desktop profile is the one the UI opens, so that what a
+// script's `desktop` steps set reaches it (the desktop's own when the UI opens none);
+// `desktopProfile` keeps it for as long as the program runs on this UI. The notification
+// service and the listener of later starts are set by the entry point alone.
+void WireProgram(Program& kiv, const ProgramParts& parts, std::unique_ptr<Profile>& desktopProfile);
 
 }  // namespace kiv

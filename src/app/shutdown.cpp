@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "common/about_dialogs.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 #include "timelog/timelog_commands.h"
 
 namespace kiv {
@@ -22,7 +23,7 @@ void CloseLogs(Program& kiv, WindowHandle window) {
 
 bool ConfirmQuit(Program& kiv, WindowHandle window) {
     if (kiv.app.SystemDateChanged == 0) return true;
-    return kiv.ui().MessageBox(window, " System Date Was Changed\r\nDo You Really Want To Quit", "Date Kiv",
+    return kiv.ui().MessageBox(window, " System Date Was Changed\r\nDo You Really Want To Quit", kKivCaption,
                                MbIcon::Question, MbButtons::OkCancel) == IDOK;
 }
 

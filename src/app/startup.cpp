@@ -11,6 +11,7 @@
 #include "events/todays_check.h"
 #include "platform/ui/ui.h"
 #include "print/print_commands.h"
+#include "resources/caption.h"
 #include "settings/locale_formats.h"
 #include "settings/options.h"
 #include "store/calendar.h"
@@ -80,7 +81,7 @@ bool TodaysTicklersFound(Program& kiv, WindowHandle window) {
 }
 
 void OfferToPrint(Program& kiv, WindowHandle window) {
-    if (kiv.ui().MessageBox(window, "Print Events & Ticklers", "Date Kiv", MbIcon::Question, MbButtons::YesNo) == IDYES)
+    if (kiv.ui().MessageBox(window, "Print Events & Ticklers", kKivCaption, MbIcon::Question, MbButtons::YesNo) == IDYES)
         PrintTodaysEvents(kiv, window);
 }
 
@@ -132,8 +133,8 @@ int WinMain(Program& kiv, std::uint32_t instance, std::uint32_t previousInstance
     LoadLastClient(kiv);
     if (reset) kiv.settings.Options.Display = Standard;
 
-    WindowHandle window = ui.CreateWindow(kMainClassName, kMainWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 50,
-                                          50, 350, 220);
+    WindowHandle window = ui.CreateWindow(kMainClassName, kKivCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 50, 50,
+                                          350, 220);
     if (window == kNoWindow) return 0;
     kiv.app.MainWindow = window;
 

@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 
 namespace kiv {
 
@@ -13,7 +14,7 @@ std::unique_ptr<FolderLock> LockDataFolder(Program& kiv, WindowHandle owner, con
 
 void ReportFolderBusy(Program& kiv, WindowHandle owner, const std::string& notDoneText) {
     const char* reason = kiv.files().FolderWritable() ? kFolderBusyText : kFolderReadOnlyText;
-    kiv.ui().MessageBox(owner, std::string(reason) + "\r\n" + notDoneText, kFolderLockCaption, MbIcon::Exclamation,
+    kiv.ui().MessageBox(owner, std::string(reason) + "\r\n" + notDoneText, kKivCaption, MbIcon::Exclamation,
                         MbButtons::Ok);
 }
 

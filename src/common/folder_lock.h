@@ -13,7 +13,6 @@ namespace kiv {
 
 struct Program;
 
-inline constexpr const char* kFolderLockCaption = "Date Kiv";
 // The first line of the box when another copy of Kiv holds the lock; the second says what
 // was not done ("Your Event Was NOT Saved").
 inline constexpr const char* kFolderBusyText = "Another Copy Of Kiv Is Using Your Data Files";

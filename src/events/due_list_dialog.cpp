@@ -6,6 +6,7 @@
 #include "events/show_event_dialog.h"
 #include "events/todays_check.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 #include "store/event_file.h"
 #include "store/event_list.h"
 
@@ -23,17 +24,16 @@ bool FillDueLines(Program& kiv, DueListState& state, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     state.shown.Clear();
     EventScan file(kiv, EventFileKind::Events);
-    for (std::int32_t c = NextListedEvent(kiv); c != -1; c = NextListedEvent(kiv)) {
-        if (file.Read(c) != 1) continue;
-        state.shown.Keep(c, kiv.store.CurrentEvent);
-        int line = ui.ListAddString(dialog, kDueListBox, FormatDueLine(kiv, kiv.store.CurrentEvent));
+    return ForEachListedEvent(kiv, file, [&](std::int32_t c, const EventRecord& event) {
+        state.shown.Keep(c, event);
+        int line = ui.ListAddString(dialog, kDueListBox, FormatDueLine(kiv, event));
         if (line == LB_ERRSPACE) {
-            ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
+            ui.MessageBox(dialog, "Out Of Memory", kKivCaption, MbIcon::Stop, MbButtons::Ok);
             return false;
         }
         ui.ListSetItemData(dialog, kDueListBox, line, c);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool OnDueListInit(Program& kiv, DueListState& state, WindowHandle dialog) {

@@ -6,6 +6,7 @@
 #include "common/folder_lock.h"
 #include "platform/files.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 #include "store/event_file.h"
 
 namespace kiv {
@@ -13,7 +14,7 @@ namespace kiv {
 namespace {
 
 void ReportNotStored(Program& kiv, WindowHandle owner, const char* text) {
-    kiv.ui().MessageBox(owner, text, kChangeMessageCaption, MbIcon::Exclamation, MbButtons::Ok);
+    kiv.ui().MessageBox(owner, text, kKivCaption, MbIcon::Exclamation, MbButtons::Ok);
 }
 
 // What a deletion found; the box that says so comes after the lock is released.
@@ -86,7 +87,7 @@ DeleteOutcome DeleteEventRecord(Program& kiv, std::int32_t n, const EventRecord&
 }
 
 void ReportChangedElsewhere(Program& kiv, WindowHandle owner) {
-    kiv.ui().MessageBox(owner, kChangedElsewhereText, kChangeMessageCaption, MbIcon::Exclamation, MbButtons::Ok);
+    kiv.ui().MessageBox(owner, kChangedElsewhereText, kKivCaption, MbIcon::Exclamation, MbButtons::Ok);
 }
 
 }  // namespace kiv

@@ -18,8 +18,6 @@ namespace kiv {
 
 struct Program;
 
-// The caption of the boxes that report a change that was not stored.
-inline constexpr const char* kChangeMessageCaption = "Date Kiv";
 inline constexpr const char* kNotSavedText = "Your Event Was NOT Saved";
 inline constexpr const char* kNotDeletedText = "Your Event Was NOT Deleted";
 inline constexpr const char* kNotCopiedText = "Your Event Was NOT Copied To The Old Event File";

@@ -10,6 +10,7 @@
 #include "events/event_list.h"
 #include "events/search_dialogs.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 #include "store/data_files.h"
 
 namespace kiv {
@@ -26,15 +27,13 @@ bool ChooseListedEvents(Program& kiv, WindowHandle mainWindow) {
     return SearchScopeDialog(kiv, mainWindow) != 0;
 }
 
-const std::string kCompressCaption = "Date Kiv";
 const char* const kNotCompressedText = "Your Event File Was NOT Compressed";
 
 void ReportCompression(Program& kiv, WindowHandle owner, bool compressed) {
     if (compressed) {
-        kiv.ui().MessageBox(owner, "Your Event File Was Compressed", kCompressCaption, MbIcon::Information,
-                            MbButtons::Ok);
+        kiv.ui().MessageBox(owner, "Your Event File Was Compressed", kKivCaption, MbIcon::Information, MbButtons::Ok);
     } else {
-        kiv.ui().MessageBox(owner, "An Error Occurred\r\nYour Event File Was NOT Compressed", kCompressCaption,
+        kiv.ui().MessageBox(owner, "An Error Occurred\r\nYour Event File Was NOT Compressed", kKivCaption,
                             MbIcon::Exclamation, MbButtons::Ok);
     }
 }
@@ -69,8 +68,7 @@ void ViewOldEventsCommand(Program& kiv, WindowHandle mainWindow) {
 
 void CompressEventFile(Program& kiv, WindowHandle owner) {
     Ui& ui = kiv.ui();
-    if (ui.MessageBox(owner, "Compress Event File", kCompressCaption, MbIcon::Question, MbButtons::OkCancel) != IDOK)
-        return;
+    if (ui.MessageBox(owner, "Compress Event File", kKivCaption, MbIcon::Question, MbButtons::OkCancel) != IDOK) return;
     NotifyBox(kiv, kNoWindow, "Compressing Event File", "kiv", kiv.app.InstanceHandle);
     ui.SetCursor(CursorKind::Hourglass);
     // The lock from the reading of the file to its replacement: a change another copy of

@@ -7,6 +7,7 @@
 #include "events/event_format.h"
 #include "events/show_event_dialog.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 #include "store/due_rules.h"
 #include "store/event_file.h"
 #include "store/event_list.h"
@@ -54,17 +55,16 @@ void CloseEventList(Program& kiv, WindowHandle dialog) {
 // False when the list box ran out of room (the user was told).
 bool FillEventLines(Program& kiv, EventListDialogState& state, EventScan& records, WindowHandle dialog) {
     Ui& ui = kiv.ui();
-    for (std::int32_t n = NextListedEvent(kiv); n != -1; n = NextListedEvent(kiv)) {
-        if (records.Read(n) != 1) continue;
-        if (state.mode != ModeViewSaved) state.shown.Keep(n, kiv.store.CurrentEvent);
-        int line = ui.ListAddString(dialog, kEventListBox, FormatEventLine(kiv, n, kiv.store.CurrentEvent));
+    return ForEachListedEvent(kiv, records, [&](std::int32_t n, const EventRecord& event) {
+        if (state.mode != ModeViewSaved) state.shown.Keep(n, event);
+        int line = ui.ListAddString(dialog, kEventListBox, FormatEventLine(kiv, n, event));
         if (line == LB_ERRSPACE) {
-            ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
+            ui.MessageBox(dialog, "Out Of Memory", kKivCaption, MbIcon::Stop, MbButtons::Ok);
             return false;
         }
         ui.ListSetItemData(dialog, kEventListBox, line, n);
-    }
-    return true;
+        return true;
+    });
 }
 
 // Fills the list box from the file. False when the list box ran out of room (the user

@@ -8,6 +8,7 @@
 #include "events/due_list_dialog.h"
 #include "events/event_format.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 #include "store/category.h"
 #include "store/event_file.h"
 
@@ -239,7 +240,7 @@ bool FillDayLines(Program& kiv, WindowHandle dialog) {
         const EventRecord& event = kiv.store.CurrentEvent;
         if ((event.month != month && event.month != 0) || event.day != day) continue;
         if (ui.ListAddString(dialog, kDueListBox, FormatDueLine(kiv, event)) == LB_ERRSPACE) {
-            ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
+            ui.MessageBox(dialog, "Out Of Memory", kKivCaption, MbIcon::Stop, MbButtons::Ok);
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "events/event_changes.h"
 #include "events/event_format.h"
 #include "events/show_event_dialog.h"
+#include "resources/caption.h"
 #include "store/due_rules.h"
 #include "store/event_file.h"
 #include "store/event_list.h"
@@ -31,7 +32,7 @@ DueScan CollectDueEvents(Program& kiv) {
     return scan;
 }
 
-DueScan CollectDueEventsOn(Program& kiv, const Date& today, std::vector<std::pair<std::int32_t, EventRecord>>* found) {
+DueScan CollectDueEventsOn(Program& kiv, const Date& today, KeptEvents* found) {
     DueScan scan;
     ResetEventList(kiv);
     EventScan records(kiv, EventFileKind::Events);
@@ -42,14 +43,14 @@ DueScan CollectDueEventsOn(Program& kiv, const Date& today, std::vector<std::pai
             scan.complete = false;
             break;
         }
-        if (found) found->emplace_back(n, kiv.store.CurrentEvent);
+        if (found) found->Keep(n, kiv.store.CurrentEvent);
     }
     return scan;
 }
 
 void ReportNoEventsFound(Program& kiv, WindowHandle owner) {
     if (kiv.settings.Options.Notice == 0) return;
-    kiv.ui().MessageBox(owner, "No Events Were Located For\r\n" + FormatToday(kiv), "Date Kiv", MbIcon::Information,
+    kiv.ui().MessageBox(owner, "No Events Were Located For\r\n" + FormatToday(kiv), kKivCaption, MbIcon::Information,
                         MbButtons::Ok);
 }
 

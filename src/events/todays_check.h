@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "platform/ui/ui.h"
+#include "store/event_list.h"
 
 namespace kiv {
 
@@ -28,10 +29,9 @@ struct DueScan {
 DueScan CollectDueEvents(Program& kiv);
 // The same scan for any day, without the hourglass: the command line's "due" uses it, so it
 // lists the events today's check would show, in the same order.
-// found, when given, receives a copy of each event listed with its record number, in file
-// order, so the caller need not read them again.
-DueScan CollectDueEventsOn(Program& kiv, const Date& today,
-                           std::vector<std::pair<std::int32_t, EventRecord>>* found = nullptr);
+// found, when given, keeps each event listed as the scan read it, so the caller need not
+// read them again (ForEachListedEvent).
+DueScan CollectDueEventsOn(Program& kiv, const Date& today, KeptEvents* found = nullptr);
 
 // The message of a check that found nothing, shown only when the option Notice is on:
 // "No Events Were Located For" and today's date.

@@ -1,7 +1,5 @@
 #include "events/todays_items.h"
 
-#include <map>
-
 #include "events/todays_check.h"
 #include "store/due_rules.h"
 #include "store/event_list.h"
@@ -24,20 +22,19 @@ int DaysAhead(const StoreState& store, const Date& day) {
 TodaysItems CollectTodaysItems(Program& kiv, const Date& day) {
     TodaysItems items;
     // The scan keeps the events it lists, so none is read a second time.
-    std::vector<std::pair<std::int32_t, EventRecord>> listed;
+    KeptEvents listed;
     DueScan scan = CollectDueEventsOn(kiv, day, &listed);
     items.complete = scan.complete;
-    std::map<std::int32_t, const EventRecord*> byNumber;
-    for (const auto& [n, e] : listed) byNumber.emplace(n, &e);
-    for (std::int32_t n = NextListedEvent(kiv); n != -1; n = NextListedEvent(kiv)) {
+    ForEachListedEvent(kiv, listed, [&](std::int32_t n, const EventRecord& e) {
         TodaysEvent item;
         item.record = n;
-        item.event = *byNumber.at(n);
-        item.due = CheckEventDueOn(kiv.store, item.event, day) == kDueToday;
+        item.event = e;
+        item.due = CheckEventDueOn(kiv.store, e, day) == kDueToday;
         item.date = kiv.store.NoticeWindow[0];
         item.daysAhead = item.due ? 0 : DaysAhead(kiv.store, day);
         items.events.push_back(item);
-    }
+        return true;
+    });
     FreeEventList(kiv);
     std::vector<TicklerRecord> ticklers;
     ReadAllTicklers(kiv, ticklers);

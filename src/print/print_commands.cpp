@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "print/print_job.h"
 #include "print/print_lines.h"
+#include "resources/caption.h"
 #include "store/calendar.h"
 #include "store/due_rules.h"
 #include "store/event_file.h"
@@ -46,41 +47,35 @@ void StartBuilding(Program& kiv, const char* notifyText) {
 
 // ---- All events, old events ------------------------------------------------------------
 
-// The records of one reading of an event file, by record number.
-using ReadRecords = std::vector<EventRecord>;
-
-// Every event in use goes into the EventList with its date key; the records read are kept
+// Every event in use goes into the EventList with its date key; the records listed are kept
 // for the lines, so that the file is read once. False when the list ran out of room.
-bool ListEveryEvent(Program& kiv, EventFileKind file, ReadRecords& records) {
+bool ListEveryEvent(Program& kiv, EventFileKind file, KeptEvents& kept) {
     ResetEventList(kiv);
     const Date today = ReadToday(kiv);
     // The old-event file is scanned from its header on; the header is never in use.
     EventScan scan(kiv, file, file == EventFileKind::Saved ? 0 : 1);
     for (std::int32_t n; scan.Next(n);) {
-        records.resize(static_cast<std::size_t>(n) + 1);
-        records[static_cast<std::size_t>(n)] = kiv.store.CurrentEvent;
         if (kiv.store.CurrentEvent.inUse == 0) continue;
         CheckEventDueOn(kiv.store, kiv.store.CurrentEvent, today);
         if (AddToEventList(kiv, n, kiv.store.EventDateKey) == 0) return false;
+        kept.Keep(n, kiv.store.CurrentEvent);
     }
     return true;
 }
 
 // A line for each listed event, in list order. False when a line found no room.
-bool AddListedEventLines(Program& kiv, WindowHandle owner, const ReadRecords& records) {
-    for (std::int32_t n = NextListedEvent(kiv); n != -1; n = NextListedEvent(kiv)) {
-        kiv.store.CurrentEvent = records[static_cast<std::size_t>(n)];
-        if (AddPrintLine(kiv, owner, EventLine(kiv, true)) == 0) return false;
-    }
-    return true;
+bool AddListedEventLines(Program& kiv, WindowHandle owner, const KeptEvents& kept) {
+    return ForEachListedEvent(kiv, kept, [&](std::int32_t, const EventRecord&) {
+        return AddPrintLine(kiv, owner, EventLine(kiv, true)) != 0;
+    });
 }
 
 void PrintEventFile(Program& kiv, WindowHandle owner, EventFileKind file, const char* notifyText, PrintKind kind) {
     Ui& ui = kiv.ui();
     StartBuilding(kiv, notifyText);
     // A report that lacks events for want of room is not printed.
-    ReadRecords records;
-    bool complete = ListEveryEvent(kiv, file, records) && AddListedEventLines(kiv, owner, records);
+    KeptEvents kept;
+    bool complete = ListEveryEvent(kiv, file, kept) && AddListedEventLines(kiv, owner, kept);
     FreeEventList(kiv);
     CloseNotifyBox(kiv);
     ui.InvalidateRect(owner, nullptr, true);
@@ -108,9 +103,8 @@ bool AddTodaysSection(Program& kiv, WindowHandle owner, const Date& today, Sheet
     return true;
 }
 
-bool ListPendingEvents(Program& kiv, const Date& today) {
+bool ListPendingEvents(Program& kiv, EventScan& records, const Date& today) {
     ResetEventList(kiv);
-    EventScan records(kiv, EventFileKind::Events, 1);
     for (std::int32_t n; records.Next(n);) {
         if (kiv.store.CurrentEvent.inUse == 0) continue;
         if (CheckEventDueOn(kiv.store, kiv.store.CurrentEvent, today) != kPending) continue;
@@ -119,19 +113,20 @@ bool ListPendingEvents(Program& kiv, const Date& today) {
     return true;
 }
 
-// Events inside their early notice, in list order, with the early-notice column. The
-// heading with that column comes first only when today's section has none.
-bool AddPendingLines(Program& kiv, WindowHandle owner, SheetProgress& sheet) {
+// Events inside their early notice, in list order, with the early-notice column, as the
+// scan that listed them reads them (so that another copy of Kiv compressing the file
+// meanwhile cannot put other events on the sheet). The heading with that column comes
+// first only when today's section has none.
+bool AddPendingLines(Program& kiv, WindowHandle owner, EventScan& records, SheetProgress& sheet) {
     bool first = true;
-    for (std::int32_t n = NextListedEvent(kiv); n != -1; n = NextListedEvent(kiv)) {
-        if (ReadEvent(kiv, n) != 1) break;
+    return ForEachListedEvent(kiv, records, [&](std::int32_t, const EventRecord&) {
         if (first && !sheet.todaysSection && !AddLines(kiv, owner, {HeadingLine(kiv, true), kBlankPrintLine}))
             return false;
         first = false;
         if (!AddLines(kiv, owner, {EventLine(kiv, true)})) return false;
         sheet.found = true;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool AddPendingSection(Program& kiv, WindowHandle owner, const Date& today, SheetProgress& sheet) {
@@ -139,7 +134,8 @@ bool AddPendingSection(Program& kiv, WindowHandle owner, const Date& today, Shee
             kiv, owner,
             {kBlankPrintLine, kBlankPrintLine, kBlankPrintLine, CentredTitleLine("Pending Events"), kBlankPrintLine}))
         return false;
-    bool added = ListPendingEvents(kiv, today) && AddPendingLines(kiv, owner, sheet);
+    EventScan records(kiv, EventFileKind::Events, 1);
+    bool added = ListPendingEvents(kiv, records, today) && AddPendingLines(kiv, owner, records, sheet);
     FreeEventList(kiv);
     return added;
 }
@@ -186,7 +182,7 @@ void PrintTodaysEvents(Program& kiv, WindowHandle mainWindow) {
     if (complete && sheet.found) PrintJob(kiv, kiv.app.InstanceHandle, mainWindow, PrintKindToday);
     FreePrintLines(kiv);
     if (complete && !sheet.found && kiv.settings.Options.Notice != 0)
-        ui.MessageBox(mainWindow, "There Were No Events Or Ticklers To Print", "Date Kiv", MbIcon::Exclamation,
+        ui.MessageBox(mainWindow, "There Were No Events Or Ticklers To Print", kKivCaption, MbIcon::Exclamation,
                       MbButtons::Ok);
 }
 

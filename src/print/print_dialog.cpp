@@ -2,19 +2,18 @@
 
 #include "app/program.h"
 #include "platform/ui/ui.h"
+#include "resources/caption.h"
 
 namespace kiv {
 
 namespace {
-
-constexpr const char* kPrintingCaption = "Date Kiv";
 
 // The caption and the name are set as the dialog opens, so that it is never seen without
 // them.
 bool OnPrintingInit(Program& kiv, const std::string& documentName, WindowHandle dialog) {
     Ui& ui = kiv.ui();
     ui.EnableSystemMenuItem(dialog, SystemCommand::Close, false);
-    ui.SetWindowText(dialog, kPrintingCaption);
+    ui.SetWindowText(dialog, kKivCaption);
     ui.SetDlgItemText(dialog, kPrintingDocumentText, documentName);
     return true;
 }

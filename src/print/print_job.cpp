@@ -8,14 +8,15 @@
 #include "platform/ui/ui.h"
 #include "platform/user_folders.h"
 #include "print/print_dialog.h"
+#include "resources/caption.h"
 #include "store/event_list.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr const char* kDateKivCaption = "Date Kiv";
-constexpr const char* kKivCaption = "kiv";
+// Two of the printing boxes have the program's file name for a caption.
+constexpr const char* kFileNameCaption = "kiv";
 // The device entry is read into a buffer of 80 characters.
 constexpr std::size_t kDeviceEntryBuffer = 81;
 // How many numbered copies of a saved report's name are tried before giving up.
@@ -63,7 +64,7 @@ std::string ShownPath(const std::string& path) {
 }
 
 void TellSavedReport(Program& kiv, WindowHandle owner, const std::string& path) {
-    kiv.ui().MessageBox(owner, "No Printer Was Found\r\nThe Report Was Saved As\r\n" + ShownPath(path), kDateKivCaption,
+    kiv.ui().MessageBox(owner, "No Printer Was Found\r\nThe Report Was Saved As\r\n" + ShownPath(path), kKivCaption,
                         MbIcon::Information, MbButtons::Ok);
 }
 
@@ -71,7 +72,7 @@ void TellSavedReport(Program& kiv, WindowHandle owner, const std::string& path) 
 // user would otherwise see nothing at all.
 void TellReportNotSaved(Program& kiv, WindowHandle owner, const std::string& folder) {
     kiv.ui().MessageBox(owner, "No Printer Was Found\r\nThe Report Could NOT Be Saved In\r\n" + ShownPath(folder),
-                        kDateKivCaption, MbIcon::Exclamation, MbButtons::Ok);
+                        kKivCaption, MbIcon::Exclamation, MbButtons::Ok);
 }
 
 int LineHeightOf(PrinterContext& printer) {
@@ -134,7 +135,7 @@ bool StartPrintingDialog(Program& kiv, PrinterContext& printer, WindowHandle own
     Ui& ui = kiv.ui();
     ui.EnableWindow(owner, false);
     if (OpenPrintingDialog(kiv, owner, documentName) == kNoWindow) {
-        ui.MessageBox(owner, "Unable To Create Functions For Printer/r/nMaybe You're Out Of Memory", kKivCaption,
+        ui.MessageBox(owner, "Unable To Create Functions For Printer/r/nMaybe You're Out Of Memory", kFileNameCaption,
                       MbIcon::Stop, MbButtons::Ok);
         ui.EnableWindow(owner, true);
         return false;
@@ -173,7 +174,7 @@ int RunDocument(Program& kiv, std::unique_ptr<PrinterContext> printer, WindowHan
 
 void ReportJobEnd(Program& kiv, WindowHandle owner, int result, const SavedReport& saved, bool anyPage) {
     if (kiv.print.UserAbort) {
-        kiv.ui().MessageBox(owner, "You Cancelled The Printing", kKivCaption, MbIcon::Exclamation, MbButtons::Ok);
+        kiv.ui().MessageBox(owner, "You Cancelled The Printing", kFileNameCaption, MbIcon::Exclamation, MbButtons::Ok);
     } else if (kiv.print.PrintFailed) {
         ShowPrintError(kiv, owner, result);
     } else if (!saved.path.empty() && anyPage) {
@@ -272,7 +273,7 @@ const char* PrintErrorText(int result) {
 void ShowPrintError(Program& kiv, WindowHandle owner, int result) {
     const char* text = PrintErrorText(result);
     if (!text) return;
-    kiv.ui().MessageBox(owner, text, kDateKivCaption, MbIcon::Exclamation, MbButtons::Ok);
+    kiv.ui().MessageBox(owner, text, kKivCaption, MbIcon::Exclamation, MbButtons::Ok);
 }
 
 bool PRINTERABORTPROC(Program& kiv, int) {
@@ -298,7 +299,7 @@ void PrintJob(Program& kiv, std::uint32_t, WindowHandle owner, PrintKind kind) {
         printer.reset();
         kiv.print.PrintFailed = true;
         DropUnfinishedReport(kiv, saved, anyPage);
-        kiv.ui().MessageBox(owner, "The Printer's Page Is Too Small To Print On", kDateKivCaption, MbIcon::Exclamation,
+        kiv.ui().MessageBox(owner, "The Printer's Page Is Too Small To Print On", kKivCaption, MbIcon::Exclamation,
                             MbButtons::Ok);
         FinishJob(kiv, owner);
         return;

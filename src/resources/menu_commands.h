@@ -59,9 +59,10 @@ enum MenuCommand : int {
     CmdAutoWorkLogOff = 52,
     // JOBMENU: switch to the events menu
     CmdKivMenu = 40,
-    // Not on a menu: sent to the main window to refresh a status line.
+    // Not on a menu: sent to the main window to refresh a status line or the menu's checks.
     CmdRefreshComputerLine = 54,
     CmdRefreshWorkLine = 55,
+    CmdRefreshMenu = 57,
     // Not on a menu: the tray icon's click and its Show item bring the window up.
     CmdShowWindow = 70,
 };

@@ -1,3 +1,4 @@
+#include "resources/caption.h"
 #include "settings/options.h"
 
 #include <cstddef>
@@ -13,7 +14,6 @@ namespace kiv {
 namespace {
 
 const std::string kSection = "kiv";
-const std::string kCaption = "Date Kiv";
 // Values are read into a buffer of 30 bytes: 29 characters and the ending zero.
 constexpr std::size_t kValueBuffer = 30;
 
@@ -73,7 +73,7 @@ struct KeyWrite {
 bool WriteKey(Program& kiv, WindowHandle window, const KeyWrite& write) {
     if (kiv.privateProfile().WriteString(kSection, write.key, write.value)) return true;
     if (window != kNoWindow) {
-        kiv.ui().MessageBox(window, write.failureMessage, kCaption, MbIcon::Information, MbButtons::Ok);
+        kiv.ui().MessageBox(window, write.failureMessage, kKivCaption, MbIcon::Information, MbButtons::Ok);
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/files.h"
+#include "store/record_file.h"
 #include "store/store_state.h"
 
 namespace kiv {
@@ -15,10 +16,6 @@ constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(kEventRecordSize)
 constexpr std::size_t kSearchChunkRecords = 256;
 
 std::int64_t RecordOffset(std::int64_t n) { return kRecordSize * n; }
-
-bool SeekTo(Files& files, FileHandle file, std::int64_t offset) {
-    return offset >= 0 && files.Seek(file, offset, SeekFrom::Start) == offset;
-}
 
 bool IsFreeRecord(const std::uint8_t* bytes) { return bytes[kInUseOffset] == 0 && bytes[kInUseOffset + 1] == 0; }
 

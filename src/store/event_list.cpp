@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "store/event_file.h"
 #include "store/store_state.h"
 
 namespace kiv {
@@ -139,6 +140,42 @@ std::int32_t NextListedEvent(Store store) {
     ++list.cursor;
     if (list.cursor >= list.entries.size()) list.cursor = kNoCursor;
     return recordNumber;
+}
+
+bool ForEachListedEvent(Store store, EventScan& scan, const std::function<bool(std::int32_t, const EventRecord&)>& take) {
+    for (std::int32_t n = NextListedEvent(store); n != -1; n = NextListedEvent(store)) {
+        if (scan.Read(n) != 1) continue;
+        if (!take(n, store.state().CurrentEvent)) return false;
+    }
+    return true;
+}
+
+void KeptEvents::Keep(std::int32_t n, const EventRecord& record) {
+    if (!records_.empty() && n <= records_.back().first) {
+        auto at = std::lower_bound(records_.begin(), records_.end(), n,
+                                   [](const auto& kept, std::int32_t number) { return kept.first < number; });
+        if (at != records_.end() && at->first == n) at->second = record;
+        else records_.insert(at, {n, record});
+        return;
+    }
+    records_.emplace_back(n, record);
+}
+
+const EventRecord* KeptEvents::Find(std::int32_t n) const {
+    auto at = std::lower_bound(records_.begin(), records_.end(), n,
+                               [](const auto& kept, std::int32_t number) { return kept.first < number; });
+    return at != records_.end() && at->first == n ? &at->second : nullptr;
+}
+
+bool ForEachListedEvent(Store store, const KeptEvents& kept,
+                        const std::function<bool(std::int32_t, const EventRecord&)>& take) {
+    for (std::int32_t n = NextListedEvent(store); n != -1; n = NextListedEvent(store)) {
+        const EventRecord* record = kept.Find(n);
+        if (!record) continue;
+        store.state().CurrentEvent = *record;
+        if (!take(n, store.state().CurrentEvent)) return false;
+    }
+    return true;
 }
 
 void FreeEventList(Store store) {

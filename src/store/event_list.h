@@ -8,14 +8,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/messages.h"
+#include "store/event_record.h"
 #include "store/store.h"
 
 namespace kiv {
+
+class EventScan;
 
 struct EventListEntry {
     std::int32_t recordNumber = 0;
@@ -65,6 +70,29 @@ std::int32_t NextListedEvent(Store store);
 
 // Releases every entry and makes the list empty.
 void FreeEventList(Store store);
+
+// Each listed event in list order, with its record as `scan` reads it (one read of the
+// file the list was collected from, so that another copy of Kiv compressing the file
+// meanwhile cannot make a number name another record): take(n, record) for each record that
+// reads whole, the others passed over. False as soon as take gives false.
+bool ForEachListedEvent(Store store, EventScan& scan, const std::function<bool(std::int32_t, const EventRecord&)>& take);
+
+// The records a scan listed, kept as it read them, for a caller that must not read the file
+// again; in increasing record number, as a scan hands them out.
+class KeptEvents {
+public:
+    void Keep(std::int32_t n, const EventRecord& record);
+    // Null when record n was not kept.
+    const EventRecord* Find(std::int32_t n) const;
+
+private:
+    std::vector<std::pair<std::int32_t, EventRecord>> records_;
+};
+
+// The same for records the scan kept: each listed event in list order, its record put into
+// CurrentEvent first; events not kept are passed over.
+bool ForEachListedEvent(Store store, const KeptEvents& kept,
+                        const std::function<bool(std::int32_t, const EventRecord&)>& take);
 
 // Appends a copy of the text to PrintLines and counts it in PrintLineCount. 1 when added;
 // 0 when there is no room, after telling the user in a box owned by `owner`

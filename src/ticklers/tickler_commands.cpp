@@ -1,3 +1,4 @@
+#include "resources/caption.h"
 #include "ticklers/tickler_commands.h"
 
 #include <vector>
@@ -13,12 +14,12 @@ namespace {
 
 // A change that did not reach the disk whole is never lost without a word.
 void ReportNotDone(Program& kiv, WindowHandle owner, const char* text) {
-    kiv.ui().MessageBox(owner, text, "Date Kiv", MbIcon::Exclamation, MbButtons::Ok);
+    kiv.ui().MessageBox(owner, text, kKivCaption, MbIcon::Exclamation, MbButtons::Ok);
 }
 
 void ReportNothingToday(Program& kiv, WindowHandle owner) {
     if (kiv.settings.Options.Notice == 0) return;
-    kiv.ui().MessageBox(owner, "No Tickler Events Located", "Date Kiv", MbIcon::Information, MbButtons::Ok);
+    kiv.ui().MessageBox(owner, "No Tickler Events Located", kKivCaption, MbIcon::Information, MbButtons::Ok);
 }
 
 // The tickler the list's line stands for, into CurrentTickler; false when another copy of

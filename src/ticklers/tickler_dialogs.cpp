@@ -1,3 +1,4 @@
+#include "resources/caption.h"
 #include "ticklers/tickler_dialogs.h"
 
 #include <array>
@@ -13,8 +14,6 @@
 namespace kiv {
 
 namespace {
-
-const std::string kCaption = "Date Kiv";
 
 // The weekday dialog's radio buttons, top to bottom, and the weekday each stands for.
 struct WeekdayButton {
@@ -179,10 +178,10 @@ void ReportNoTicklerFile(Program& kiv, WindowHandle dialog) {
     if (Mode(kiv) == ModeView) return;
     if (Mode(kiv) == ModeToday) {
         if (kiv.settings.Options.Notice != 0)
-            kiv.ui().MessageBox(dialog, "No Tickler Events Located", kCaption, MbIcon::Information, MbButtons::Ok);
+            kiv.ui().MessageBox(dialog, "No Tickler Events Located", kKivCaption, MbIcon::Information, MbButtons::Ok);
         return;
     }
-    kiv.ui().MessageBox(dialog, "Tickler File Not Located", kCaption, MbIcon::Information, MbButtons::Ok);
+    kiv.ui().MessageBox(dialog, "Tickler File Not Located", kKivCaption, MbIcon::Information, MbButtons::Ok);
 }
 
 // Every record in file order, so that in Edit and Delete a line's position is its record
@@ -192,7 +191,7 @@ void FillTicklerLines(Program& kiv, WindowHandle dialog, const std::vector<Tickl
     for (const TicklerRecord& tickler : records) {
         if (Mode(kiv) == ModeToday && tickler.weekday != today) continue;
         if (ui.ListAddString(dialog, kTicklerListBox, FormatTicklerLine(tickler)) == LB_ERRSPACE) {
-            ui.MessageBox(dialog, "Out Of Memory", kCaption, MbIcon::Stop, MbButtons::Ok);
+            ui.MessageBox(dialog, "Out Of Memory", kKivCaption, MbIcon::Stop, MbButtons::Ok);
             return;
         }
     }

@@ -7,6 +7,8 @@
 
 #include "app/program.h"
 #include "platform/files.h"
+#include "store/little_endian.h"
+#include "store/record_file.h"
 #include "store/whole_file.h"
 
 namespace kiv {
@@ -16,10 +18,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(kTicklerRecordSize);
-
-bool SeekTo(Files& files, FileHandle file, std::int64_t offset) {
-    return offset >= 0 && files.Seek(file, offset, SeekFrom::Start) == offset;
-}
 
 // The whole file as it is on the disk. False when it cannot be opened or was not read
 // completely (a change built on part of it would lose the rest).
@@ -91,8 +89,7 @@ TicklerBytes EncodeTickler(const TicklerRecord& record) {
     TicklerBytes bytes{};
     std::size_t length = std::min(record.text.size(), kTicklerTextMaxLength);
     std::memcpy(bytes.data() + kTicklerTextOffset, record.text.data(), length);
-    bytes[kTicklerWeekdayOffset] = static_cast<std::uint8_t>(record.weekday & 0xFF);
-    bytes[kTicklerWeekdayOffset + 1] = static_cast<std::uint8_t>(record.weekday >> 8);
+    PutLe16(bytes.data() + kTicklerWeekdayOffset, record.weekday);
     return bytes;
 }
 
@@ -102,7 +99,7 @@ TicklerRecord DecodeTickler(const std::uint8_t* bytes) {
     const void* zero = std::memchr(text, 0, kTicklerTextFieldSize);
     std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : kTicklerTextFieldSize;
     record.text.assign(text, length);
-    record.weekday = static_cast<std::uint16_t>(bytes[kTicklerWeekdayOffset] | (bytes[kTicklerWeekdayOffset + 1] << 8));
+    record.weekday = GetLe16(bytes + kTicklerWeekdayOffset);
     return record;
 }
 
@@ -112,7 +109,7 @@ int ReadTickler(Program& kiv, std::int32_t n) {
     FileHandle file = files.Open(kTicklerFileName, OpenMode::Read);
     if (file == kFileError) return 0;
     TicklerBytes bytes{};
-    bool whole = SeekTo(files, file, kRecordSize * n) && files.Read(file, bytes.data(), bytes.size()) == kRecordSize;
+    bool whole = ReadRecordAt(files, file, n, bytes.data(), bytes.size());
     files.Close(file);
     if (!whole) return 0;
     kiv.ticklers.CurrentTickler = DecodeTickler(bytes.data());
@@ -121,14 +118,9 @@ int ReadTickler(Program& kiv, std::int32_t n) {
 
 bool ReadAllTicklers(Program& kiv, std::vector<TicklerRecord>& records) {
     records.clear();
-    Files& files = kiv.files();
-    FileHandle file = files.Open(kTicklerFileName, OpenMode::Read);
-    if (file == kFileError) return false;
     // Record by record from the start, so that a read that stops early ends the list there.
-    TicklerBytes bytes{};
-    while (files.Read(file, bytes.data(), bytes.size()) == kRecordSize) records.push_back(DecodeTickler(bytes.data()));
-    files.Close(file);
-    return true;
+    return ReadEachRecord(kiv.files(), kTicklerFileName, kTicklerRecordSize,
+                          [&records](const std::uint8_t* bytes) { records.push_back(DecodeTickler(bytes)); });
 }
 
 bool WriteTickler(Program& kiv, std::int32_t n, const TicklerRecord* asRead) {

@@ -1,3 +1,4 @@
+#include "resources/caption.h"
 #include "timelog/client_dialogs.h"
 
 #include "app/program.h"
@@ -28,7 +29,7 @@ bool FillClientLines(Program& kiv, WindowHandle dialog) {
         int line = ui.ListAddString(dialog, kClientListBox,
                                     ClientListLine(client.number, client.name, client.description));
         if (line == LB_ERRSPACE) {
-            ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
+            ui.MessageBox(dialog, "Out Of Memory", kKivCaption, MbIcon::Stop, MbButtons::Ok);
             room = false;
         } else {
             ui.ListSetItemData(dialog, kClientListBox, line, client.number);

@@ -5,12 +5,12 @@
 #include "app/program.h"
 #include "platform/files.h"
 #include "store/data_files.h"
+#include "store/little_endian.h"
+#include "store/record_file.h"
 
 namespace kiv {
 
 namespace {
-
-constexpr std::int64_t kRecordSize = static_cast<std::int64_t>(kClientRecordSize);
 
 // Offsets and sizes of the fields; they follow each other without gaps.
 constexpr std::size_t kNameOffset = 0, kNameSize = 31;
@@ -37,23 +37,9 @@ std::string GetText(const std::uint8_t* at, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(at), length);
 }
 
-void PutLe(std::uint8_t* at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
-}
-
-std::uint32_t GetLe(const std::uint8_t* at, int bytes) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint32_t>(at[i]) << (8 * i);
-    return value;
-}
-
-bool SeekTo(Files& files, FileHandle file, std::int64_t offset) {
-    return offset >= 0 && files.Seek(file, offset, SeekFrom::Start) == offset;
-}
-
-bool WriteAt(Files& files, FileHandle file, std::int64_t offset, const ClientRecord& record) {
+bool WriteAt(Files& files, FileHandle file, std::int64_t n, const ClientRecord& record) {
     ClientBytes bytes = EncodeClient(record);
-    return SeekTo(files, file, offset) && files.Write(file, bytes.data(), bytes.size()) == kRecordSize;
+    return WriteRecordAt(files, file, n, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -64,10 +50,10 @@ ClientBytes EncodeClient(const ClientRecord& record) {
     PutText(&bytes[kPhoneOffset], kPhoneSize, record.phone);
     PutText(&bytes[kContactOffset], kContactSize, record.contact);
     PutText(&bytes[kDescriptionOffset], kDescriptionSize, record.description);
-    PutLe(&bytes[kTypeOffset], static_cast<std::uint16_t>(record.type), 2);
-    PutLe(&bytes[kClientInUseOffset], static_cast<std::uint16_t>(record.inUse), 2);
-    PutLe(&bytes[kNumberOffset], static_cast<std::uint32_t>(record.number), 4);
-    PutLe(&bytes[kStartYearOffset], static_cast<std::uint16_t>(record.startYear), 2);
+    PutLe16(&bytes[kTypeOffset], static_cast<std::uint16_t>(record.type));
+    PutLe16(&bytes[kClientInUseOffset], static_cast<std::uint16_t>(record.inUse));
+    PutLe32(&bytes[kNumberOffset], static_cast<std::uint32_t>(record.number));
+    PutLe16(&bytes[kStartYearOffset], static_cast<std::uint16_t>(record.startYear));
     bytes[kStartDayOffset] = static_cast<std::uint8_t>(record.startDay);
     bytes[kStartMonthOffset] = static_cast<std::uint8_t>(record.startMonth);
     return bytes;
@@ -79,10 +65,10 @@ ClientRecord DecodeClient(const std::uint8_t* bytes) {
     record.phone = GetText(bytes + kPhoneOffset, kPhoneSize);
     record.contact = GetText(bytes + kContactOffset, kContactSize);
     record.description = GetText(bytes + kDescriptionOffset, kDescriptionSize);
-    record.type = static_cast<std::int16_t>(GetLe(bytes + kTypeOffset, 2));
-    record.inUse = static_cast<std::int16_t>(GetLe(bytes + kClientInUseOffset, 2));
-    record.number = static_cast<std::int32_t>(GetLe(bytes + kNumberOffset, 4));
-    record.startYear = static_cast<std::int16_t>(GetLe(bytes + kStartYearOffset, 2));
+    record.type = static_cast<std::int16_t>(GetLe16(bytes + kTypeOffset));
+    record.inUse = static_cast<std::int16_t>(GetLe16(bytes + kClientInUseOffset));
+    record.number = static_cast<std::int32_t>(GetLe32(bytes + kNumberOffset));
+    record.startYear = static_cast<std::int16_t>(GetLe16(bytes + kStartYearOffset));
     record.startDay = static_cast<std::int8_t>(bytes[kStartDayOffset]);
     record.startMonth = static_cast<std::int8_t>(bytes[kStartMonthOffset]);
     return record;
@@ -95,7 +81,7 @@ int ReadClient(Program& kiv, std::int32_t n) {
     FileHandle file = files.Open(kClientFileName, OpenMode::Read);
     if (file == kFileError) return 0;
     ClientBytes bytes{};
-    bool whole = SeekTo(files, file, kRecordSize * n) && files.Read(file, bytes.data(), bytes.size()) == kRecordSize;
+    bool whole = ReadRecordAt(files, file, n, bytes.data(), bytes.size());
     files.Close(file);
     if (!whole) return 0;
     kiv.timelog.CurrentClient = DecodeClient(bytes.data());
@@ -107,7 +93,7 @@ int RewriteClient(Program& kiv, std::int32_t n) {
     Files& files = kiv.files();
     FileHandle file = files.Open(kClientFileName, OpenMode::ReadWrite);
     if (file == kFileError) return 0;
-    bool whole = WriteAt(files, file, kRecordSize * n, kiv.timelog.CurrentClient);
+    bool whole = WriteAt(files, file, n, kiv.timelog.CurrentClient);
     bool closed = files.Close(file);
     return whole && closed ? 1 : 0;
 }
@@ -116,13 +102,13 @@ std::int32_t AppendClient(Program& kiv) {
     Files& files = kiv.files();
     FileHandle file = files.Open(kClientFileName, OpenMode::ReadWrite);
     if (file == kFileError) return 0;
-    std::int64_t size = files.Seek(file, 0, SeekFrom::End);
-    std::int64_t n = std::max<std::int64_t>(1, size / kRecordSize);
+    std::int64_t count = CountRecords(files, file, kClientRecordSize);
+    std::int64_t n = std::max<std::int64_t>(1, count);
     bool whole = false;
-    if (size >= 0 && n <= INT32_MAX) {
+    if (count >= 0 && n <= INT32_MAX) {
         ClientRecord record = kiv.timelog.CurrentClient;
         record.number = static_cast<std::int32_t>(n);
-        whole = WriteAt(files, file, kRecordSize * n, record);
+        whole = WriteAt(files, file, n, record);
     }
     bool closed = files.Close(file);
     if (!whole || !closed) return 0;

@@ -1,3 +1,4 @@
+#include "resources/caption.h"
 #include "timelog/clients.h"
 
 #include <algorithm>
@@ -141,7 +142,7 @@ int SaveLastClient(Program& kiv, WindowHandle mainWindow) {
         return 1;
     if (profile.WriteString("kiv", "LastClientNumber", std::to_string(number))) return 1;
     if (mainWindow != kNoWindow)
-        kiv.ui().MessageBox(mainWindow, "Problems Saving Client Logoff Data", "Date Kiv", MbIcon::Information,
+        kiv.ui().MessageBox(mainWindow, "Problems Saving Client Logoff Data", kKivCaption, MbIcon::Information,
                             MbButtons::Ok);
     return 0;
 }

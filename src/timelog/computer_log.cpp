@@ -1,3 +1,4 @@
+#include "resources/caption.h"
 #include "timelog/computer_log.h"
 
 #include "app/program.h"
@@ -29,7 +30,7 @@ bool ForcedOrNotRepeated(Program& kiv, WindowHandle window, std::int16_t state, 
     if (state == ActionLogOff && action == ActionLogOff) question = "Computer is logged off. Force another log-off?";
     if (!question) return true;
     if (asking == Asking::Never) return false;
-    return kiv.ui().MessageBox(window, question, "Date Kiv", MbIcon::Question, MbButtons::YesNo) == IDYES;
+    return kiv.ui().MessageBox(window, question, kKivCaption, MbIcon::Question, MbButtons::YesNo) == IDYES;
 }
 
 enum class Written { Yes, Declined, Failed };
@@ -128,7 +129,7 @@ void OnDeleteComputerLog(Program& kiv, WindowHandle mainWindow) {
     bool replaced = ReplaceWithNewComputerLog(kiv);
     ui.SetCursor(CursorKind::Arrow);
     if (!replaced) {
-        ui.MessageBox(mainWindow, "Your Computer Log Was NOT Deleted", "Date Kiv", MbIcon::Exclamation, MbButtons::Ok);
+        ui.MessageBox(mainWindow, "Your Computer Log Was NOT Deleted", kKivCaption, MbIcon::Exclamation, MbButtons::Ok);
         RefreshJobMenu(kiv, mainWindow);
         RefreshComputerLine(kiv, mainWindow);
         return;

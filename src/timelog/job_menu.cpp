@@ -1,8 +1,8 @@
+#include "resources/caption.h"
 #include "timelog/job_menu.h"
 
 #include <string>
 
-#include "app/menu_state.h"
 #include "app/program.h"
 #include "platform/ui/ui.h"
 #include "resources/menu_commands.h"
@@ -12,13 +12,13 @@ namespace kiv {
 namespace {
 
 void TellFailure(Program& kiv, WindowHandle owner, const std::string& text) {
-    kiv.ui().MessageBox(owner, text, "Date Kiv", MbIcon::Exclamation, MbButtons::Ok);
+    kiv.ui().MessageBox(owner, text, kKivCaption, MbIcon::Exclamation, MbButtons::Ok);
 }
 
 }  // namespace
 
 void RefreshJobMenu(Program& kiv, WindowHandle mainWindow) {
-    UpdateMenuState(kiv, mainWindow, kiv.settings.Options.Task);
+    kiv.ui().SendMessage(mainWindow, WM_COMMAND, CmdRefreshMenu, 0);
 }
 
 void RefreshComputerLine(Program& kiv, WindowHandle mainWindow) {

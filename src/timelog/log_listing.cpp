@@ -1,3 +1,4 @@
+#include "resources/caption.h"
 #include "timelog/log_listing.h"
 
 #include <string>
@@ -37,7 +38,7 @@ bool AddLines(Program& kiv, WindowHandle dialog, const std::vector<std::string>&
     Ui& ui = kiv.ui();
     for (const std::string& line : lines) {
         if (ui.ListAddString(dialog, kLogListBox, line) != LB_ERRSPACE) continue;
-        ui.MessageBox(dialog, "Out Of Memory", "Date Kiv", MbIcon::Stop, MbButtons::Ok);
+        ui.MessageBox(dialog, "Out Of Memory", kKivCaption, MbIcon::Stop, MbButtons::Ok);
         return false;
     }
     return true;

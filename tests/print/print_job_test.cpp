@@ -15,6 +15,7 @@
 #include "../support/event_records.h"
 #include "../support/printed_pages.h"
 #include "print/print_commands.h"
+#include "platform/faulty_files.h"
 #include "print/print_job.h"
 #include "store/event_list.h"
 
@@ -192,6 +193,45 @@ TEST_F(SavedReportTest, TodaysSheetIsTitledWithOneAmpersand) {
     std::string title = std::fgets(line, sizeof line, info) ? line : "";
     pclose(info);
     EXPECT_EQ(title, "Title:           Today's, Pending & Tickler Events\n");
+}
+
+// ---- Another copy of Kiv ----------------------------------------------------------------------
+
+// The record files, where another copy of Kiv rewrites kiv.d8a as it is opened the nth time.
+class RewrittenOnOpen : public FaultyFiles {
+public:
+    RewrittenOnOpen(AppRun& run, int nth, Bytes rewritten)
+        : FaultyFiles(*run.files), run_(run), nth_(nth), rewritten_(std::move(rewritten)) {}
+    FileHandle Open(const std::string& name, OpenMode mode) override {
+        if (name == "kiv.d8a" && ++opened_ == nth_) run_.dir.WriteBytes("kiv.d8a", rewritten_);
+        return FaultyFiles::Open(name, mode);
+    }
+
+private:
+    AppRun& run_;
+    int nth_;
+    int opened_ = 0;
+    Bytes rewritten_;
+};
+
+// The pending events are printed as the scan that listed them read them: a rewrite of the
+// file after the listing (another copy compressing it) puts no other event on the sheet.
+TEST(PrintTodaysEventsTest, ThePendingEventsAreThoseListedThoughAnotherCopyRewritesTheFile) {
+    AppRun run("", At(1993, 9, 14));
+    run.WriteIni("Notice=HasNotice\n");
+    WriteEvents(run, {Event("Aunt's birthday", 9, 16, 1993, 7), Event("Rent", 9, 20, 1993, 7)});
+    // The today's section opens the file first, the pending section's scan second.
+    RewrittenOnOpen files(run, 3, EventFileBytes({Event("Other", 9, 18, 1993, 7)}));
+    run.kiv.platform.files = &files;
+    int code = run.session->Run([&](Ui&) {
+        run.kiv.app.InstanceHandle = 1;
+        PrintTodaysEvents(run.kiv, kNoWindow);
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << run.Transcript();
+    EXPECT_THAT(run.Transcript(), HasSubstr("Aunt's birthday"));
+    EXPECT_THAT(run.Transcript(), HasSubstr("Rent"));
+    EXPECT_THAT(run.Transcript(), ::testing::Not(HasSubstr("Other")));
 }
 
 // ---- Out of room --------------------------------------------------------------------------------

@@ -6,10 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -22,6 +18,7 @@
 #include "../support/test_resources.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_input.h"
 #include "platform/qt/qt_ui.h"
 #include "resources/resources.h"
 
@@ -44,34 +41,16 @@ inline ResourceLookup QtTestResources() {
 
 // ---- The user -----------------------------------------------------------------------------
 
+// A mouse event alone (a press, a drag, a release), as the window system delivers it.
 inline void MouseAt(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
-inline void ClickAt(QWidget* widget, QPoint at) {
-    MouseAt(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    MouseAt(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
-}
-
-// A click where the control takes it: a check box or radio button on its mark.
-inline void Click(QWidget* widget) {
-    QStyleOptionButton option;
-    option.initFrom(widget);
-    QPoint at = widget->rect().center();
-    if (qobject_cast<QRadioButton*>(widget))
-        at = widget->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, widget).center();
-    else if (qobject_cast<QCheckBox*>(widget))
-        at = widget->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, widget).center();
-    ClickAt(widget, at);
-}
-
-inline void Key(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(widget, &release);
-}
+// The backend's own hand: a click gives the focus first, as the window system does.
+using qt::Click;
+using qt::ClickAt;
+using qt::Key;
 
 // Runs the step once the loop that starts next is running (inside a modal dialog's loop).
 inline void Soon(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }

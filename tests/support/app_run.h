@@ -170,10 +170,11 @@ private:
         desktopProfile.reset();
         session = std::make_unique<script::ScriptSession>(script::ScriptSessionOptions{
             .script = script, .start = start, .resources = resources, .desktopProfilePath = desktopPath});
-        desktopProfile = session->ui().OpenDesktopProfile();
-        kiv.platform.desktopProfile = desktopProfile.get();
-        kiv.platform.clock = &session->clock();
-        kiv.platform.ui = &session->ui();
+        // The files, profile and date service the test gave the program stay.
+        WireProgram(kiv,
+                    {kiv.platform.files, kiv.platform.privateProfile, &session->clock(), &session->ui(),
+                     kiv.platform.systemDate},
+                    desktopProfile);
     }
 };
 

@@ -1,7 +1,6 @@
 // kiv due: what today's check would show on a day, then that day's ticklers; or, with
 // --days, the events due on each of several days.
 #include <array>
-#include <map>
 
 #include "app/program.h"
 #include "app/verbs/verb_table.h"
@@ -46,18 +45,16 @@ bool AddTicklers(VerbContext& c, const Date& day, bool json, std::vector<std::st
 // weekday's ticklers.
 int DueOn(VerbContext& c, const Date& day, bool json) {
     // The scan keeps the events it lists, so none is read a second time.
-    std::vector<std::pair<std::int32_t, EventRecord>> listed;
+    KeptEvents listed;
     DueScan scan = CollectDueEventsOn(c.kiv, day, &listed);
-    std::map<std::int32_t, const EventRecord*> byNumber;
-    for (const auto& [n, e] : listed) byNumber.emplace(n, &e);
     std::vector<std::string> items;
-    for (std::int32_t n = NextListedEvent(c.kiv); n != -1; n = NextListedEvent(c.kiv)) {
-        const EventRecord& e = *byNumber.at(n);
+    ForEachListedEvent(c.kiv, listed, [&](std::int32_t n, const EventRecord& e) {
         bool due = CheckEventDueOn(c.kiv.store, e, day) == kDueToday;
         std::string date = IsoDate(c.kiv.store.NoticeWindow[0]);
         if (json) items.push_back(EventItem(n, date, due, e));
         else c.out += date + (due ? "  due      " : "  pending  ") + Line(e.notice);
-    }
+        return true;
+    });
     FreeEventList(c.kiv);
     if (!scan.complete) return c.Fail("due", "too many events to list");
     if (!AddTicklers(c, day, json, items)) return kVerbFailed;

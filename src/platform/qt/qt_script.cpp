@@ -3,18 +3,15 @@
 // window that waits through Qt's own event delivery (mouse presses, key presses, menu
 // actions), and what a control shows is read from its widget.
 #include <QAction>
-#include <QCheckBox>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
+#include <QMessageBox>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/qt/qt_input.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/ui/ansi_text.h"
@@ -24,59 +21,6 @@ namespace kiv::qt {
 
 using script::ControlState;
 using script::TakesInput;
-
-namespace {
-
-// The window system gives the focus to what a press lands on before the widget sees the
-// press; an event sent by hand gets no such help, so the hand gives it the same way: to
-// the first widget from the one hit up to its window that takes the focus by a click.
-void FocusAsPressed(QWidget* widget, QPoint at) {
-    for (QWidget* w = widget; w; at = w->mapToParent(at), w = w->parentWidget()) {
-        if (w->isEnabled() && w->rect().contains(at) && (w->focusPolicy() & Qt::ClickFocus)) {
-            w->setFocus(Qt::MouseFocusReason);
-            return;
-        }
-        if (w->isWindow()) return;
-    }
-}
-
-// A click of the left button at a point of the widget, as the window system delivers it.
-void ClickAt(QWidget* widget, QPoint at) {
-    QPointer<QWidget> guard(widget);
-    FocusAsPressed(widget, at);
-    if (!guard) return;
-    QPointF global = widget->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    if (!guard) return;
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
-// Where a click hits the control: a check box or radio button takes clicks on its mark and
-// text only, so the click goes to its mark.
-QPoint HitPoint(QWidget* widget) {
-    QStyleOptionButton option;
-    option.initFrom(widget);
-    if (qobject_cast<QRadioButton*>(widget))
-        return widget->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, widget).center();
-    if (qobject_cast<QCheckBox*>(widget))
-        return widget->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, widget).center();
-    return widget->rect().center();
-}
-
-void ClickCentre(QWidget* widget) { ClickAt(widget, HitPoint(widget)); }
-
-void PressKey(QWidget* widget, int key, const QString& text = {}) {
-    QPointer<QWidget> guard(widget);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    if (!guard) return;
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
-}
-
-}  // namespace
 
 // ---- What the user sees -------------------------------------------------------------------
 
@@ -132,7 +76,7 @@ void QtUi::AfterStep(const Target& target) {
 void QtUi::AnswerBox(script::WaitingBox& waiting, int answer) {
     auto& box = static_cast<Box&>(waiting);
     for (const auto& [button, given] : box.answers)
-        if (given == answer) ClickCentre(button);
+        if (given == answer) Click(button);
     // A button the box could not press still answers.
     if (box.answer == 0) box.answer = answer;
 }
@@ -146,14 +90,14 @@ void QtUi::TypeInto(WindowHandle handle, int index, const std::string& utf8) {
     edit->selectAll();
     int changesBefore = editChanges_;
     QString typed = QString::fromStdString(utf8);
-    if (typed.isEmpty()) PressKey(edit, Qt::Key_Delete);
-    else PressKey(edit, Qt::Key_unknown, typed);
+    if (typed.isEmpty()) Key(edit, Qt::Key_Delete);
+    else Key(edit, Qt::Key_unknown, typed);
     // Typing what the field already held changes nothing, yet the user typed.
     if (editChanges_ == changesBefore && Find(handle)) SendCommand(handle, control.index, EN_CHANGE);
 }
 
 void QtUi::ClickControl(WindowHandle handle, int index) {
-    ClickCentre(Find(handle)->controls[static_cast<std::size_t>(index)].widget);
+    Click(Find(handle)->controls[static_cast<std::size_t>(index)].widget);
 }
 
 void QtUi::SelectLine(WindowHandle handle, int index, int line) {
@@ -196,7 +140,7 @@ void QtUi::KeyIn(WindowHandle handle, const std::string& word) {
         return;
     }
     QString text = key == Qt::Key_Tab ? QStringLiteral("\t") : key == Qt::Key_Space ? QStringLiteral(" ") : QString();
-    PressKey(focus, key, text);
+    Key(focus, key, text);
 }
 
 void QtUi::HighlightCommand(int id) {

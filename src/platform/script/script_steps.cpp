@@ -87,26 +87,6 @@ void ScriptUi::SelectLine(WindowHandle handle, int index, int line) {
     if (list.tmpl->flags & CF_NOTIFY) SendCommand(*Find(handle), index, LBN_SELCHANGE);
 }
 
-// The script backend's dialog as the dialog manager's keys see it.
-struct ScriptUi::KeyView {
-    ScriptUi& ui;
-    Window& dialog;
-
-    const Control& At(int index) const { return dialog.controls[static_cast<std::size_t>(index)]; }
-    int Count() const { return static_cast<int>(dialog.controls.size()); }
-    const ControlTemplate& Template(int index) const { return *At(index).tmpl; }
-    const std::string& Text(int index) const { return At(index).text; }
-    bool Enabled(int index) const { return At(index).enabled; }
-    bool Visible(int index) const { return At(index).visible; }
-    int Focus() const { return dialog.focus; }
-    void SetFocus(int index) { ui.MoveFocus(dialog, index); }
-    bool Alive() const { return dialog.alive; }
-    void Command(int id, int index, std::uint16_t code) {
-        ui.SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
-    }
-    void Beep() { ui.Beep(); }
-};
-
 void ScriptUi::ClickLineAgain(WindowHandle handle, int index, int) {
     Window& dialog = *Find(handle);
     if (dialog.ended) return;
@@ -120,7 +100,7 @@ void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
     if (SendMessage(handle, WM_KEYDOWN, key, Find(handle)->focus) != 0) return;
     Window* offered = Find(handle);
     if (!offered || offered->ended) return;
-    KeyView dialog{*this, *offered};
+    ModelKeys dialog = KeysOf(handle);
     switch (key) {
     case VK_RETURN: PressEnter(dialog); return;
     case VK_ESCAPE: PressEscape(dialog); return;
@@ -154,7 +134,7 @@ void ScriptUi::StepArrow(Window& dialog, int direction, bool vertical) {
         if (focused.tmpl->flags & CF_NOTIFY) SendCommand(dialog, focused.index, LBN_SELCHANGE, true);
         return;
     }
-    KeyView view{*this, dialog};
+    ModelKeys view = KeysOf(dialog.handle);
     MoveInGroup(view, direction);
 }
 

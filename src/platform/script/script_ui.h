@@ -153,7 +153,6 @@ private:
     void CloseMainWindow() override { PostMessage(TheMainWindow(), WM_CLOSE, 0, 0); }
     void WaitFor(long long ms) override { FireTimersUntil(clock_.elapsedMs + ms); }
     void EndTheSession() override;
-    struct KeyView;
     void StepArrow(Window& dialog, int direction, bool vertical);
     void PressSpace(Window& dialog);
     ControlState StateOf(const Window& dialog, const Control& control) const;

@@ -1,9 +1,9 @@
 // The desktop as Kiv's windows and dialogs see it: windows and messages, timers, dialogs
 // made from templates and their controls, menus, message boxes, the beep, cursors, drawing,
-// the printer and help. Two backends implement it: the script backend (src/platform/script,
-// headless: follows a script and writes a transcript) and the desktop backend on Qt
-// (src/platform/qt). Code above src/platform/ sees only this interface; docs/platform-ui.md
-// explains the model at length.
+// the printer and help. The WindowManager (window_manager.h) implements it once; two backends
+// drive it (ui_driver.h): the script backend (src/platform/script, headless: follows a script
+// and writes a transcript) and the desktop backend on Qt (src/platform/qt). Code above
+// src/platform/ sees only this interface; docs/platform-ui.md explains the model at length.
 //
 // The model in brief:
 // - Handles. Windows, dialogs, menus and drawing objects are small numbers the backend hands

@@ -143,6 +143,29 @@ protected:
     bool DispatchQueued() { return messages_.DispatchOne(*this); }
     // A later record of the run (the desktop backend makes its own once it is running).
     void SetLog(WindowLog* log) { log_ = log; }
+    // A dialog of the model as the dialog manager's keys (dialog_keys.h) see it.
+    class ModelKeys {
+    public:
+        ModelKeys(WindowManager& ui, WindowHandle dialog) : ui_(ui), dialog_(dialog) {}
+        int Count() const { return static_cast<int>(ui_.ControlsOf(dialog_).size()); }
+        const ControlTemplate& Template(int index) const { return *At(index).tmpl; }
+        const std::string& Text(int index) const { return At(index).text; }
+        bool Enabled(int index) const { return At(index).enabled; }
+        bool Visible(int index) const { return At(index).visible; }
+        int Focus() const { return ui_.FocusIndexIn(dialog_); }
+        void SetFocus(int index) { ui_.FocusControlIn(dialog_, index); }
+        bool Alive() const { return ui_.FindModel(dialog_) != nullptr; }
+        void Command(int id, int index, std::uint16_t code) {
+            ui_.SendMessage(dialog_, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code));
+        }
+        void Beep() { ui_.Beep(); }
+
+    private:
+        const ControlModel& At(int index) const { return *ui_.ControlOf(dialog_, ControlRef::At(0, index)); }
+        WindowManager& ui_;
+        WindowHandle dialog_;
+    };
+    ModelKeys KeysOf(WindowHandle dialog) { return {*this, dialog}; }
     // The dialog's controls in template order.
     std::vector<const ControlModel*> ControlsOf(WindowHandle dialog);
     // Tells the window its size (WM_SIZE).
