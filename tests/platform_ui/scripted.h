@@ -17,8 +17,11 @@ class Scripted : public ::testing::Test {
 protected:
     // Runs program under the script; the process exit code the run would give.
     int Run(const std::string& script, const std::function<int(Ui&)>& program) {
-        session_ = std::make_unique<script::ScriptSession>(script::ScriptSessionOptions{
-            .script = script, .start = {1993, 9, 14, 8, 0, 0, 2}, .resources = TestResources(), .desktopProfilePath = ""});
+        session_ = std::make_unique<script::ScriptSession>(script::ScriptSessionOptions{.script = script,
+                                                                                        .start = {1993, 9, 14, 8, 0, 0, 2},
+                                                                                        .resources = TestResources(),
+                                                                                        .desktopProfilePath = "",
+                                                                                        .makeUi = makeUi_});
         return session_->Run(program);
     }
     std::string Transcript() const { return session_->Transcript(); }
@@ -27,6 +30,8 @@ protected:
     FakeClock& Clock() { return session_->clock(); }
 
     std::unique_ptr<script::ScriptSession> session_;
+    // The backend to run on (ScriptSessionOptions::makeUi); empty: the script backend.
+    std::function<std::unique_ptr<script::ModelUi>(script::ModelUiOptions, std::unique_ptr<script::Transcript>)> makeUi_;
 };
 
 // "command ID@INDEX CODE" for a dialog's WM_COMMAND, as the tests log them.

@@ -138,6 +138,27 @@ TEST_F(MainWindow, ScreenShowsWhatWasDrawnLastInEachPlace) {
                                      "  icon (4,20) BIRTHDAY", "window \"Date Kiv\" closed", "exit 3"));
 }
 
+// The same rules as on the desktop: what a context holds cannot be deleted under it, and
+// a handle of no object is refused with the null handle while the selection stays.
+TEST_F(MainWindow, ADrawingObjectSelectedIntoAContextStaysUntilItIsReleased) {
+    Run("", [&](Ui& ui) {
+        PenHandle pen = ui.CreatePen(PenStyle::Solid, 2, Rgb(255, 0, 0));
+        FontHandle font = ui.CreateFont(12, FW_NORMAL, "Helv");
+        {
+            auto dc = ui.GetDC(kNoWindow);
+            dc->SelectPen(pen);
+            dc->SelectFont(font);
+            EXPECT_FALSE(ui.DeletePen(pen));
+            EXPECT_EQ(dc->SelectPen(PenHandle{9999}), PenHandle{});
+            EXPECT_EQ(dc->SelectPen(ui.GetStockPen(StockPen::Black)), pen) << "the refused handle left the pen";
+            EXPECT_TRUE(ui.DeletePen(pen)) << "no longer selected";
+            EXPECT_FALSE(ui.DeleteFont(font));
+        }
+        EXPECT_TRUE(ui.DeleteFont(font)) << "the released context holds it no more";
+        return 0;
+    });
+}
+
 TEST_F(MainWindow, TimerChangesAndSessionEnd) {
     struct Case {
         LResult answer;

@@ -72,14 +72,8 @@ std::string DescribeFont(const FontInfo& font) {
 }
 
 GdiObjects::GdiObjects()
-    : GdiObjectTable(
-          [](const StockPenDef& pen) {
-              return PenInfo{pen.null, pen.width, pen.colour};
-          },
-          [](const StockBrushDef& brush) {
-              return BrushInfo{brush.hollow, brush.colour};
-          },
-          {FontInfo::Kind::System, 16, FW_BOLD, ""}, {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""}) {}
+    : GdiObjectTable(+[](Colour colour) { return colour; }, {FontInfo::Kind::System, 16, FW_BOLD, ""},
+                     {FontInfo::Kind::Fixed, 12, FW_NORMAL, ""}) {}
 
 const PenInfo& GdiObjects::Pen(PenHandle pen) const {
     const PenInfo* found = FindPen(pen);
@@ -145,8 +139,7 @@ void DisplayList::Replace(const std::vector<DrawOp>& ops) {
 template <typename Base>
 RecordingDcOf<Base>::RecordingDcOf(GdiObjects& objects, FontHandle font,
                                    std::function<void(std::vector<DrawOp>&)> onRelease)
-    : objects_(objects), font_(font), pen_(StockHandle(kiv::StockPen::Black)),
-      brush_(StockHandle(kiv::StockBrush::White)), onRelease_(std::move(onRelease)) {}
+    : DcSelectionOf<Base, GdiObjects>(objects, font), onRelease_(std::move(onRelease)) {}
 
 template <typename Base>
 RecordingDcOf<Base>::~RecordingDcOf() {
@@ -154,26 +147,8 @@ RecordingDcOf<Base>::~RecordingDcOf() {
 }
 
 template <typename Base>
-PenHandle RecordingDcOf<Base>::SelectPen(PenHandle pen) {
-    PenHandle before = pen_;
-    if (objects_.IsPen(pen)) pen_ = pen;
-    return before;
-}
-template <typename Base>
-BrushHandle RecordingDcOf<Base>::SelectBrush(BrushHandle brush) {
-    BrushHandle before = brush_;
-    if (objects_.IsBrush(brush)) brush_ = brush;
-    return before;
-}
-template <typename Base>
-FontHandle RecordingDcOf<Base>::SelectFont(FontHandle font) {
-    FontHandle before = font_;
-    if (objects_.IsFont(font)) font_ = font;
-    return before;
-}
-template <typename Base>
 TextMetrics RecordingDcOf<Base>::GetTextMetrics() {
-    return MetricsOf(objects_.Font(font_));
+    return MetricsOf(this->objects_.Font(this->font_));
 }
 template <typename Base>
 Size RecordingDcOf<Base>::GetTextExtent(std::string_view text) {
@@ -194,13 +169,13 @@ template <typename Base>
 DrawOp RecordingDcOf<Base>::Styled(DrawOp::Kind kind) const {
     DrawOp op;
     op.kind = kind;
-    const PenInfo& pen = objects_.Pen(pen_);
+    const PenInfo& pen = this->objects_.Pen(this->pen_);
     op.pen = pen.colour;
     op.nullPen = pen.null;
-    const BrushInfo& brush = objects_.Brush(brush_);
+    const BrushInfo& brush = this->objects_.Brush(this->brush_);
     op.brush = brush.colour;
     op.hollowBrush = brush.hollow;
-    op.font = DescribeFont(objects_.Font(font_));
+    op.font = DescribeFont(this->objects_.Font(this->font_));
     op.textColour = this->textColour_;
     op.backColour = this->backColour_;
     op.opaque = this->mode_ == BackgroundMode::Opaque;
@@ -224,8 +199,8 @@ template <typename Base>
 void RecordingDcOf<Base>::FillRect(const Rect& rect, BrushHandle brush) {
     DrawOp op = Styled(DrawOp::Kind::Fill);
     op.rect = rect;
-    op.brush = objects_.Brush(brush).colour;
-    if (!rect.IsEmpty() && !objects_.Brush(brush).hollow) ops_.push_back(op);
+    op.brush = this->objects_.Brush(brush).colour;
+    if (!rect.IsEmpty() && !this->objects_.Brush(brush).hollow) ops_.push_back(op);
 }
 template <typename Base>
 void RecordingDcOf<Base>::TextOut(int x, int y, std::string_view text) {

@@ -30,27 +30,17 @@ struct FontInfo {
 TextMetrics MetricsOf(const FontInfo& font);
 std::string DescribeFont(const FontInfo& font);
 
-struct PenInfo {
-    bool null = false;
-    int width = 1;
-    Colour colour;
-};
-struct BrushInfo {
-    bool hollow = false;
-    Colour colour;
-};
+using PenInfo = PenOf<Colour>;
+using BrushInfo = BrushOf<Colour>;
 
 // The drawing objects of one Ui. A handle that names no object of its kind reads as the
 // stock black pen, white brush or system font.
-class GdiObjects : public GdiObjectTable<PenInfo, BrushInfo, FontInfo> {
+class GdiObjects : public GdiObjectTable<Colour, FontInfo> {
 public:
     GdiObjects();
     const PenInfo& Pen(PenHandle pen) const;
     const BrushInfo& Brush(BrushHandle brush) const;
     const FontInfo& Font(FontHandle font) const;
-    bool IsPen(PenHandle pen) const { return FindPen(pen) != nullptr; }
-    bool IsBrush(BrushHandle brush) const { return FindBrush(brush) != nullptr; }
-    bool IsFont(FontHandle font) const { return FindFont(font) != nullptr; }
 };
 
 // One thing drawn, as the `screen` step writes it.
@@ -92,14 +82,11 @@ private:
 
 // A recording device context. Draws go to ops; released, it hands them to onRelease.
 template <typename Base>
-class RecordingDcOf : public DcAttributesOf<Base> {
+class RecordingDcOf : public DcSelectionOf<Base, GdiObjects> {
 public:
     RecordingDcOf(GdiObjects& objects, FontHandle font, std::function<void(std::vector<DrawOp>&)> onRelease);
     ~RecordingDcOf() override;
 
-    PenHandle SelectPen(PenHandle pen) override;
-    BrushHandle SelectBrush(BrushHandle brush) override;
-    FontHandle SelectFont(FontHandle font) override;
     TextMetrics GetTextMetrics() override;
     Size GetTextExtent(std::string_view text) override;
     int GetDeviceCaps(DeviceCap cap) override;
@@ -120,13 +107,9 @@ public:
 
 protected:
     std::vector<DrawOp> ops_;
-    GdiObjects& objects_;
 
 private:
     DrawOp Styled(DrawOp::Kind kind) const;
-    FontHandle font_;
-    PenHandle pen_;
-    BrushHandle brush_;
     int width_ = 640;
     int height_ = 480;
     std::function<void(std::vector<DrawOp>&)> onRelease_;

@@ -80,53 +80,12 @@ std::vector<Line> LinesOf(const QString& shown, unsigned format, const QFontMetr
 template <typename Base>
 QtDcOf<Base>::QtDcOf(GdiTable& gdi, IconSource icons, QPaintDevice* device, QPainter* painter, QSize extent,
                      FontHandle initialFont)
-    : device_(device), painter_(painter), gdi_(gdi), icons_(std::move(icons)), extent_(extent),
-      pen_(StockHandle(StockPen::Black)), brush_(StockHandle(StockBrush::White)), font_(initialFont) {
-    gdi_.Selected(pen_.value);
-    gdi_.Selected(brush_.value);
-    gdi_.Selected(font_.value);
-}
-
-template <typename Base>
-QtDcOf<Base>::~QtDcOf() {
-    gdi_.Deselected(pen_.value);
-    gdi_.Deselected(brush_.value);
-    gdi_.Deselected(font_.value);
-}
-
-template <typename Base>
-PenHandle QtDcOf<Base>::SelectPen(PenHandle pen) {
-    if (!gdi_.FindPen(pen)) return {};
-    PenHandle before = pen_;
-    gdi_.Selected(pen.value);
-    gdi_.Deselected(before.value);
-    pen_ = pen;
-    return before;
-}
-
-template <typename Base>
-BrushHandle QtDcOf<Base>::SelectBrush(BrushHandle brush) {
-    if (!gdi_.FindBrush(brush)) return {};
-    BrushHandle before = brush_;
-    gdi_.Selected(brush.value);
-    gdi_.Deselected(before.value);
-    brush_ = brush;
-    return before;
-}
-
-template <typename Base>
-FontHandle QtDcOf<Base>::SelectFont(FontHandle font) {
-    if (!gdi_.FindFont(font)) return {};
-    FontHandle before = font_;
-    gdi_.Selected(font.value);
-    gdi_.Deselected(before.value);
-    font_ = font;
-    return before;
-}
+    : DcSelectionOf<Base, GdiTable>(gdi, initialFont), device_(device), painter_(painter), gdi_(gdi),
+      icons_(std::move(icons)), extent_(extent) {}
 
 template <typename Base>
 const QFont& QtDcOf<Base>::CurrentFont() const {
-    const QFont* font = gdi_.FindFont(font_);
+    const QFont* font = gdi_.FindFont(this->font_);
     return font ? *font : gdi_.Fonts().system;
 }
 
@@ -167,7 +126,7 @@ void QtDcOf<Base>::Plot(QPainter& painter, int x, int y, const QColor& colour, i
 template <typename Base>
 void QtDcOf<Base>::LineTo(int x, int y) {
     Point from = std::exchange(this->position_, Point{x, y});
-    const PenInfo* pen = gdi_.FindPen(pen_);
+    const PenInfo* pen = gdi_.FindPen(this->pen_);
     if (!pen || pen->null) return;
     QPainter* painter = Painter();
     if (!painter) return;
@@ -205,8 +164,8 @@ template <typename Base>
 void QtDcOf<Base>::Rectangle(int left, int top, int right, int bottom) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
-    const PenInfo* pen = gdi_.FindPen(pen_);
-    const BrushInfo* brush = gdi_.FindBrush(brush_);
+    const PenInfo* pen = gdi_.FindPen(this->pen_);
+    const BrushInfo* brush = gdi_.FindBrush(this->brush_);
     bool outline = pen && !pen->null;
     if (brush && !brush->hollow) {
         // Without an outline the inside reaches one pixel short of the right and bottom

@@ -24,19 +24,12 @@ namespace kiv::qt {
 using IconSource = std::function<const QImage*(std::string_view name)>;
 
 template <typename Base>
-class QtDcOf : public DcAttributesOf<Base> {
+class QtDcOf : public DcSelectionOf<Base, GdiTable> {
 public:
     // painter may be null for a context that only measures (or, for a printer, one that
     // begins its painter on the first drawing). extent is the surface's size in pixels.
     QtDcOf(GdiTable& gdi, IconSource icons, QPaintDevice* device, QPainter* painter, QSize extent,
            FontHandle initialFont);
-    ~QtDcOf() override;
-    QtDcOf(const QtDcOf&) = delete;
-    QtDcOf& operator=(const QtDcOf&) = delete;
-
-    PenHandle SelectPen(PenHandle pen) override;
-    BrushHandle SelectBrush(BrushHandle brush) override;
-    FontHandle SelectFont(FontHandle font) override;
     TextMetrics GetTextMetrics() override;
     Size GetTextExtent(std::string_view text) override;
     int GetDeviceCaps(DeviceCap cap) override;
@@ -62,9 +55,6 @@ private:
 
     IconSource icons_;
     QSize extent_;
-    PenHandle pen_;
-    BrushHandle brush_;
-    FontHandle font_;
 };
 
 using QtDc = QtDcOf<DeviceContext>;

@@ -103,14 +103,6 @@ TextMetrics MetricsOf(const QFont& font, QPaintDevice* device) {
 }
 
 GdiTable::GdiTable(DesktopFonts fonts)
-    : GdiObjectTable(
-          [](const StockPenDef& pen) {
-              return PenInfo{pen.null, pen.width, ToQColor(pen.colour)};
-          },
-          [](const StockBrushDef& brush) {
-              return BrushInfo{brush.hollow, ToQColor(brush.colour)};
-          },
-          fonts.system, fonts.fixed),
-      desktop_(std::move(fonts)) {}
+    : GdiObjectTable(ToQColor, fonts.system, fonts.fixed), desktop_(std::move(fonts)) {}
 
 }  // namespace kiv::qt

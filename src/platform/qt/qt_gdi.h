@@ -38,18 +38,11 @@ QFont MakeFont(int height, int weight, const std::string& face, const DesktopFon
 int AverageCharWidth(const QFontMetrics& metrics);
 TextMetrics MetricsOf(const QFont& font, QPaintDevice* device);
 
-struct PenInfo {
-    bool null = false;
-    int width = 1;
-    QColor colour;
-};
-struct BrushInfo {
-    bool hollow = false;
-    QColor colour;
-};
+using PenInfo = PenOf<QColor>;
+using BrushInfo = BrushOf<QColor>;
 
 // The drawing objects of one Ui, with the desktop's fonts the stock fonts stand for.
-class GdiTable : public GdiObjectTable<PenInfo, BrushInfo, QFont> {
+class GdiTable : public GdiObjectTable<QColor, QFont> {
 public:
     explicit GdiTable(DesktopFonts fonts);
     const DesktopFonts& Fonts() const { return desktop_; }

@@ -31,13 +31,13 @@ public:
     QtPrinterContext(GdiTable& gdi, std::unique_ptr<QPrinter> printer, PrintTarget target, QString spoolFile,
                      FontHandle font)
         : QtDcOf<PrinterContext>(gdi, nullptr, printer.get(), nullptr, PageSize(*printer), font),
-          printer_(std::move(printer)), target_(std::move(target)), spoolFile_(std::move(spoolFile)), font_(font) {}
+          printer_(std::move(printer)), target_(std::move(target)), spoolFile_(std::move(spoolFile)), ownFont_(font) {}
 
     ~QtPrinterContext() override {
         if (started_ && !ended_) Abandon();
         QFile::remove(spoolFile_);
         SelectFont(StockHandle(StockFont::SystemFixed));
-        gdi_.DeleteFont(font_);
+        gdi_.DeleteFont(ownFont_);
     }
 
     int EscapeSetAbortProc(AbortProc abortProc) override {
@@ -135,7 +135,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     PrintTarget target_;
     QString spoolFile_;
-    FontHandle font_;
+    FontHandle ownFont_;  // the printer's default font, made for this context
     QPainter qpainter_;
     AbortProc abortProc_;
     std::string documentName_;

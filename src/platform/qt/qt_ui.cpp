@@ -562,11 +562,9 @@ std::unique_ptr<DeviceContext> QtUi::MeasuringContext(WindowHandle handle) {
         nullptr);
 }
 
-PenHandle QtUi::NewPen(PenStyle style, int width, Colour colour) {
-    return gdi_.AddPen({style == PenStyle::Null, std::max(1, width), ToQColor(colour)});
-}
+PenHandle QtUi::NewPen(PenStyle style, int width, Colour colour) { return gdi_.AddPen(style, width, colour); }
 
-BrushHandle QtUi::NewBrush(Colour colour) { return gdi_.AddBrush({false, ToQColor(colour)}); }
+BrushHandle QtUi::NewBrush(Colour colour) { return gdi_.AddBrush(colour); }
 
 FontHandle QtUi::NewFont(int height, int weight, const std::string& face) {
     return gdi_.AddFont(MakeFont(height, weight, face, fonts_));

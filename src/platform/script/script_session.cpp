@@ -11,7 +11,8 @@ ScriptSession::ScriptSession(ScriptSessionOptions options) : clock_(options.star
     uiOptions.clock = &clock_;
     uiOptions.resources = std::move(options.resources);
     uiOptions.desktopProfilePath = std::move(options.desktopProfilePath);
-    ui_ = std::make_unique<ScriptUi>(std::move(uiOptions), Transcript::ToString());
+    if (options.makeUi) ui_ = options.makeUi(std::move(uiOptions), Transcript::ToString());
+    else ui_ = std::make_unique<ScriptUi>(std::move(uiOptions), Transcript::ToString());
 }
 
 int ScriptSession::Run(const std::function<int(Ui&)>& program) {

@@ -22,6 +22,8 @@ struct ScriptSessionOptions {
     LocalTime start{1993, 9, 14, 8, 0, 0, 2};  // where the fake clock starts
     ResourceLookup resources;                  // templates, menus, icons
     std::string desktopProfilePath;            // empty: the script backend's defaults
+    // Another backend without native widgets to run on; empty: the script backend.
+    std::function<std::unique_ptr<ModelUi>(ModelUiOptions, std::unique_ptr<Transcript>)> makeUi;
 };
 
 class ScriptSession {
@@ -31,7 +33,7 @@ public:
     explicit ScriptSession(ScriptSessionOptions options);
 
     FakeClock& clock() { return clock_; }
-    ScriptUi& ui() { return *ui_; }
+    ModelUi& ui() { return *ui_; }
 
     // Runs the program under the script. program returns the program's exit code; Run
     // returns the code the process would end with: the program's, or 70 when the script
@@ -45,7 +47,7 @@ public:
 
 private:
     FakeClock clock_;
-    std::unique_ptr<ScriptUi> ui_;
+    std::unique_ptr<ModelUi> ui_;
     std::string parseError_;
 };
 

@@ -1,7 +1,8 @@
 // The drawing objects of one Ui, as every backend numbers and keeps them: the stock pens,
 // brushes and fonts at handles 1..15, created objects from 16 on, and the count of live
 // device contexts each object is selected into (a selected object cannot be deleted).
-// What a pen, brush or font holds is each backend's own.
+// A pen and a brush hold the same on every backend, in the backend's own colour; what a
+// font holds is each backend's own.
 #pragma once
 
 #include <array>
@@ -47,19 +48,41 @@ inline constexpr std::array<StockBrushDef, 6> kStockBrushes{{
     {kBrushHollow, true, Rgb(0, 0, 0)},
 }};
 
-template <typename Pen, typename Brush, typename Font>
+// A pen and a brush, their colour in the backend's own type.
+template <typename ColourOf>
+struct PenOf {
+    bool null = false;
+    int width = 1;
+    ColourOf colour;
+};
+template <typename ColourOf>
+struct BrushOf {
+    bool hollow = false;
+    ColourOf colour;
+};
+
+template <typename ColourOf, typename Font>
 class GdiObjectTable {
 public:
-    // The stock objects: pens and brushes as makePen and makeBrush make them of their
-    // definitions; the system font, and the fixed-pitch font for both fixed stock fonts.
-    template <typename MakePen, typename MakeBrush>
-    GdiObjectTable(MakePen makePen, MakeBrush makeBrush, const Font& system, const Font& fixed) {
-        for (const StockPenDef& pen : kStockPens) pens_[pen.handle] = makePen(pen);
-        for (const StockBrushDef& brush : kStockBrushes) brushes_[brush.handle] = makeBrush(brush);
+    using Pen = PenOf<ColourOf>;
+    using Brush = BrushOf<ColourOf>;
+
+    // The stock objects: pens and brushes of their definitions, their colours as toColour
+    // makes them; the system font, and the fixed-pitch font for both fixed stock fonts.
+    GdiObjectTable(ColourOf (*toColour)(Colour), const Font& system, const Font& fixed) : toColour_(toColour) {
+        for (const StockPenDef& pen : kStockPens) pens_[pen.handle] = Pen{pen.null, pen.width, toColour(pen.colour)};
+        for (const StockBrushDef& brush : kStockBrushes)
+            brushes_[brush.handle] = Brush{brush.hollow, toColour(brush.colour)};
         fonts_[kFontSystem] = system;
         fonts_[kFontSystemFixed] = fixed;
         fonts_[kFontAnsiFixed] = fixed;
     }
+
+    // CreatePen and CreateSolidBrush: a pen is at least a pixel wide.
+    PenHandle AddPen(PenStyle style, int width, Colour colour) {
+        return AddPen(Pen{style == PenStyle::Null, width < 1 ? 1 : width, toColour_(colour)});
+    }
+    BrushHandle AddBrush(Colour colour) { return AddBrush(Brush{false, toColour_(colour)}); }
 
     PenHandle AddPen(const Pen& pen) {
         pens_[next_] = pen;
@@ -102,6 +125,7 @@ private:
         return table.erase(handle) > 0;
     }
 
+    ColourOf (*toColour_)(Colour);
     std::map<std::uint32_t, Pen> pens_;
     std::map<std::uint32_t, Brush> brushes_;
     std::map<std::uint32_t, Font> fonts_;

@@ -1,4 +1,4 @@
-// The script backend's side of the steps: what the scripted user's hand does to the plain
+// The model backend's side of the steps: what the scripted user's hand does to the plain
 // data of windows, dialogs and menus, what a control shows, and the transcript lines of
 // dialogs, message boxes and menus. The steps themselves are the script driver's.
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/script/script_ui.h"
+#include "platform/automation/model_ui.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_keys.h"
 #include "platform/ui/window_table.h"
@@ -16,7 +16,7 @@ namespace kiv::script {
 // ---- Message boxes -------------------------------------------------------------------------
 
 // The steps answer the box whenever nothing else waits.
-int ScriptUi::AskUser(const BoxRequest& request) {
+int ModelUi::AskUser(const BoxRequest& request) {
     Box box{request.caption, request.text, request.icon, request.buttons, 0};
     while (box.answer == 0) {
         if (DispatchQueued() || DispatchPaint()) continue;
@@ -27,26 +27,26 @@ int ScriptUi::AskUser(const BoxRequest& request) {
 
 // ---- What the user sees ---------------------------------------------------------------------
 
-std::optional<WindowView> ScriptUi::ViewOf(WindowHandle handle) { return ViewOfWindow(Find(handle)); }
+std::optional<WindowView> ModelUi::ViewOf(WindowHandle handle) { return ViewOfWindow(Find(handle)); }
 
-WindowHandle ScriptUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(Windows(), name); }
+WindowHandle ModelUi::FindModelessDialogNamed(std::string_view name) { return FindModelessDialog(Windows(), name); }
 
-ControlState ScriptUi::ReadControl(WindowHandle handle, int index) {
+ControlState ModelUi::ReadControl(WindowHandle handle, int index) {
     Window& dialog = *Find(handle);
     return StateOf(dialog, dialog.controls[static_cast<std::size_t>(index)]);
 }
 
-ControlState ScriptUi::StateOf(const Window& dialog, const Control& control) const {
+ControlState ModelUi::StateOf(const Window& dialog, const Control& control) const {
     return StateOfModel(control, NameOfControl(dialog.controls, control), control.index == dialog.focus);
 }
 
-CommandView ScriptUi::FindCommand(WindowHandle handle, int id) {
+CommandView ModelUi::FindCommand(WindowHandle handle, int id) {
     return ViewOfCommand(Menus().Find(Find(handle)->menu), id);
 }
 
 // ---- What the user does ----------------------------------------------------------------------
 
-void ScriptUi::TypeInto(WindowHandle handle, int index, const std::string& utf8) {
+void ModelUi::TypeInto(WindowHandle handle, int index, const std::string& utf8) {
     MoveFocus(*Find(handle), index);
     Control& field = *Resolve(handle, ControlRef::At(0, index));
     std::string typed;
@@ -59,7 +59,7 @@ void ScriptUi::TypeInto(WindowHandle handle, int index, const std::string& utf8)
     SendCommand(*Find(handle), field.index, EN_CHANGE);
 }
 
-void ScriptUi::ClickControl(WindowHandle handle, int index) {
+void ModelUi::ClickControl(WindowHandle handle, int index) {
     Window& dialog = *Find(handle);
     if (dialog.controls[static_cast<std::size_t>(index)].tmpl->kind == ControlKind::OwnerDraw) {
         PressControl(handle, index);
@@ -69,7 +69,7 @@ void ScriptUi::ClickControl(WindowHandle handle, int index) {
     if (Window* still = Find(handle)) SendCommand(*still, index, BN_CLICKED);
 }
 
-void ScriptUi::PressControl(WindowHandle handle, int index) {
+void ModelUi::PressControl(WindowHandle handle, int index) {
     Window& dialog = *Find(handle);
     MoveFocus(dialog, index);
     for (unsigned state : {ODS_SELECTED | ODS_FOCUS, static_cast<unsigned>(ODS_FOCUS)}) {
@@ -80,21 +80,21 @@ void ScriptUi::PressControl(WindowHandle handle, int index) {
     if (Window* still = Find(handle); still && !still->ended) SendCommand(*still, index, BN_CLICKED);
 }
 
-void ScriptUi::SelectLine(WindowHandle handle, int index, int line) {
+void ModelUi::SelectLine(WindowHandle handle, int index, int line) {
     MoveFocus(*Find(handle), index);
     Control& list = *Resolve(handle, ControlRef::At(0, index));
     list.selected = line;
     if (list.tmpl->flags & CF_NOTIFY) SendCommand(*Find(handle), index, LBN_SELCHANGE);
 }
 
-void ScriptUi::ClickLineAgain(WindowHandle handle, int index, int) {
+void ModelUi::ClickLineAgain(WindowHandle handle, int index, int) {
     Window& dialog = *Find(handle);
     if (dialog.ended) return;
     if (dialog.controls[static_cast<std::size_t>(index)].tmpl->flags & CF_NOTIFY)
         SendCommand(dialog, index, LBN_DBLCLK);
 }
 
-void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
+void ModelUi::KeyIn(WindowHandle handle, const std::string& word) {
     WParam key = DialogKeyOf(word);
     // The procedure is offered the key first.
     if (SendMessage(handle, WM_KEYDOWN, key, Find(handle)->focus) != 0) return;
@@ -112,7 +112,7 @@ void ScriptUi::KeyIn(WindowHandle handle, const std::string& word) {
 
 // Space presses the button with the focus: an owner-drawn one as the mouse does, the
 // others are clicked.
-void ScriptUi::PressSpace(Window& dialog) {
+void ModelUi::PressSpace(Window& dialog) {
     if (dialog.focus < 0) return;
     const Control& focused = dialog.controls[static_cast<std::size_t>(dialog.focus)];
     if (!IsButton(focused.tmpl->kind) || !focused.enabled || !focused.visible) return;
@@ -123,7 +123,7 @@ void ScriptUi::PressSpace(Window& dialog) {
 // Up and down: a list box moves its selection one line (the user's change, so it notifies,
 // saying the keyboard made it); left and right leave a list box alone. Elsewhere every arrow
 // moves the focus within the group of controls.
-void ScriptUi::StepArrow(Window& dialog, int direction, bool vertical) {
+void ModelUi::StepArrow(Window& dialog, int direction, bool vertical) {
     if (dialog.focus < 0) return;
     Control& focused = dialog.controls[static_cast<std::size_t>(dialog.focus)];
     if (focused.tmpl->kind == ControlKind::ListBox) {
@@ -138,7 +138,7 @@ void ScriptUi::StepArrow(Window& dialog, int direction, bool vertical) {
     MoveInGroup(view, direction);
 }
 
-void ScriptUi::HighlightCommand(int id) {
+void ModelUi::HighlightCommand(int id) {
     WindowHandle main_ = TheMainWindow();
     Window* main = Find(main_);
     std::vector<MenuItemModel*> path;
@@ -150,9 +150,9 @@ void ScriptUi::HighlightCommand(int id) {
     SendMessage(main_, WM_MENUSELECT, 0, MakeLong(kMenuClosed, 0));
 }
 
-int ScriptUi::ProgramEnds(int exitCode) { return driver_.EndProgram(exitCode); }
+int ModelUi::ProgramEnds(int exitCode) { return driver_.EndProgram(exitCode); }
 
-void ScriptUi::EndTheSession() {
+void ModelUi::EndTheSession() {
     bool agreed = AskEndSession(*this, SessionWindows(Windows()),
                                 [this](bool agreed) { driver_.Line(EndSessionLine(agreed)); });
     // The desktop ends a program that agreed to the end of the session.
@@ -161,11 +161,11 @@ void ScriptUi::EndTheSession() {
 
 // ---- Transcript lines ------------------------------------------------------------------------
 
-void ScriptUi::WriteMenuOf(WindowHandle handle, const LineSink& line) {
+void ModelUi::WriteMenuOf(WindowHandle handle, const LineSink& line) {
     WriteMenu(Menus().Find(Find(handle)->menu), line);
 }
 
-std::vector<std::string> ScriptUi::Screen(WindowHandle handle) {
+std::vector<std::string> ModelUi::Screen(WindowHandle handle) {
     std::vector<std::string> lines;
     Window* window = Find(handle);
     if (!window) return lines;

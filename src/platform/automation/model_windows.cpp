@@ -1,7 +1,7 @@
-// The script backend's windows as plain data: windows, messages and loops, timers.
+// The model backend's windows as plain data: windows, messages and loops, timers.
 #include <algorithm>
 
-#include "platform/script/script_ui.h"
+#include "platform/automation/model_ui.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/window_rules.h"
 #include "platform/ui/window_table.h"
@@ -9,7 +9,7 @@
 namespace kiv::script {
 namespace {
 
-// The desktop the script backend stands on: fixed sizes, so that transcripts are stable.
+// The desktop a model backend stands on: fixed sizes, so that transcripts are stable.
 constexpr int kBorder = 1;
 constexpr int kCaption = 20;
 constexpr int kMenuBar = 18;
@@ -18,7 +18,7 @@ constexpr int kScreenHeight = 480;
 
 }  // namespace
 
-ScriptUi::ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcript)
+ModelUi::ModelUi(ModelUiOptions options, std::unique_ptr<Transcript> transcript)
     : WindowManager(options.resources, nullptr), options_(std::move(options)),
       driver_({std::move(options_.steps), options_.scriptLines, std::move(transcript), options_.clock,
                options_.exitOnStop, options_.fileFaults},
@@ -26,23 +26,23 @@ ScriptUi::ScriptUi(ScriptUiOptions options, std::unique_ptr<Transcript> transcri
     SetLog(&driver_.windowLog());
 }
 
-ScriptUi::~ScriptUi() = default;
+ModelUi::~ModelUi() = default;
 
 // ---- Windows ---------------------------------------------------------------------------
 
-Rect ScriptUi::ClientOf(const WindowModel& window) const {
+Rect ModelUi::ClientOf(const WindowModel& window) const {
     if (window.dialog) return {0, 0, window.outer.Width(), window.outer.Height()};
     return MainClientRect(window.outer, kBorder, kCaption, window.menu != kNoMenu ? kMenuBar : 0);
 }
 
-void ScriptUi::PaintNow(WindowModel& window) { Paint(static_cast<Window&>(window)); }
+void ModelUi::PaintNow(WindowModel& window) { Paint(static_cast<Window&>(window)); }
 
-void ScriptUi::Invalidate(WindowModel& model, const Rect& area, bool /*erase*/) {
+void ModelUi::Invalidate(WindowModel& model, const Rect& area, bool /*erase*/) {
     auto& window = static_cast<Window&>(model);
     window.invalid = UnionRect(window.invalid, area);
 }
 
-int ScriptUi::SystemMetricOf(SystemMetric metric) {
+int ModelUi::SystemMetricOf(SystemMetric metric) {
     switch (metric) {
     case SystemMetric::CxBorder:
     case SystemMetric::CyBorder: return kBorder;
@@ -56,7 +56,7 @@ int ScriptUi::SystemMetricOf(SystemMetric metric) {
 
 // ---- Messages and loops ------------------------------------------------------------------
 
-void ScriptUi::Paint(Window& window) {
+void ModelUi::Paint(Window& window) {
     Rect region = IntersectRect(window.invalid, ClientOf(window));
     if (window.show != ShowState::Normal || region.IsEmpty()) return;
     SendMessage(window.handle, WM_PAINT, 0, 0);
@@ -69,7 +69,7 @@ void ScriptUi::Paint(Window& window) {
 
 // What a small window such as the notify box says is part of what the user saw; the main
 // window's drawing is only written by `screen`.
-void ScriptUi::LogShownTexts(Window& window) {
+void ModelUi::LogShownTexts(Window& window) {
     if (window.dialog || window.handle == TheMainWindow()) return;
     std::vector<std::string> texts;
     for (const DrawOp& op : window.screen.Ops())
@@ -80,7 +80,7 @@ void ScriptUi::LogShownTexts(Window& window) {
     for (const std::string& text : texts) driver_.Line(WindowTextLine(text));
 }
 
-bool ScriptUi::DispatchPaint() {
+bool ModelUi::DispatchPaint() {
     for (auto& [handle, model] : Windows()) {
         auto* window = static_cast<Window*>(model.get());
         if (!window->alive) continue;
@@ -94,7 +94,7 @@ bool ScriptUi::DispatchPaint() {
     return false;
 }
 
-int ScriptUi::RunMainLoop() {
+int ModelUi::RunMainLoop() {
     while (true) {
         if (DispatchQueued()) continue;
         if (Messages().QuitRequested()) return Messages().TakeQuit();
@@ -103,7 +103,7 @@ int ScriptUi::RunMainLoop() {
     }
 }
 
-bool ScriptUi::PumpOnce() {
+bool ModelUi::PumpOnce() {
     if (DispatchQueued() || DispatchPaint()) return true;
     // The user may act on a modeless dialog (the printing dialog's "Cancel") while the
     // program pumps: when the next step names one, the steps act on it now.
@@ -113,13 +113,13 @@ bool ScriptUi::PumpOnce() {
 // ---- Timers ------------------------------------------------------------------------------
 
 // A `timers refuse` step refuses the next timers asked for.
-bool ScriptUi::RefusesTimer() {
+bool ModelUi::RefusesTimer() {
     if (driver_.TimersToRefuse() <= 0) return false;
     --driver_.TimersToRefuse();
     return true;
 }
 
-void ScriptUi::FireTimersUntil(long long until) {
+void ModelUi::FireTimersUntil(long long until) {
     RunTimersUntil(Timers(), clock_, dynamic_cast<FakeClock*>(options_.clock), until,
                    [this](WindowHandle window, unsigned id) {
                        SendMessage(window, WM_TIMER, static_cast<WParam>(id), 0);

@@ -1,7 +1,7 @@
-// The script backend's dialogs and their controls as plain data.
+// The model backend's dialogs and their controls as plain data.
 #include <algorithm>
 
-#include "platform/script/script_ui.h"
+#include "platform/automation/model_ui.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/window_table.h"
 
@@ -16,7 +16,7 @@ constexpr int kDialogCharHeight = 16;
 
 // ---- Dialogs -----------------------------------------------------------------------------
 
-void ScriptUi::DialogMade(WindowModel& model) {
+void ModelUi::DialogMade(WindowModel& model) {
     auto& dialog = static_cast<Window&>(model);
     const DialogTemplate& tmpl = *dialog.tmpl;
     dialog.outer = {tmpl.x * kDialogCharWidth / 4, tmpl.y * kDialogCharHeight / 8,
@@ -31,7 +31,7 @@ void ScriptUi::DialogMade(WindowModel& model) {
     }
 }
 
-void ScriptUi::ShowDialog(WindowModel& model) {
+void ModelUi::ShowDialog(WindowModel& model) {
     auto& dialog = static_cast<Window&>(model);
     dialog.invalid = ClientOf(dialog);
     WindowHandle handle = dialog.handle;
@@ -45,7 +45,7 @@ void ScriptUi::ShowDialog(WindowModel& model) {
     }
 }
 
-void ScriptUi::DrawControl(Window& dialog, int index, unsigned action, unsigned state) {
+void ModelUi::DrawControl(Window& dialog, int index, unsigned action, unsigned state) {
     Control& control = dialog.controls[static_cast<std::size_t>(index)];
     WindowHandle handle = dialog.handle;
     DrawItem item;
@@ -67,7 +67,7 @@ void ScriptUi::DrawControl(Window& dialog, int index, unsigned action, unsigned 
     SendMessage(handle, WM_DRAWITEM, static_cast<WParam>(item.controlId), DrawItemParam(item));
 }
 
-void ScriptUi::MoveFocus(Window& dialog, int index) {
+void ModelUi::MoveFocus(Window& dialog, int index) {
     if (dialog.focus == index) return;
     int before = dialog.focus;
     dialog.focus = index;
@@ -81,13 +81,13 @@ void ScriptUi::MoveFocus(Window& dialog, int index) {
         DrawControl(*still, index, ODA_FOCUS, ODS_FOCUS);
 }
 
-void ScriptUi::SendCommand(Window& dialog, int index, std::uint16_t code, bool byKeyboard) {
+void ModelUi::SendCommand(Window& dialog, int index, std::uint16_t code, bool byKeyboard) {
     int id = index >= 0 ? dialog.controls[static_cast<std::size_t>(index)].tmpl->id : IDOK;
     SendMessage(dialog.handle, WM_COMMAND, static_cast<WParam>(id), MakeCommandParam(index, code, byKeyboard));
 }
 
 // The steps act on the dialog whenever nothing else waits.
-void ScriptUi::RunModalLoop(WindowModel& dialog) {
+void ModelUi::RunModalLoop(WindowModel& dialog) {
     WindowHandle handle = dialog.handle;
     while (true) {
         Window* still = Find(handle);
@@ -100,7 +100,7 @@ void ScriptUi::RunModalLoop(WindowModel& dialog) {
 // While a modal dialog or message box is up the focus is in it: the owner dialog's control
 // that had the focus loses it and gets it back afterwards, and an owner-drawn one hears of
 // both.
-void ScriptUi::OwnerFocusMoved(WindowHandle owner, bool back) {
+void ModelUi::OwnerFocusMoved(WindowHandle owner, bool back) {
     Window* dialog = Find(owner);
     if (!dialog || !dialog->dialog || dialog->focus < 0) return;
     if (dialog->controls[static_cast<std::size_t>(dialog->focus)].tmpl->kind != ControlKind::OwnerDraw) return;
@@ -109,14 +109,14 @@ void ScriptUi::OwnerFocusMoved(WindowHandle owner, bool back) {
 
 // ---- Controls ----------------------------------------------------------------------------
 
-ScriptUi::Control* ScriptUi::Resolve(WindowHandle handle, ControlRef ref) {
+ModelUi::Control* ModelUi::Resolve(WindowHandle handle, ControlRef ref) {
     Window* dialog = Find(handle);
     if (!dialog || !dialog->dialog) return nullptr;
     return ResolveControl(dialog->controls, ref);
 }
 
-// The script backend shows nothing but what owner-drawn controls draw.
-void ScriptUi::ShowControlChange(WindowHandle handle, ControlModel& control, ControlChange change, int) {
+// A model backend shows nothing but what owner-drawn controls draw.
+void ModelUi::ShowControlChange(WindowHandle handle, ControlModel& control, ControlChange change, int) {
     Window* dialog = Find(handle);
     bool drawAgain = change == ControlChange::Drawing || (change == ControlChange::Visible && control.visible);
     if (!drawAgain || !dialog->shown || control.tmpl->kind != ControlKind::OwnerDraw) return;
