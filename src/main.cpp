@@ -26,8 +26,10 @@
 #include "platform/desktop_program.h"
 #include "platform/faulty_files.h"
 #include "platform/files.h"
+#include "platform/notifications.h"
 #include "platform/profile.h"
 #include "platform/program_path.h"
+#include "platform/single_instance.h"
 #include "platform/system_date.h"
 #include "platform/ui/backend.h"
 #include "resources/resources.h"
@@ -110,10 +112,21 @@ int main(int argc, char** argv) {
         }
     }
 
+    // One window program per data folder: a later start hands its words to the one that
+    // runs and ends, having checked and logged nothing. Verbs are never held up by it.
+    kiv::InstanceClaim instance;
+    if (!verb) {
+        instance = kiv::ClaimInstance(dataFolder, {kiv::InstanceRequest::Kind::Start, commandLine.startupWords});
+        if (instance.handedOver) return 0;
+    }
+
 #ifdef KIV_DESKTOP_PROGRAM_DIR
-    // Verbs never open a window: they run here, on no desktop toolkit.
-    if (!verb && kiv::DesktopBackendChosen())
+    // Verbs never open a window: they run here, on no desktop toolkit. The desktop program
+    // claims the data folder again for itself.
+    if (!verb && kiv::DesktopBackendChosen()) {
+        instance.listener.reset();
         return HandOverToDesktopProgram(programName, commandLine, argc > 0 ? argv[0] : nullptr, dataFolder);
+    }
 #endif
 
     // A KIV_CLOCK that is not a time has been reported already: Kiv does not start.
@@ -144,11 +157,15 @@ int main(int argc, char** argv) {
     // kiv.ini is read once; Kiv's own saves and the option dialogs' opening read it again.
     std::unique_ptr<kiv::Profile> privateProfile = kiv::MakeIniProfile(kiv::PrivateProfilePath(), kiv::IniReads::Once);
     std::unique_ptr<kiv::SystemDate> systemDate = kiv::MakeSystemDate(*clock);
+    std::unique_ptr<kiv::NotificationService> notifications = verb ? nullptr
+                                                                   : kiv::MakeNotificationServiceFromEnvironment();
 
     auto program = std::make_unique<kiv::Program>();
     // The backend opens the desktop profile (KIV_DESKTOP's file, or its own).
     std::unique_ptr<kiv::Profile> desktopProfile;
     kiv::WireProgram(*program, {files, privateProfile.get(), clock.get(), ui.get(), systemDate.get()}, desktopProfile);
+    program->platform.notifications = notifications.get();
+    program->platform.instance = instance.listener.get();
     program->app.ModuleFileName = kiv::HelpLookupFileName(ProgramFileName(argc > 0 ? argv[0] : nullptr), KIV_FILES_DIR,
                                                           [](const std::string& file) {
                                                               std::error_code error;

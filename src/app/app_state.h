@@ -109,6 +109,10 @@ struct AppState {
     std::string StatusText;
     std::int16_t SystemDateChanged = 0;
     ShownDate LastShownDate;
+    // The day's notification whose answer the window waits for; 0 for none.
+    std::uint32_t AwaitedNotification = 0;
+    // Today's check was asked for from outside the window; it runs once no dialog is open.
+    bool CheckPending = false;
     ShownTime LastShownTime;
 
     // Measured once at start-up: the stock fixed-pitch font and the stock system font.

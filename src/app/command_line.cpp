@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kDataDirOption = "--data-dir";
 constexpr std::string_view kAutostartOption = "--autostart";
+constexpr std::string_view kDailyOption = "--daily";
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -56,27 +57,29 @@ std::size_t TakeDataDir(CommandLine& line, std::span<const std::string> argument
     return 1;
 }
 
-// --autostart on|off, as one argument with '=' or as two. Returns the arguments used.
-std::size_t TakeAutostart(CommandLine& line, std::span<const std::string> arguments, std::size_t at) {
+// OPTION on|off (--autostart, --daily), as one argument with '=' or as two: sets action and
+// *on. Returns the arguments used.
+std::size_t TakeOnOff(CommandLine& line, std::span<const std::string> arguments, std::size_t at,
+                      std::string_view option, CommandAction action, bool* on) {
     std::string_view argument = arguments[at];
     std::size_t used = 1;
     std::string_view value;
-    if (argument == kAutostartOption) {
+    if (argument == option) {
         if (at + 1 >= arguments.size()) {
-            Fail(line, "option '--autostart' requires an argument: on or off");
+            Fail(line, "option '" + std::string(option) + "' requires an argument: on or off");
             return used;
         }
         value = arguments[at + 1];
         used = 2;
     } else {
-        value = argument.substr(kAutostartOption.size() + 1);
+        value = argument.substr(option.size() + 1);
     }
     if (value != "on" && value != "off") {
-        Fail(line, "invalid argument '" + std::string(value) + "' for '--autostart': on or off");
+        Fail(line, "invalid argument '" + std::string(value) + "' for '" + std::string(option) + "': on or off");
         return used;
     }
-    line.action = CommandAction::Autostart;
-    line.autostartOn = value == "on";
+    line.action = action;
+    *on = value == "on";
     return used;
 }
 
@@ -91,7 +94,9 @@ std::size_t TakeOption(CommandLine& line, std::span<const std::string> arguments
     } else if (argument == kDataDirOption || StartsWith(argument, std::string(kDataDirOption) + "=")) {
         return TakeDataDir(line, arguments, at, verbs);
     } else if (argument == kAutostartOption || StartsWith(argument, std::string(kAutostartOption) + "=")) {
-        return TakeAutostart(line, arguments, at);
+        return TakeOnOff(line, arguments, at, kAutostartOption, CommandAction::Autostart, &line.autostartOn);
+    } else if (argument == kDailyOption || StartsWith(argument, std::string(kDailyOption) + "=")) {
+        return TakeOnOff(line, arguments, at, kDailyOption, CommandAction::Daily, &line.dailyOn);
     } else if (StartsWith(argument, "--")) {
         Fail(line, "unrecognized option '" + std::string(argument) + "'");
     } else {
@@ -195,6 +200,11 @@ std::string UsageText(std::string_view program) {
            "                            --data-dir=. is the current directory\n"
            "      --autostart on|off  start Kiv with the desktop from now on, or no longer\n"
            "                            (writes or removes the autostart entry), and exit\n"
+           "      --daily on|off      check the day once a day, also without a login, with a\n"
+           "                            desktop notification (writes or removes a systemd\n"
+           "                            user timer running '" +
+           name +
+           " notify'), and exit\n"
            "  -h, --help              display this help and exit\n"
            "  -V, --version           output version information and exit\n"
            "\n"

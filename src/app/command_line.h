@@ -20,6 +20,7 @@ enum class CommandAction {
     Help,       // print the usage and exit 0
     Version,    // print the version and exit 0
     Autostart,  // write or remove the user's autostart entry and exit
+    Daily,      // write or remove the daily check's systemd user units and exit
     Verb,       // run the verb named in CommandLine::verb
     Error,      // print CommandLine::error and exit 2, never starting Kiv
 };
@@ -35,6 +36,7 @@ struct CommandLine {
     DataFolderChoice dataFolder = DataFolderChoice::Unnamed;
     std::string dataDir;                     // DIR of --data-dir=DIR, as given
     bool autostartOn = false;                // --autostart on (else off), for CommandAction::Autostart
+    bool dailyOn = false;                    // --daily on (else off), for CommandAction::Daily
     std::string verb;                        // CommandAction::Verb: the verb's name
     std::vector<std::string> verbArguments;  // every argument after the verb, unparsed
     std::string startupWords;                // the reset word for the start-up, as given, or ""
@@ -62,8 +64,9 @@ std::string_view NearestVerb(std::string_view word, std::span<const std::string_
 // The exit status as --help states it, and the man page word for word.
 inline constexpr const char* kExitStatusText =
     "Exit status is 0 when Kiv ran, printed its help or version, or changed its\n"
-    "autostart entry; 1 when its data folder, its autostart entry or a file a verb\n"
-    "reads or writes could not be had (nothing was changed); 2 when the command line\n"
+    "autostart entry or its daily check; 1 when its data folder, its autostart entry,\n"
+    "its daily units or a file a verb reads or writes could not be had (nothing was\n"
+    "changed), or when notify found no notification service; 2 when the command line\n"
     "or a value given to a verb was wrong (Kiv did not start, nothing was written).\n";
 
 // The texts printed for --help and --version, and the line after an error that points to

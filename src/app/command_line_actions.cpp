@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/autostart.h"
+#include "platform/daily_check.h"
 #include "platform/data_folder.h"
 #include "platform/program_path.h"
 
@@ -51,6 +52,66 @@ int SetAutostart(const CommandLine& line, std::string_view program) {
     return line.autostartOn ? TurnAutostartOn(line, program, path) : TurnAutostartOff(program, path);
 }
 
+// The units, written or removed; the user's service manager told, when one runs.
+int TurnDailyOn(const CommandLine& line, std::string_view program, const std::string& folder) {
+    std::vector<std::string> arguments = AutostartArguments(line, std::getenv(kDataDirVariable));
+    arguments.push_back("notify");
+    std::string service = DailyServiceText(RunningProgramPath(), arguments);
+    if (service.empty()) {
+        PrintError(program, "cannot write a service for this program's path");
+        return 1;
+    }
+    std::string error;
+    if (!WriteAutostartEntry(folder + "/" + kDailyServiceName, service, &error) ||
+        !WriteAutostartEntry(folder + "/" + kDailyTimerName, DailyTimerText(), &error)) {
+        PrintError(program, error);
+        return 1;
+    }
+    std::printf("Wrote %s/%s and %s\n", folder.c_str(), kDailyTimerName, kDailyServiceName);
+    if (!UserManagerRuns()) {
+        std::printf(
+            "No user service manager runs now. To start the daily check, run:\n"
+            "  systemctl --user daemon-reload && systemctl --user enable --now %s\n",
+            kDailyTimerName);
+        return 0;
+    }
+    if (!RunUserSystemctl({"daemon-reload"}, &error) || !RunUserSystemctl({"enable", "--now", kDailyTimerName}, &error)) {
+        PrintError(program, error + "; the units are written: 'systemctl --user enable --now " +
+                                std::string(kDailyTimerName) + "' starts them");
+        return 1;
+    }
+    std::printf("Kiv now checks the day daily (systemctl --user enabled %s).\n", kDailyTimerName);
+    return 0;
+}
+
+int TurnDailyOff(std::string_view program, const std::string& folder) {
+    std::string error;
+    bool manager = UserManagerRuns();
+    bool timerThere = false, serviceThere = false;
+    // Disabled before the files go, so that the manager forgets the timer's links.
+    if (manager) RunUserSystemctl({"disable", "--now", kDailyTimerName}, nullptr);
+    if (!RemoveAutostartEntry(folder + "/" + kDailyTimerName, &timerThere, &error) ||
+        !RemoveAutostartEntry(folder + "/" + kDailyServiceName, &serviceThere, &error)) {
+        PrintError(program, error);
+        return 1;
+    }
+    if (manager) RunUserSystemctl({"daemon-reload"}, nullptr);
+    if (timerThere || serviceThere)
+        std::printf("Kiv no longer checks the day daily: removed %s and %s from %s\n", kDailyTimerName,
+                    kDailyServiceName, folder.c_str());
+    else std::printf("Kiv did not check the day daily: there is no %s/%s\n", folder.c_str(), kDailyTimerName);
+    return 0;
+}
+
+int SetDaily(const CommandLine& line, std::string_view program) {
+    std::string folder = UserUnitFolder();
+    if (folder.empty()) {
+        PrintError(program, "no unit folder: neither XDG_CONFIG_HOME nor HOME is set");
+        return 1;
+    }
+    return line.dailyOn ? TurnDailyOn(line, program, folder) : TurnDailyOff(program, folder);
+}
+
 }  // namespace
 
 std::optional<int> RunCommandLineAction(const CommandLine& line, std::string_view program) {
@@ -62,6 +123,7 @@ std::optional<int> RunCommandLineAction(const CommandLine& line, std::string_vie
         std::fputs(TryHelpText(program).c_str(), stderr);
         return 2;
     case CommandAction::Autostart: return SetAutostart(line, program);
+    case CommandAction::Daily: return SetDaily(line, program);
     case CommandAction::Start:
     case CommandAction::Verb: break;
     }

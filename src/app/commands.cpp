@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "app/desktop_links.h"
 #include "app/layout.h"
 #include "app/menu_state.h"
 #include "app/program.h"
@@ -108,6 +109,9 @@ void OnRefreshWorkLine(Program& kiv, WindowHandle window) {
 
 void OnRefreshMenu(Program& kiv, WindowHandle window) { UpdateMenuState(kiv, window, kiv.settings.Options.Task); }
 
+// From the tray: the window comes up at its size.
+void OnShowWindow(Program& kiv, WindowHandle window) { kiv.ui().ShowWindow(window, ShowCommand::ShowNormal); }
+
 constexpr CommandRow kCommandTable[] = {
     {CmdAddEvent, OnAddEvent},
     {CmdEditEvent, OnEditEvent},
@@ -154,6 +158,7 @@ constexpr CommandRow kCommandTable[] = {
     {CmdRefreshComputerLine, OnRefreshComputerLine},
     {CmdRefreshWorkLine, OnRefreshWorkLine},
     {CmdRefreshMenu, OnRefreshMenu},
+    {CmdShowWindow, OnShowWindow},
 };
 
 }  // namespace
@@ -167,6 +172,8 @@ LResult OnCommand(Program& kiv, WindowHandle window, Msg, WParam command, LParam
             break;
         }
     }
+    // A command may have added or deleted today's events: the tray's count follows.
+    RefreshTrayTooltip(kiv);
     return 0;
 }
 

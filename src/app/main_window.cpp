@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/commands.h"
+#include "app/desktop_links.h"
 #include "app/layout.h"
 #include "app/menu_help.h"
 #include "app/paint.h"
@@ -59,13 +60,25 @@ void MarkClock(Program& kiv, WindowHandle window) { kiv.ui().InvalidateRect(wind
 
 }  // namespace
 
-LResult OnTimer(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
+LResult OnTimer(Program& kiv, WindowHandle window, Msg, WParam timer, LParam) {
+    if (timer == kNotifyAnswerTimer) {
+        TakeNotifyAnswers(kiv, window);
+        return 0;
+    }
+    if (timer == kInstanceTimer) {
+        TakeLaterStarts(kiv, window);
+        return 0;
+    }
     LocalTime now = kiv.clock().Now();
     ShownDate& date = kiv.app.LastShownDate;
     if (now.year != date.year || now.month != date.month || now.day != date.day) {
         MarkDatePanels(kiv, window);
         date = ShownDate{static_cast<std::int16_t>(now.year), static_cast<std::uint8_t>(now.month),
                          static_cast<std::uint8_t>(now.day)};
+        // The first tick of the run, a midnight passed, a resume after days or a clock set
+        // by hand: each new date is announced (once a day, whoever announces it).
+        AnnounceDayFromWindow(kiv, window);
+        RefreshTrayTooltip(kiv);
     }
     ShownTime& time = kiv.app.LastShownTime;
     if (now.hour != time.hour || now.minute != time.minute) {

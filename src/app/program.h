@@ -23,6 +23,8 @@ class Profile;
 class Clock;
 class Ui;
 class SystemDate;
+class NotificationService;
+class InstanceListener;
 
 struct Platform {
     Files* files = nullptr;             // record files, relative to the working directory
@@ -31,6 +33,10 @@ struct Platform {
     Clock* clock = nullptr;
     Ui* ui = nullptr;
     SystemDate* systemDate = nullptr;  // sets the date; none: the date cannot be set
+    // The desktop's notification service; none: no notifications.
+    NotificationService* notifications = nullptr;
+    // The requests of later starts on the data folder; none: this copy does not take them.
+    InstanceListener* instance = nullptr;
 };
 
 struct Program {
@@ -68,7 +74,8 @@ struct ProgramParts {
 
 // Puts the program on its parts. Its desktop profile is the one the UI opens, so that what a
 // script's `desktop` steps set reaches it (the desktop's own when the UI opens none);
-// `desktopProfile` keeps it for as long as the program runs on this UI.
+// `desktopProfile` keeps it for as long as the program runs on this UI. The notification
+// service and the listener of later starts are set by the entry point alone.
 void WireProgram(Program& kiv, const ProgramParts& parts, std::unique_ptr<Profile>& desktopProfile);
 
 }  // namespace kiv

@@ -1,5 +1,6 @@
 #include "app/shutdown.h"
 
+#include "app/desktop_links.h"
 #include "app/paint.h"
 #include "app/program.h"
 #include "common/about_dialogs.h"
@@ -52,6 +53,7 @@ LResult OnDestroy(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
     Ui& ui = kiv.ui();
     CloseLogs(kiv, window);
     ui.KillTimer(window, kClockTimer);
+    RemoveTrayIcon(kiv);
     FreeSharedDialogProc(kiv);
     DeleteDisplayObjects(kiv);
     ui.WinHelp(window, kiv.app.HelpFilePath, HelpCommand::Quit);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/data_file_setup.h"
+#include "app/desktop_links.h"
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/menu_state.h"
@@ -55,7 +56,9 @@ void ShowByDisplayOption(Program& kiv, WindowHandle window) {
     if (!kiv.app.StartupChecked) return;
     switch (kiv.settings.Options.Display) {
     case CheckThenQuit: break;
-    case Minimized: kiv.ui().ShowWindow(window, ShowCommand::ShowMinNoActive); break;
+    case Minimized:
+        if (!ShowInTray(kiv, window)) kiv.ui().ShowWindow(window, ShowCommand::ShowMinNoActive);
+        break;
     default: kiv.ui().ShowWindow(window, ShowCommand::Show); break;
     }
 }
@@ -140,6 +143,7 @@ int WinMain(Program& kiv, std::uint32_t instance, std::uint32_t previousInstance
     ui.DrawMenuBar(window);
     int exitCode = 0;
     if (StartClockTimer(kiv, window)) {
+        ListenForLaterStarts(kiv, window);
         MeasureFonts(kiv, window);
         ComputeLayout(kiv);
         SetMainWindowSize(kiv, window);
@@ -169,6 +173,8 @@ LResult OnCreate(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
     RemoveLeftoverTempFile(kiv.files());
     kiv.app.StartupChecked = true;
     InitCalendarTables(kiv);
+    // A sync with the calendar server, when one is set up, belongs here: before today's
+    // check reads the event file.
     bool events = TodaysEventsFound(kiv, window);
     bool ticklers = TodaysTicklersFound(kiv, window);
     if ((events || ticklers) && kiv.settings.Options.AskForPrint != 0) OfferToPrint(kiv, window);

@@ -1,13 +1,7 @@
 // Setting the system date: on the fake clock, or through systemd-timedated's SetTime over
 // sd-bus. The move is sent as a difference (relative) computed from one reading of the
 // clock, so the seconds that pass during the call (a password prompt) are not lost.
-//
-// libsystemd is loaded when Kiv first sets the date, not linked: most runs never set it,
-// and the library with the libraries it needs would lengthen every start.
 #include "platform/system_date.h"
-
-#include <dlfcn.h>
-#include <systemd/sd-bus.h>
 
 #include <array>
 #include <cerrno>
@@ -16,48 +10,11 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/sd_bus_library.h"
 #include "platform/ui/ansi_text.h"
 
 namespace kiv {
 namespace {
-
-// clang-format off
-#define KIV_SD_BUS_FUNCTIONS(X)                                                 \
-    X(sd_bus_open_system) X(sd_bus_new) X(sd_bus_set_address)                   \
-    X(sd_bus_set_bus_client) X(sd_bus_start) X(sd_bus_flush_close_unref)        \
-    X(sd_bus_message_new_method_call) X(sd_bus_message_append)                  \
-    X(sd_bus_message_set_allow_interactive_authorization)                       \
-    X(sd_bus_message_unref) X(sd_bus_message_get_error) X(sd_bus_call_async)    \
-    X(sd_bus_slot_unref) X(sd_bus_process) X(sd_bus_wait)
-// clang-format on
-
-// The functions of sd-bus Kiv calls, found in libsystemd when it is first needed.
-struct SdBus {
-#define KIV_SD_BUS_MEMBER(name) decltype(&::name) name = nullptr;
-    KIV_SD_BUS_FUNCTIONS(KIV_SD_BUS_MEMBER)
-#undef KIV_SD_BUS_MEMBER
-    bool loaded = false;
-};
-
-SdBus LoadSdBus() {
-    SdBus api;
-    void* library = dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return api;
-    bool all = true;
-#define KIV_SD_BUS_FIND(name)                                              \
-    api.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
-    all = all && api.name;
-    KIV_SD_BUS_FUNCTIONS(KIV_SD_BUS_FIND)
-#undef KIV_SD_BUS_FIND
-    api.loaded = all;
-    return api;
-}
-
-// Loaded once; the library stays for the rest of the run.
-const SdBus& Sd() {
-    static const SdBus api = LoadSdBus();
-    return api;
-}
 
 constexpr const char* kTimeService = "org.freedesktop.timedate1";
 constexpr const char* kTimeObject = "/org/freedesktop/timedate1";
@@ -116,16 +73,7 @@ int OnSetTimeAnswer(sd_bus_message* reply, void* userdata, sd_bus_error*) {
     return 0;
 }
 
-std::string ErrnoText(int r) { return Utf8ToAnsi(std::strerror(r < 0 ? -r : r)); }
-
-int OpenBus(const std::string& address, sd_bus** bus) {
-    if (address.empty()) return Sd().sd_bus_open_system(bus);
-    int r = Sd().sd_bus_new(bus);
-    if (r < 0) return r;
-    if ((r = Sd().sd_bus_set_address(*bus, address.c_str())) < 0) return r;
-    if ((r = Sd().sd_bus_set_bus_client(*bus, 1)) < 0) return r;
-    return Sd().sd_bus_start(*bus);
-}
+std::string ErrnoText(int r) { return Utf8ToAnsi(BusErrnoText(r)); }
 
 class TimeServiceDate : public SystemDate {
 public:
@@ -144,7 +92,7 @@ private:
     DateAnswer SendMove(std::int64_t usec, const WhileWaiting& whileWaiting) {
         if (!Sd().loaded) return {DateRefusal::ServiceMissing, "libsystemd.so.0 could not be loaded"};
         BusCall call;
-        int r = OpenBus(address_, &call.bus);
+        int r = OpenBus(address_, true, &call.bus);
         if (r < 0) return {DateRefusal::ServiceMissing, ErrnoText(r)};
         r = Sd().sd_bus_message_new_method_call(call.bus, &call.request, kTimeService, kTimeObject, kTimeService,
                                                 "SetTime");

@@ -63,6 +63,8 @@ enum MenuCommand : int {
     CmdRefreshComputerLine = 54,
     CmdRefreshWorkLine = 55,
     CmdRefreshMenu = 57,
+    // Not on a menu: the tray icon's click and its Show item bring the window up.
+    CmdShowWindow = 70,
 };
 
 }  // namespace kiv

@@ -36,6 +36,8 @@ verbs="$(kiv --help | sed -n '/^Verbs/,/^$/s/^  \([a-z][a-z-]*\).*/\1/p' | sort)
 [ "$(complete_words --data-dir de)" = "delete" ] || fail "a verb after --data-dir: $(complete_words --data-dir de)"
 [ "$(complete_words --aut)" = "--autostart" ] || fail "options offered: $(complete_words --aut)"
 [ "$(complete_words --autostart "")" = "$(printf 'off\non')" ] || fail "--autostart values"
+[ "$(complete_words --dai)" = "--daily" ] || fail "options offered: $(complete_words --dai)"
+[ "$(complete_words --daily "")" = "$(printf 'off\non')" ] || fail "--daily values"
 # Each verb's options are those of its --help.
 for verb in $verbs; do
   offered="$(complete_words "$verb" --)"

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ struct KivProcessOptions {
     int delayMicroseconds = 0;             // the child waits this long before it starts Kiv
     std::function<void()> inChild;         // runs in the child before Kiv starts (limits)
     bool captureOutput = false;            // standard output and error go to Output()
+    std::string runtimeDir;                // XDG_RUNTIME_DIR, made when missing; default: dir itself
+    std::vector<std::string> arguments;    // Kiv's arguments (--data-dir=DIR, ...)
 };
 
 class KivProcess {
@@ -30,7 +33,9 @@ public:
         environment.push_back("HOME=" + dir.File("home"));
         environment.push_back("KIV_DATA_DIR=" + dir.path().string());
         environment.push_back("XDG_CONFIG_HOME=" + dir.File("config"));
-        environment.push_back("XDG_RUNTIME_DIR=" + dir.path().string());
+        if (!options.runtimeDir.empty()) mkdir(options.runtimeDir.c_str(), 0700);
+        environment.push_back("XDG_RUNTIME_DIR=" +
+                              (options.runtimeDir.empty() ? dir.path().string() : options.runtimeDir));
         environment.push_back("QT_QPA_PLATFORM=offscreen");
         int out[2] = {-1, -1};
         if (options.captureOutput && pipe(out) != 0) return;
@@ -46,8 +51,10 @@ public:
             std::vector<char*> env;
             for (std::string& e : environment) env.push_back(e.data());
             env.push_back(nullptr);
-            char* argv[] = {program.data(), nullptr};
-            execve(program.c_str(), argv, env.data());
+            std::vector<char*> argv{program.data()};
+            for (std::string& a : options.arguments) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execve(program.c_str(), argv.data(), env.data());
             _exit(127);
         }
         if (options.captureOutput) {

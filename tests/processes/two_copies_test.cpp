@@ -55,6 +55,9 @@ private:
         KivProcessOptions options;
         options.environment = ScriptedRun(dir, "script", dir.File(name + ".kiv"), dir.File(name + ".txt"));
         options.delayMicroseconds = delayMicroseconds;
+        // A runtime folder each, as two sessions sharing one data folder have: on one
+        // runtime folder a later start would hand over to the first instead of running.
+        options.runtimeDir = dir.File(name + "-runtime");
         return options;
     }
 

@@ -70,14 +70,15 @@ TEST(MenuTemplates, BarsHoldTheirItemsInOrder) {
 }
 
 // The bars offer exactly the commands of the main window's command table, each once per
-// bar; only the refreshes of the status lines and of the menu are sent without a menu.
+// bar; only the refreshes of the status lines and of the menu, and the tray icon's Show,
+// are sent without a menu bar.
 TEST(MenuTemplates, CommandsMatchTheCommandTable) {
     std::set<int> table;
     for (const CommandRow& row : CommandTable()) {
         EXPECT_TRUE(table.insert(row.command).second) << "command " << row.command << " has two rows";
         EXPECT_NE(row.handler, nullptr) << "command " << row.command;
     }
-    const std::set<int> withoutMenu = {CmdRefreshComputerLine, CmdRefreshWorkLine, CmdRefreshMenu};
+    const std::set<int> withoutMenu = {CmdRefreshComputerLine, CmdRefreshWorkLine, CmdRefreshMenu, CmdShowWindow};
     std::set<int> offered;
     for (std::string_view name : {"AMENU", "JOBMENU"}) {
         SCOPED_TRACE(std::string(name));

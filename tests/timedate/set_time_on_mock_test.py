@@ -11,6 +11,7 @@ Exits 77 (skipped) only where dbus-daemon cannot start.
 
 import datetime
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -136,7 +137,7 @@ class SetTimeOnMock(dbusmock.DBusTestCase):
         os.chmod(runtime, 0o700)
         lines = self.run_kiv(SET_SCRIPT, extra_env={'KIV_UI': 'qt', 'QT_QPA_PLATFORM': 'offscreen',
                                                     'XDG_RUNTIME_DIR': runtime})
-        os.rmdir(runtime)
+        shutil.rmtree(runtime)
         self.assertIn('setdate 2030-06-15 set', lines)
         self.assertEqual(len(self.mock.GetMethodCalls('SetTime')), 1)
 

@@ -76,6 +76,14 @@ constexpr VerbRow kVerbRows[] = {
      "                          and kept in the desktop's Secret Service\n"
      "  --ca-file FILE          the certificates to check the server's against, in place of\n"
      "                          the system's\n"},
+    {"notify",
+     "  notify [--wait SECONDS]           today's desktop notification, once a day; waits\n"
+     "                                    (300 s) for its \"Show\", which opens the check\n",
+     RunNotifyVerb,
+     "  --wait SECONDS  how long to wait for Show (0: not at all); Show opens today's check\n"
+     "                  in the window program running on the data folder, or starts it\n"
+     "Each day is announced once per data folder, whoever announces it; nothing is sent\n"
+     "on a day with nothing due, pending or tickled. KIV_NOTIFY_BUS names another bus.\n"},
 };
 
 constexpr auto kVerbNames = [] {

@@ -26,6 +26,7 @@ int RunAddVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunExportVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunImportVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunSyncVerb(VerbContext& c, std::span<const std::string> arguments);
+int RunNotifyVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunFindVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunDeleteVerb(VerbContext& c, std::span<const std::string> arguments);
 int RunConvertVerb(VerbContext& c, std::span<const std::string> arguments);

@@ -13,6 +13,7 @@
 //   kiv import FILE.ics|- [--dry-run]           events from any calendar, with a report
 //   kiv sync [--dry-run]                        the event file and a CalDAV calendar made the same
 //   kiv sync --setup URL --user NAME [--password-command CMD] [--ca-file FILE]
+//   kiv notify [--wait SECONDS]                 today's desktop notification, once a day
 //
 // Each verb lives in a file of its own in this folder and is one row of the table in
 // verb_table.cpp.

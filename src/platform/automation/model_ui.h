@@ -16,6 +16,7 @@
 
 #include "platform/automation/recorded_drawing.h"
 #include "platform/automation/script_driver.h"
+#include "platform/automation/scripted_tray.h"
 #include "platform/automation/step_clock.h"
 #include "platform/clock.h"
 #include "platform/ui/resources.h"
@@ -55,6 +56,8 @@ public:
     std::vector<std::string> Screen(WindowHandle window);
     // Writes the stop line and ends the run with exit code 70 (see ModelUiOptions).
     [[noreturn]] void StopRun(const std::string& why) { driver_.Stop(why); }
+    // The script's tray (`tray on`, `tray click`, `tray menu N`).
+    Tray* GetTray() override { return &tray_; }
 
     // ---- What the backend does for the window manager (ui_driver.h) ----
     void ShowCursorKind(CursorKind cursor) override;
@@ -159,6 +162,7 @@ private:
 
     ModelUiOptions options_;
     ScriptDriver driver_;
+    ScriptedTray tray_{driver_, nullptr};
 
     StepClock clock_;
     GdiObjects objects_;

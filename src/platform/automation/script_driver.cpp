@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/overlaid_profile.h"
+#include "platform/single_instance.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/resources.h"
 
@@ -80,6 +81,7 @@ bool ScriptDriver::ApplySetting(const Step& step) {
     switch (step.kind) {
     case StepKind::ListCapacity: listCapacity_ = static_cast<int>(step.number); return true;
     case StepKind::TimersRefuse: timersToRefuse_ = static_cast<int>(step.number); return true;
+    case StepKind::TrayHost: hasTray_ = step.number != 0; return true;
     case StepKind::Files:
         if (!run_.fileFaults) Fail(step, "the program's record files have no fault seam");
         run_.fileFaults->Apply(step.text);
@@ -171,6 +173,15 @@ bool ScriptDriver::Execute(const Step& step, StepTarget& target) {
         if (!dynamic_cast<FakeClock*>(run_.clock)) Fail(step, kWaitNeedsFakeClock);
         hooks_.WaitFor(step.number);
         return true;
+    case StepKind::HandOver:
+        if (!dynamic_cast<FakeClock*>(run_.clock)) Fail(step, kWaitNeedsFakeClock);
+        if (!AwaitLaterStart(static_cast<int>(std::min(step.number, 600000L))))
+            Fail(step, "no other start of Kiv handed over");
+        // The program looks at its socket twice a second: a second later it has the request.
+        hooks_.WaitFor(1000);
+        return true;
+    case StepKind::TrayClick:
+    case StepKind::TrayMenu: StepTray(step); return true;
     case StepKind::Close: StepClose(step, target); return true;
     case StepKind::EndSession: hooks_.EndTheSession(); return true;
     case StepKind::TimeChange:
@@ -180,6 +191,22 @@ bool ScriptDriver::Execute(const Step& step, StepTarget& target) {
     case StepKind::Desktop: StepDesktop(step); return true;
     default: return false;
     }
+}
+
+// The user clicks the tray icon or chooses an item of its menu: the command is posted to
+// the window the icon stands for.
+void ScriptDriver::StepTray(const Step& step) {
+    Tray* tray = ui_.GetTray();
+    const TrayIconSetup* icon = tray ? tray->Shown() : nullptr;
+    if (!icon) Fail(step, "there is no tray icon");
+    int command = icon->clickCommand;
+    if (step.kind == StepKind::TrayMenu) {
+        command = 0;
+        for (const TrayMenuItem& item : icon->menu)
+            if (item.command == step.number) command = item.command;
+        if (command == 0) Fail(step, "the tray icon's menu has no item " + std::to_string(step.number));
+    }
+    ui_.PostMessage(icon->window, WM_COMMAND, static_cast<WParam>(command), 0);
 }
 
 void ScriptDriver::Fail(const Step& step, const std::string& found) { Stop(StopLine(step, found)); }

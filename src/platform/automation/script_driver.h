@@ -186,6 +186,8 @@ public:
     // Where the window manager tells of the windows shown and closed.
     WindowLog& windowLog() { return windowLog_; }
     int ListCapacity() const { return listCapacity_; }
+    // Whether the desktop has a tray, as `tray on` and `tray off` say (none at first).
+    bool HasTray() const { return hasTray_; }
     // A `timers refuse` step's count of SetTimer calls to refuse; the backend counts it down.
     int& TimersToRefuse() { return timersToRefuse_; }
     // The desktop profile with the values `desktop` steps set laid over it.
@@ -216,6 +218,7 @@ private:
     void StepClose(const Step& step, const StepTarget& target);
     void StepTimeChange(const Step& step);
     void StepDesktop(const Step& step);
+    void StepTray(const Step& step);
 
     ScriptRun run_;
     ScriptHooks& hooks_;
@@ -226,6 +229,7 @@ private:
     TranscriptWindowLog windowLog_{[this](const std::string& line) { Line(line); }};
     int listCapacity_ = 32767;
     int timersToRefuse_ = 0;
+    bool hasTray_ = false;
     // The values `desktop` steps set over the desktop profile.
     ProfileOverlay desktopValues_;
     bool ended_ = false;

@@ -303,6 +303,17 @@ void ReadStep(StepReader& in, Step& step) {
     } else if (verb == "wait") {
         step.kind = StepKind::Wait;
         step.number = ParseDuration(in.Word("a duration"));
+    } else if (verb == "tray") {
+        step.word = in.Word("on, off, click or menu");
+        RequireOneOf(step.word, {"on", "off", "click", "menu"}, "tray's word");
+        step.kind = step.word == "click" ? StepKind::TrayClick
+                  : step.word == "menu"  ? StepKind::TrayMenu
+                                         : StepKind::TrayHost;
+        if (step.kind == StepKind::TrayMenu) step.number = in.Number("a command number");
+        if (step.kind == StepKind::TrayHost) step.number = step.word == "on" ? 1 : 0;
+    } else if (verb == "handover") {
+        step.kind = StepKind::HandOver;
+        step.number = ParseDuration(in.Word("a duration"));
     } else if (verb == "printer") {
         ReadPrinter(in, step);
     } else if (verb == "listbox") {

@@ -23,6 +23,10 @@ enum class StepKind {
     Menu,           // menu
     Screen,         // screen
     Wait,           // wait DURATION
+    HandOver,       // handover DURATION
+    TrayHost,       // tray on|off (number 1 or 0)
+    TrayClick,      // tray click
+    TrayMenu,       // tray menu N
     Close,          // close
     EndSession,     // endsession
     PrinterRows,    // printer rows N

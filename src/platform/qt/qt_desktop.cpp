@@ -12,8 +12,10 @@
 #include <cstdlib>
 
 #include "platform/profile.h"
+#include "platform/automation/scripted_tray.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_tray.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/help_page.h"
@@ -245,6 +247,18 @@ bool QtUi::ShowHelp(WindowHandle window, const std::string& helpFile, HelpComman
 }
 
 // ---- The desktop and the end of the program --------------------------------------------
+
+Tray* QtUi::GetTray() {
+    if (!desktopTray_)
+        desktopTray_ = std::make_unique<QtTray>(
+            [this](WindowHandle window, int command) {
+                PostMessage(window, WM_COMMAND, static_cast<WParam>(command), 0);
+            },
+            [this](std::string_view name) { return Icon(name); });
+    if (!Scripted()) return desktopTray_.get();
+    if (!scriptedTray_) scriptedTray_ = std::make_unique<script::ScriptedTray>(*driver_, desktopTray_.get());
+    return scriptedTray_.get();
+}
 
 std::unique_ptr<Profile> QtUi::DesktopProfile() {
     const char* named = std::getenv("KIV_DESKTOP");

@@ -202,6 +202,13 @@ void QtUi::ShowStateChanged(WindowModel& model, ShowCommand command) {
     }
 }
 
+void QtUi::BringToFront(WindowModel& model) {
+    if (QWidget* widget = static_cast<Window&>(model).widget) {
+        RaiseWindow(widget);
+        widget->activateWindow();
+    }
+}
+
 void QtUi::InvalidateClient(WindowModel& window) {
     static_cast<Window&>(window).invalid = QRegion(ToQRect(ClientOf(window)));
 }

@@ -114,6 +114,8 @@ public:
                                                 const std::string& port) override;
     bool ShowHelp(WindowHandle window, const std::string& helpFile, HelpCommand command) override;
     std::unique_ptr<Profile> DesktopProfile() override;
+    // Qt's system tray icon; in a scripted run the script's tray in front of it (qt_desktop.cpp).
+    Tray* GetTray() override;
     int ProgramEnds(int exitCode) override;
     DateAnswer RequestSystemDate(SystemDate& service, int year, int month, int day,
                                  const WhileWaiting& whileWaiting) override;
@@ -180,6 +182,7 @@ private:
     void WindowGone(WindowModel& window) override;
     void TimerStarted(TimerModel& timer) override;
     void ShowStateChanged(WindowModel& window, ShowCommand command) override;
+    void BringToFront(WindowModel& window) override;
     void WindowShown(WindowModel& window) override;
     void InvalidateClient(WindowModel& window) override;
     void WindowResized(WindowModel& window) override;
@@ -316,6 +319,8 @@ private:
 
     // A scripted run: its steps, and the drawing objects of its capture printer.
     std::unique_ptr<script::ScriptDriver> driver_;
+    std::unique_ptr<Tray> desktopTray_;
+    std::unique_ptr<Tray> scriptedTray_;
     StepClock clock_;
     std::unique_ptr<script::GdiObjects> captureObjects_;
     bool ended_ = false;

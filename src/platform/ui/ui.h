@@ -46,6 +46,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/templates.h"
+#include "platform/ui/tray.h"
 
 namespace kiv {
 
@@ -309,6 +310,8 @@ public:
     }
 
     // ---- The desktop and the end of the program ----------------------------------------
+    // The desktop's tray; null when the backend has none.
+    virtual Tray* GetTray() { return nullptr; }
     // The desktop profile ([intl] date and time formats, [windows] device) this backend
     // stands on.
     virtual std::unique_ptr<Profile> OpenDesktopProfile() = 0;

@@ -55,6 +55,8 @@ public:
     // The show state changed to window.show by the command (its native window follows;
     // a window shown normally is to be painted whole).
     virtual void ShowStateChanged(WindowModel& window, ShowCommand command) = 0;
+    // A window shown already was shown again (SW_SHOW, SW_SHOWNORMAL): it comes to the front.
+    virtual void BringToFront(WindowModel&) {}
     // After a window was shown and told its size.
     virtual void WindowShown(WindowModel&) {}
     // The whole client area is to be painted.

@@ -70,7 +70,13 @@ bool WindowManager::ShowWindow(WindowHandle handle, ShowCommand command) {
     if (!window) return false;
     ShowState before = window->show;
     ShowState after = ShowStateAfter(before, command);
-    if (after == before) return before != ShowState::Hidden;
+    if (after == before) {
+        // Showing a window that is shown still brings it up, as SW_SHOW does: a later start
+        // of Kiv raises the running one's window this way.
+        if (after == ShowState::Normal && (command == ShowCommand::Show || command == ShowCommand::ShowNormal))
+            BringToFront(*window);
+        return before != ShowState::Hidden;
+    }
     // The state is set before the native window changes, so that its own report of the
     // change finds nothing new.
     window->show = after;

@@ -28,14 +28,14 @@ _kiv() {
 
     if [ -z "$verb" ]; then
         case "$prev" in
-            --autostart) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
+            --autostart | --daily) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
         esac
         case "$cur" in
             --data-dir=*)
                 compopt -o filenames 2>/dev/null
                 COMPREPLY=($(compgen -d -P "--data-dir=" -- "${cur#--data-dir=}"))
                 return ;;
-            -*) COMPREPLY=($(compgen -W "--data-dir --data-dir= --autostart --help --version" -- "$cur"))
+            -*) COMPREPLY=($(compgen -W "--data-dir --data-dir= --autostart --daily --help --version" -- "$cur"))
                 return ;;
         esac
         COMPREPLY=($(compgen -W "$(_kiv_verbs "$program") N" -- "$cur"))

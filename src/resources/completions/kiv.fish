@@ -23,6 +23,7 @@ end
 complete -c kiv -f
 complete -c kiv -n 'not __kiv_verb' -l data-dir -d 'the folder of the record files (--data-dir=DIR)'
 complete -c kiv -n 'not __kiv_verb' -l autostart -x -a 'on off' -d 'start Kiv with the desktop, or no longer'
+complete -c kiv -n 'not __kiv_verb' -l daily -x -a 'on off' -d 'check the day daily with a notification, or no longer'
 complete -c kiv -n 'not __kiv_verb' -s h -l help -d 'display the help and exit'
 complete -c kiv -n 'not __kiv_verb' -s V -l version -d 'output version information and exit'
 complete -c kiv -n 'not __kiv_verb' -a '(__kiv_verbs) N'
