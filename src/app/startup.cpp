@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <cstdio>
+
 #include "app/data_file_setup.h"
 #include "app/desktop_links.h"
 #include "app/layout.h"
@@ -16,6 +18,7 @@
 #include "settings/options.h"
 #include "store/calendar.h"
 #include "store/leftover_files.h"
+#include "sync/sync_run.h"
 #include "ticklers/tickler_commands.h"
 #include "timelog/timelog_commands.h"
 
@@ -173,8 +176,11 @@ LResult OnCreate(Program& kiv, WindowHandle window, Msg, WParam, LParam) {
     RemoveLeftoverTempFile(kiv.files());
     kiv.app.StartupChecked = true;
     InitCalendarTables(kiv);
-    // A sync with the calendar server, when one is set up, belongs here: before today's
-    // check reads the event file.
+    // The calendar server's changes first, when sync is set up: today's check reads the
+    // event file after them. Offline, one line on standard error and the check goes on.
+    std::string syncTrouble;
+    SyncBeforeTheDay(kiv, kSyncBeforeTheDayMs, syncTrouble);
+    if (!syncTrouble.empty()) std::fputs(syncTrouble.c_str(), stderr);
     bool events = TodaysEventsFound(kiv, window);
     bool ticklers = TodaysTicklersFound(kiv, window);
     if ((events || ticklers) && kiv.settings.Options.AskForPrint != 0) OfferToPrint(kiv, window);

@@ -1,5 +1,7 @@
 #include "sync/sync_run.h"
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -66,6 +68,7 @@ std::string Taken(const KivIcalFunctions& ical, KivIcalBytes& bytes) {
 struct Credentials {
     std::string user, password, caFile;
     long timeoutMs = 60000;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     ~Credentials() { std::fill(password.begin(), password.end(), '\0'); }
 };
 
@@ -644,10 +647,30 @@ int RunSync(Program& kiv, const SyncRunOptions& options, std::string& err) {
     who.user = settings.user;
     who.caFile = settings.caFile;
     who.timeoutMs = options.timeoutMs;
+    if (options.boundMs > 0)
+        who.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.boundMs);
     if (!StoredPassword(*modules, settings, who.password, err)) return kFailed;
     CalDavClient client = ClientOver(*modules->net, who);
     SyncRun run(kiv, *modules, client, *collection, err);
     return run.Run(options);
+}
+
+void SyncBeforeTheDay(Program& kiv, long boundMs, std::string& err) {
+    if (ReadSyncSettings(kiv).url.empty()) return;
+    SyncRunOptions options;
+    options.timeoutMs = boundMs;
+    options.boundMs = boundMs;
+    std::string report;
+    if (RunSync(kiv, options, report) == 0) return;
+    // The reason is the first line that is no count and no warning.
+    for (std::size_t at = 0; at < report.size();) {
+        std::size_t end = report.find('\n', at);
+        std::string line = report.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? report.size() : end + 1;
+        if (line.rfind("Sync: ", 0) == 0 || line.find("warning:") != std::string::npos) continue;
+        err += line + "\n";
+        return;
+    }
 }
 
 int SetUpSync(Program& kiv, const SyncSettings& given, std::string& err) {

@@ -21,6 +21,7 @@ SyncSettings ReadSyncSettings(Program& kiv);
 struct SyncRunOptions {
     bool dryRun = false;
     long timeoutMs = 60000;  // for each exchange with the server
+    long boundMs = 0;        // for the whole run's exchanges; 0: no bound
 };
 
 // Exit codes as the verbs have them: 0 done, 1 the server or a file failed, 2 a wrong
@@ -28,5 +29,13 @@ struct SyncRunOptions {
 int RunSync(Program& kiv, const SyncRunOptions& options, std::string& err);
 
 int SetUpSync(Program& kiv, const SyncSettings& given, std::string& err);
+
+// The sync before a check of the day (the daily notification, the window program's start),
+// when sync is set up: bounded to boundMs as a whole, and quiet: one line on err, naming
+// why, when it could not be done (offline, say); the check then goes on with the events
+// as they are.
+void SyncBeforeTheDay(Program& kiv, long boundMs, std::string& err);
+// A few seconds: a start or a daily check is not held up by a slow server.
+inline constexpr long kSyncBeforeTheDayMs = 4000;
 
 }  // namespace kiv

@@ -209,9 +209,11 @@ class Changes(SyncCase):
         done = subprocess.run(self.kiv.argv(), env=env, capture_output=True, timeout=60)
         self.assertEqual(done.returncode, 0, open(env["KIV_TRANSCRIPT"]).read())
         self.assertEqual([e["n"] for e in self.kiv.events()], [1, 2])
-        # Third is now record 2; it is edited there, and only its object changes.
+        # The window program's start sent First's deletion before the compression. Third is
+        # now record 2; it is edited there, and only its object changes.
+        self.assertEqual(summaries(self.calendar), ["Second", "Third"])
         self.write_record(2, "Third, renamed", 5, 3, 2027)
-        self.assertIn(counts(0, 0, 1, 0, 1, 0, 0), self.sync())
+        self.assertIn(counts(0, 0, 1, 0, 0, 0, 0), self.sync())
         self.assertEqual(summaries(self.calendar), ["Second", "Third, renamed"])
         self.assertIn(NOTHING, self.sync())
 
@@ -494,6 +496,42 @@ class SecretService(SyncCase):
         code, err = self.run_kiv("sync")
         self.assertEqual(code, 1, err)
         self.assertIn("kiv sync: the password could not be read from the Secret Service: ", err)
+
+
+class BeforeTheDay(SyncCase):
+    """The window program's start syncs before today's check reads the event file."""
+
+    SCRIPT = ("dialog DLG_SHOWDATE\nexpect 204 \"Phone's today\"\nclick 221\n"
+              'message "Date Kiv" "No Tickler Events Located" icon information buttons ok\nanswer ok\nclose\n')
+
+    def start_window_program(self):
+        script = os.path.join(self.kiv.folder, "start.kiv")
+        with open(script, "w") as f:
+            f.write(self.SCRIPT)
+        env = self.kiv.env()
+        env.update(KIV_SCRIPT=script, KIV_TRANSCRIPT=os.path.join(self.kiv.folder, "transcript"))
+        done = subprocess.run(self.kiv.argv(), env=env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, open(env["KIV_TRANSCRIPT"]).read())
+        self.assertNotIn(PASSWORD, done.stdout + done.stderr)
+        return done.stderr
+
+    def test_the_start_takes_the_servers_events_before_todays_check(self):
+        self.set_up_sync()
+        self.calendar.save_event(vevent("phone-today", "Phone's today", "20270101"))
+        self.assertEqual(self.start_window_program(), "")
+        self.assertEqual(self.notices(), ["Phone's today"])
+
+    def test_offline_the_start_says_so_in_one_line_and_checks_the_day(self):
+        self.set_up_sync()
+        self.calendar.save_event(vevent("phone-today", "Phone's today", "20270101"))
+        self.sync()
+        self.server.stop()
+        try:
+            err = self.start_window_program()
+        finally:
+            self.server.start()
+        self.assertEqual(len(err.splitlines()), 1, err)
+        self.assertTrue(err.startswith("kiv sync: the server is not reachable: "), err)
 
 
 class SetUp(SyncCase):

@@ -11,6 +11,7 @@
 #include "platform/notifications.h"
 #include "platform/program_path.h"
 #include "platform/single_instance.h"
+#include "sync/sync_run.h"
 
 namespace kiv {
 
@@ -66,7 +67,8 @@ int RunNotifyVerb(VerbContext& c, std::span<const std::string> arguments) {
     }
     std::unique_ptr<NotificationService> service = MakeNotificationServiceFromEnvironment();
     if (!service) return c.Fail("notify", "no notification service in a scripted run without KIV_NOTIFY_BUS");
-    // A sync with the calendar server, when one is set up, belongs here: before the day is read.
+    // The calendar server's changes first, when sync is set up: the day is read after them.
+    SyncBeforeTheDay(c.kiv, kSyncBeforeTheDayMs, c.err);
     Announcement said = AnnounceToday(c.kiv, *service);
     switch (said.result) {
     case AnnounceResult::NothingToSay: c.out += "Nothing is due, pending or tickled today.\n"; return kVerbDone;
