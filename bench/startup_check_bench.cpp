@@ -121,7 +121,7 @@ void BM_StartupCheckInProcess(benchmark::State& state) {
     StartupFolder& folder = Folder();
     std::unique_ptr<kiv::Files> files = kiv::MakePosixFiles(folder.Path().string());
     kiv::script::ScriptSession session(kiv::script::ScriptSessionOptions{
-        .script = "", .start = kToday, .resources = kiv::KivResources(), .desktopProfilePath = ""});
+        .script = "", .start = kToday, .resources = kiv::KivResources(), .desktopProfilePath = "", .makeUi = {}});
     kiv::Program kiv;
     kiv.platform.files = files.get();
     kiv.platform.clock = &session.clock();

@@ -33,7 +33,7 @@ public:
 
     std::optional<NotifyCapabilities> Capabilities(std::string* error) override {
         if (!Connect(error)) return std::nullopt;
-        sd_bus_error busError = SD_BUS_ERROR_NULL;
+        sd_bus_error busError{};  // SD_BUS_ERROR_NULL, without its C compound literal
         sd_bus_message* request = nullptr;
         sd_bus_message* reply = nullptr;
         int r = Sd().sd_bus_message_new_method_call(bus_, &request, kService, kObject, kInterface, "GetCapabilities");
@@ -66,7 +66,7 @@ public:
 
     std::optional<std::uint32_t> Send(const Notification& n, std::string* error) override {
         if (!Connect(error)) return std::nullopt;
-        sd_bus_error busError = SD_BUS_ERROR_NULL;
+        sd_bus_error busError{};  // SD_BUS_ERROR_NULL, without its C compound literal
         sd_bus_message* request = nullptr;
         sd_bus_message* reply = nullptr;
         int r = Sd().sd_bus_message_new_method_call(bus_, &request, kService, kObject, kInterface, "Notify");

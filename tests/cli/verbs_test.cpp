@@ -341,7 +341,9 @@ TEST_F(Verbs, EveryVerbRefusesAnEventFileItMustNotTouch) {
             EXPECT_EQ(run.code, 1);
             EXPECT_NE(run.err.find("kiv.d8a in " + dir.path().string() + " " + c.reason), std::string::npos) << run.err;
             EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
-            if (regular) EXPECT_EQ(dir.ReadBytes("kiv.d8a"), before);
+            if (regular) {
+                EXPECT_EQ(dir.ReadBytes("kiv.d8a"), before);
+            }
             EXPECT_FALSE(std::filesystem::exists(dir.File("kiv.sav")));
         }
     }
@@ -624,7 +626,9 @@ TEST_F(CalendarVerbs, ExportNeverReplacesOneOfKivsOwnFilesHoweverItIsNamed) {
         KivRun run = Kiv(Data() + "export " + Quote(name));
         EXPECT_EQ(run.code, 2) << name;
         EXPECT_EQ(run.err, "kiv export: refusing to overwrite Kiv's own file " + name + "\n");
-        if (there) EXPECT_EQ(dir.ReadBytes(file), before) << name;
+        if (there) {
+            EXPECT_EQ(dir.ReadBytes(file), before) << name;
+        }
     }
     // Named from a folder below the data folder, as ../kiv.d8a.
     KivRun below = Kiv(Data() + "export --old ../kiv.sav", "", dir.File("sub"));

@@ -103,7 +103,7 @@ TEST_F(FileModesTest, ALinkPlantedUnderAnyNameKivWritesIsNeverFollowed) {
     TempDir outside;
     const std::string victim = outside.File("victim"), absent = outside.File("absent");
     const std::string profileTemporary = "kiv.ini." + std::to_string(getpid()) + ".tmp";
-    for (const std::string planted : {std::string(kTempFileName), profileTemporary, std::string(kFolderLockName)}) {
+    for (const std::string& planted : {std::string(kTempFileName), profileTemporary, std::string(kFolderLockName)}) {
         for (const std::string& target : {victim, absent}) {
             SCOPED_TRACE(planted + " -> " + target);
             for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
@@ -123,7 +123,9 @@ TEST_F(FileModesTest, ALinkPlantedUnderAnyNameKivWritesIsNeverFollowed) {
             EXPECT_FALSE(fs::exists(absent));
             EXPECT_TRUE(fs::is_symlink(dir.File(planted)));
             for (const char* name : {"kiv.d8a", "kiv.sav", "kiv.tic", "kiv.ini"})
-                if (fs::exists(dir.File(name))) EXPECT_FALSE(fs::is_symlink(dir.File(name))) << name;
+                if (fs::exists(dir.File(name))) {
+                    EXPECT_FALSE(fs::is_symlink(dir.File(name))) << name;
+                }
         }
     }
 }

@@ -76,7 +76,7 @@ std::vector<std::string> Outcomes(const std::vector<std::string>& lines, const s
         std::size_t next = at + 1;
         while (next < lines.size() &&
                (lines[next].rfind("  ", 0) == 0 ||
-                lines[next].rfind("dialog DLG_", 0) == 0 && lines[next].find(" closed ") != std::string::npos))
+                (lines[next].rfind("dialog DLG_", 0) == 0 && lines[next].find(" closed ") != std::string::npos)))
             ++next;
         std::string outcome;
         if (next < lines.size() && lines[next].rfind("message ", 0) == 0) outcome = lines[next];

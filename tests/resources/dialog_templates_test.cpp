@@ -379,8 +379,12 @@ TEST(DialogTemplates, EveryPushButtonHasAnAccessKeyOfItsOwn) {
         for (const ControlTemplate& c : dialog.controls) {
             bool push = c.kind == ControlKind::PushButton || c.kind == ControlKind::DefPushButton;
             char key = AccessKey(c.text);
-            if (push && !c.text.empty()) EXPECT_NE(key, 0) << name << " " << Describe(c);
-            if (key != 0) EXPECT_TRUE(keys.insert(key).second) << name << " " << Describe(c) << " repeats " << key;
+            if (push && !c.text.empty()) {
+                EXPECT_NE(key, 0) << name << " " << Describe(c);
+            }
+            if (key != 0) {
+                EXPECT_TRUE(keys.insert(key).second) << name << " " << Describe(c) << " repeats " << key;
+            }
         }
     }
 }

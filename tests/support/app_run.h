@@ -169,7 +169,7 @@ private:
         kiv.platform.desktopProfile = nullptr;
         desktopProfile.reset();
         session = std::make_unique<script::ScriptSession>(script::ScriptSessionOptions{
-            .script = script, .start = start, .resources = resources, .desktopProfilePath = desktopPath});
+            .script = script, .start = start, .resources = resources, .desktopProfilePath = desktopPath, .makeUi = {}});
         // The files, profile and date service the test gave the program stay.
         WireProgram(kiv,
                     {kiv.platform.files, kiv.platform.privateProfile, &session->clock(), &session->ui(),
