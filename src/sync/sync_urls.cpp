@@ -93,7 +93,7 @@ std::optional<ServerUrl> ParseServerUrl(const std::string& text) {
     std::string path = end == std::string::npos ? "" : text.substr(end);
     std::size_t cut = path.find_first_of("?#");
     if (cut != std::string::npos) path.erase(cut);
-    if (path.empty()) path = "/";
+    if (path.empty()) path.push_back('/');
     url.path = NormalizedPath(WithoutDotSegments(path));
     return url;
 }
