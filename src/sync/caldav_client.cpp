@@ -186,6 +186,8 @@ std::optional<Listing> CalDavClient::List(const ServerUrl& collection, const std
             for (const DavResource& r : answer.resources) {
                 auto at = ResolveHref(collection, r.href);
                 if (!at || at->path == collection.path) continue;
+                // A whole listing holds the objects there are; some servers add the removed ones.
+                if (r.status == 404 && listing.complete) continue;
                 listing.objects[at->path] = r.status == 404 ? "" : r.etag;
             }
             if (!listing.complete || !listing.syncToken.empty()) return listing;

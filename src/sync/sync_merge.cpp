@@ -29,6 +29,13 @@ std::string DateTextKey(const EventRecord& e) {
 
 bool Same(const EventRecord& a, const EventRecord& b) { return ContentKey(a) == ContentKey(b); }
 
+// The listing's ETag of an object, or none when the server does not hold it (not listed, or
+// listed as removed).
+const std::string* ListedEtag(const RemoteListing& listing, const std::string& href) {
+    auto found = listing.find(href);
+    return found == listing.end() || found->second.empty() ? nullptr : &found->second;
+}
+
 SyncAction Keep(const SyncEntry& entry, const std::string& etag, const EventRecord& agreed) {
     SyncAction a;
     a.step = SyncStep::Keep;
@@ -100,6 +107,7 @@ std::vector<std::string> ObjectsToFetch(const SyncState& state, const std::vecto
     for (const SyncEntry& e : state.entries) byHref[e.href] = &e;
     std::vector<std::string> wanted;
     for (const auto& [href, etag] : listing) {
+        if (etag.empty()) continue;  // removed: nothing to fetch
         auto found = byHref.find(href);
         if (found == byHref.end() || found->second->etag != etag) {
             wanted.push_back(href);
@@ -192,13 +200,14 @@ std::vector<SyncAction> PlanSync(const SyncState& state, const std::vector<Local
             paired.insert(entry.record);
             if (auto found = byRecord.find(entry.record); found != byRecord.end()) here = *found->second;
         }
-        auto listedAt = listing.find(entry.href);
-        bool listed = listedAt != listing.end();
+        const std::string* listedEtag = ListedEtag(listing, entry.href);
+        bool listed = listedEtag != nullptr;
         const RemoteObject* object = nullptr;
-        if (listed && listedAt->second != entry.etag) {
+        if (listed && *listedEtag != entry.etag) {
             auto f = fetched.find(entry.href);
             if (f == fetched.end()) {
                 plan.push_back(Keep(entry, entry.etag, entry.agreed));  // not fetched: next time
+                plan.back().retry = true;
                 continue;
             }
             object = &f->second;
@@ -228,9 +237,15 @@ std::vector<SyncAction> PlanSync(const SyncState& state, const std::vector<Local
     };
     std::vector<std::pair<std::string, const RemoteObject*>> fresh;
     for (const auto& [href, etag] : listing) {
-        if (known.count(href)) continue;
+        if (known.count(href) || etag.empty()) continue;
         auto f = fetched.find(href);
-        if (f == fetched.end()) continue;
+        if (f == fetched.end()) {
+            // Not fetched: next time, with no token standing for a listing that skipped it.
+            SyncAction later;
+            later.retry = true;
+            plan.push_back(later);
+            continue;
+        }
         if (!f->second.event) {
             SyncEntry notHeld{kSyncNotHeld, href, f->second.etag, EventRecord{}};
             plan.push_back(Keep(notHeld, f->second.etag, EventRecord{}));

@@ -25,7 +25,8 @@ struct LocalEvent {
     EventRecord event;
 };
 
-// What the collection lists: href -> ETag.
+// What the collection lists: href -> ETag. An href with an ETag of "" is an object the server
+// reports removed: it is not listed.
 using RemoteListing = std::map<std::string, std::string>;
 
 struct RemoteObject {
@@ -70,6 +71,9 @@ struct SyncAction {
     EventRecord remote;                  // the server's event as read
     EventRecord agreed;                  // the entry's agreed bytes afterwards (Keep)
     SyncConflict conflict = SyncConflict::None;
+    // Left for the next sync (an object that could not be fetched): the listing was not taken
+    // in whole, so no sync token may stand for it.
+    bool retry = false;
 };
 
 // The decision for one pair of the state: Kiv's event now (none: deleted), whether the
@@ -78,7 +82,7 @@ SyncAction DecideEntry(const SyncEntry& entry, const std::optional<EventRecord>&
                        const RemoteObject* fetched);
 
 // Every step of the sync. fetched holds the objects ObjectsToFetch named (one that could not
-// be fetched is left alone this time).
+// be fetched is left alone this time, in a step marked retry).
 std::vector<SyncAction> PlanSync(const SyncState& state, const std::vector<LocalEvent>& local,
                                  const RemoteListing& listing, const RemoteObjects& fetched);
 

@@ -553,7 +553,7 @@ int SyncRun::ApplyHere(const LocalSide& before) {
     }
     // The token stands for the whole collection only when every step was done.
     bool complete = !failed_ && !localFailed;
-    for (const Done& d : steps_) complete = complete && d.done;
+    for (const Done& d : steps_) complete = complete && d.done && !d.action.retry;
     if (complete) next.syncToken = listingToken_;
     if (!WriteSyncState(files, next)) {
         Report("the sync state kiv.syn could not be written; the next sync matches both sides again");

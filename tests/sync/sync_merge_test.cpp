@@ -176,6 +176,60 @@ TEST(PlanSync, AnObjectChangedHereIsLeftUntilItsTextIsFetched) {
     EXPECT_EQ(Steps(PlanSync(state, local, listing, fetched)), (std::vector<SyncStep>{SyncStep::SendChange}));
 }
 
+// A whole listing in which the server also names the objects it removed (an ETag of ""):
+// such an object is gone, whatever the state held for it, and nothing is fetched for it.
+struct RemovedCase {
+    const char* name;
+    SyncEntry entry;
+    std::vector<LocalEvent> local;
+    std::vector<SyncStep> steps;
+};
+
+class RemovedObjectTest : public ::testing::TestWithParam<RemovedCase> {};
+
+TEST_P(RemovedObjectTest, IsNotListed) {
+    const RemovedCase& c = GetParam();
+    SyncState state;
+    state.entries = {c.entry};
+    RemoteListing listing = {{c.entry.href, ""}, {"/c/gone-too.ics", ""}};
+    EXPECT_TRUE(ObjectsToFetch(state, c.local, listing).empty());
+    std::vector<SyncAction> plan = PlanSync(state, c.local, listing, {});
+    EXPECT_EQ(Steps(plan), c.steps);
+    for (const SyncAction& a : plan) EXPECT_FALSE(a.retry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, RemovedObjectTest,
+    ::testing::Values(
+        RemovedCase{"HeldAndUnchanged", {3, "/c/p.ics", "e1", Event("P")}, {{3, Event("P")}}, {SyncStep::TakeDelete}},
+        RemovedCase{"TakenByACutShortRun",
+                    {3, "/c/p.ics", "e1", Event("P"), std::nullopt, Event("P edited")},
+                    {{3, Event("P edited")}},
+                    {SyncStep::TakeDelete}},
+        RemovedCase{"DeletedHereToo", {kSyncRecordFreed, "/c/p.ics", "e1", Event("P")}, {}, {SyncStep::Drop}},
+        RemovedCase{"NotHeld", {kSyncNotHeld, "/c/p.ics", "e1", EventRecord{}}, {}, {SyncStep::Drop}},
+        RemovedCase{"ChangedHere", {3, "/c/p.ics", "e1", Event("P")}, {{3, Event("P edited")}}, {SyncStep::SendNew}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An object listed but not fetched waits for the next sync, and says so: a sync token saved
+// with it would skip its later changes and its deletion.
+TEST(PlanSync, AnObjectNotFetchedIsLeftForTheNextSync) {
+    SyncState state;
+    state.entries = {{1, "/c/a.ics", "a1", Event("A")}};
+    std::vector<LocalEvent> local = {{1, Event("A")}};
+    RemoteListing listing = {{"/c/a.ics", "a2"}, {"/c/new.ics", "n1"}};
+    std::vector<SyncAction> plan = PlanSync(state, local, listing, {});
+    ASSERT_EQ(plan.size(), 2u);
+    for (const SyncAction& a : plan) {
+        EXPECT_EQ(a.step, SyncStep::Keep);
+        EXPECT_TRUE(a.retry);
+    }
+    RemoteObjects fetched = {{"/c/a.ics", Object("a2", Event("A"))}, {"/c/new.ics", Object("n1", Event("N"))}};
+    plan = PlanSync(state, local, listing, fetched);
+    EXPECT_EQ(Steps(plan), (std::vector<SyncStep>{SyncStep::Keep, SyncStep::TakeNew}));
+    for (const SyncAction& a : plan) EXPECT_FALSE(a.retry);
+}
+
 TEST(ReconciledState, TrustedNumbersTurnAFreeRecordIntoKivsDeletion) {
     SyncState state;
     state.entries = {{1, "/c/a.ics", "e", Event("A")}, {2, "/c/b.ics", "e", Event("B")}};
