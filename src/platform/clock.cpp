@@ -152,4 +152,13 @@ std::unique_ptr<Clock> MakeClockFromEnvironment() {
     return std::make_unique<FakeClock>(start);
 }
 
+std::string IcalUtcStampNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[24];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
 }  // namespace kiv

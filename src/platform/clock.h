@@ -46,6 +46,10 @@ std::unique_ptr<Clock> MakeRealClock();
 // in its month, hours 00 to 23, minutes 00 to 59. Fills in the weekday; the seconds are 0.
 // False, with out untouched, when the text is not such a time.
 bool ParseClockText(const std::string& text, LocalTime& out);
+
+// The real time now in UTC as an iCalendar stamp ("20270101T120000Z"), for the DTSTAMP of
+// what Kiv writes to calendars.
+std::string IcalUtcStampNow();
 // KIV_CLOCK's fake clock when set, else the real clock. When KIV_CLOCK is set but not a
 // valid time, says so on standard error and returns nullptr: the program must refuse to
 // start rather than run on a clock the user did not ask for.

@@ -115,6 +115,9 @@ bool WriteWholeFile(Files& files, const std::string& name, const std::string& te
 bool WriteWholeFileFrom(Files& files, const std::string& name, const std::string& temporaryStem,
                         const std::function<bool(FileHandle file)>& produce, WholeFileTarget target);
 
+// The whole content of a file, or nothing when it cannot be opened or read to its end.
+std::optional<std::string> ReadWholeFile(Files& files, const std::string& name);
+
 // Files in the given folder (names are taken relative to it; "" is the working directory).
 std::unique_ptr<Files> MakePosixFiles(std::string folder = "");
 

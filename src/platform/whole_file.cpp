@@ -63,6 +63,18 @@ bool WriteWholeFile(Files& files, const std::string& name, const std::string& te
     return PutWholeFile(files, name, temporaryStem, produce, target, beforeRename);
 }
 
+std::optional<std::string> ReadWholeFile(Files& files, const std::string& name) {
+    FileHandle file = files.Open(name, OpenMode::Read);
+    if (file == kFileError) return std::nullopt;
+    std::string text;
+    char block[65536];
+    std::int64_t got;
+    while ((got = files.Read(file, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
+    files.Close(file);
+    if (got < 0) return std::nullopt;
+    return text;
+}
+
 bool WriteWholeFileFrom(Files& files, const std::string& name, const std::string& temporaryStem,
                         const std::function<bool(FileHandle file)>& produce, WholeFileTarget target) {
     return PutWholeFile(files, name, temporaryStem, produce, target, {});

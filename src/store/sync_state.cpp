@@ -89,18 +89,6 @@ bool WholeNumber(const std::string& text, long low, long high, long& value) {
     return *end == '\0' && value >= low && value <= high;
 }
 
-std::optional<std::string> ReadAll(Files& files, const char* name) {
-    FileHandle file = files.Open(name, OpenMode::Read);
-    if (file == kFileError) return std::nullopt;
-    std::string text;
-    char block[65536];
-    std::int64_t got;
-    while ((got = files.Read(file, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
-    files.Close(file);
-    if (got < 0) return std::nullopt;
-    return text;
-}
-
 }  // namespace
 
 std::string SyncStateText(const SyncState& state) {
@@ -167,7 +155,7 @@ bool ParseSyncState(const std::string& text, SyncState& state) {
 SyncStateRead ReadSyncState(Files& files, SyncState& state) {
     state = SyncState{};
     if (!files.Exists(kSyncStateFileName)) return SyncStateRead::Missing;
-    std::optional<std::string> text = ReadAll(files, kSyncStateFileName);
+    std::optional<std::string> text = ReadWholeFile(files, kSyncStateFileName);
     if (!text || !ParseSyncState(*text, state)) {
         state = SyncState{};
         return SyncStateRead::Damaged;
@@ -175,7 +163,7 @@ SyncStateRead ReadSyncState(Files& files, SyncState& state) {
     return SyncStateRead::Read;
 }
 
-std::string SyncStateFileText(Files& files) { return ReadAll(files, kSyncStateFileName).value_or(""); }
+std::string SyncStateFileText(Files& files) { return ReadWholeFile(files, kSyncStateFileName).value_or(""); }
 
 bool WriteSyncState(Files& files, const SyncState& state) {
     std::string text = SyncStateText(state);

@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "ical/ical_module.h"
 #include "platform/child_process.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/modules.h"
 #include "platform/profile.h"
@@ -120,15 +121,6 @@ RemoteObject ReadObject(const KivIcalFunctions& ical, const FetchedText& fetched
         object.event = DecodeEvent(bytes);
     object.report = LinesOf(Taken(ical, report));
     return object;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[24];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 std::string NewUid() {
@@ -241,7 +233,7 @@ private:
     CalDavClient& client_;
     ServerUrl collection_;
     std::string& err_;
-    std::string stamp_ = UtcStamp();
+    std::string stamp_ = IcalUtcStampNow();
     RemoteListing listing_;
     std::string listingToken_;
     RemoteObjects fetched_;

@@ -95,15 +95,6 @@ IcalImport CalendarReading::SortOut(const std::vector<EventRecord>& existing) co
     return result;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[24];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 namespace {
 
 // Standard input through stdio: the iostreams are left out of Kiv, whose every start would
@@ -119,17 +110,9 @@ std::optional<std::string> ReadStandardInput() {
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(Files& files, const std::string& path) {
+std::optional<std::string> ReadCalendarFile(Files& files, const std::string& path) {
     if (path == "-") return ReadStandardInput();
-    FileHandle file = files.Open(path, OpenMode::Read);
-    if (file == kFileError) return std::nullopt;
-    std::string text;
-    char block[65536];
-    std::int64_t got;
-    while ((got = files.Read(file, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
-    files.Close(file);
-    if (got < 0) return std::nullopt;
-    return text;
+    return ReadWholeFile(files, path);
 }
 
 }  // namespace kiv

@@ -53,10 +53,7 @@ private:
     KivIcalReading* reading_;
 };
 
-// The time now, as an iCalendar UTC stamp.
-std::string UtcStamp();
-
 // A calendar file, or standard input for "-".
-std::optional<std::string> ReadWholeFile(Files& files, const std::string& path);
+std::optional<std::string> ReadCalendarFile(Files& files, const std::string& path);
 
 }  // namespace kiv

@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "app/verbs/calendar_files.h"
 #include "app/verbs/verb_table.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "store/data_files.h"
@@ -123,7 +124,7 @@ struct Written {
 bool WriteCalendar(VerbContext& c, const KivIcalFunctions& ical, EventFileKind which, Files& files, FileHandle file,
                    Written& written, std::vector<std::string>& report) {
     CalendarStream stream(files, file);
-    CalendarWriter writer(ical, UtcStamp());
+    CalendarWriter writer(ical, IcalUtcStampNow());
     if (!stream.Put(writer.head())) return false;
     EventScan scan(c.kiv, which);
     for (std::int32_t n; scan.Next(n);) {

@@ -88,7 +88,7 @@ int RunImportVerb(VerbContext& c, std::span<const std::string> arguments) {
     const std::string& path = args.words.front();
     WhenMissing missing = args.Has("dry-run") ? WhenMissing::NoEvents : WhenMissing::MakeFiles;
     if (std::optional<int> refused = CheckEventFileFor(c, "import", EventFileKind::Events, missing)) return *refused;
-    std::optional<std::string> text = ReadWholeFile(c.callerFiles, path);
+    std::optional<std::string> text = ReadCalendarFile(c.callerFiles, path);
     if (!text) return c.Fail("import", "cannot read " + path);
     const KivIcalFunctions* ical = Calendars(c, "import");
     if (!ical) return kVerbFailed;
