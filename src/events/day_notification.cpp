@@ -52,7 +52,7 @@ std::optional<Notification> ComposeDayNotification(const TodaysItems& items, con
     n.summary = DaySummary(items);
     auto text = [&caps](std::string_view ansi) {
         std::string utf8 = AnsiToUtf8(ansi);
-        return caps.bodyMarkup ? EscapeNotifyMarkup(utf8) : utf8;
+        return caps.bodyMarkup ? EscapeMarkupText(utf8) : utf8;
     };
     std::string body;
     auto addLine = [&body](const std::string& line) { body += (body.empty() ? "" : "\n") + line; };

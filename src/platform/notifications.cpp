@@ -191,15 +191,4 @@ std::unique_ptr<NotificationService> MakeNotificationServiceFromEnvironment() {
     return MakeNotificationService("");
 }
 
-std::string EscapeNotifyMarkup(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
-
 }  // namespace kiv

@@ -63,7 +63,4 @@ std::unique_ptr<NotificationService> MakeNotificationService(std::string busAddr
 // that a test never reaches the desktop's real service.
 std::unique_ptr<NotificationService> MakeNotificationServiceFromEnvironment();
 
-// Text for a body that takes markup: "&", "<" and ">" escaped.
-std::string EscapeNotifyMarkup(const std::string& text);
-
 }  // namespace kiv

@@ -1,5 +1,7 @@
 #include "sync/caldav_client.h"
 
+#include "platform/ui/ansi_text.h"
+
 namespace kiv {
 namespace {
 
@@ -14,17 +16,6 @@ std::string PropfindBody(const std::string& props) {
 constexpr const char* kKindProps =
     "<d:resourcetype/><d:displayname/><d:current-user-principal/><c:calendar-home-set/>"
     "<c:supported-calendar-component-set/><d:supported-report-set/>";
-
-std::string XmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
 
 const char* ReasonPhrase(long status) {
     switch (status) {
@@ -175,7 +166,7 @@ std::optional<Listing> CalDavClient::List(const ServerUrl& collection, const std
     Listing listing;
     if (tryChanges) {
         std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>" +
-                           XmlEscaped(token) +
+                           EscapeMarkupText(token) +
                            "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>" +
                            "</d:sync-collection>";
         HttpResult result = Exchange("REPORT", collection, std::string(kXmlHeader) + "Depth: 0\n", body);
@@ -218,7 +209,7 @@ std::optional<std::map<std::string, FetchedText>> CalDavClient::Fetch(const Serv
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<c:calendar-multiget xmlns:d=\"DAV:\" "
             "xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop><d:getetag/><c:calendar-data/></d:prop>";
         for (std::size_t i = start; i < hrefs.size() && i < start + kBatch; ++i)
-            body += "<d:href>" + XmlEscaped(hrefs[i]) + "</d:href>";
+            body += "<d:href>" + EscapeMarkupText(hrefs[i]) + "</d:href>";
         body += "</c:calendar-multiget>";
         HttpResult result = Exchange("REPORT", collection, std::string(kXmlHeader) + "Depth: 1\n", body);
         DavMultistatus answer;

@@ -128,4 +128,15 @@ std::string Utf8Prefix(std::string_view utf8, std::size_t count) {
     return std::string(utf8.substr(0, pos));
 }
 
+std::string EscapeMarkupText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace kiv

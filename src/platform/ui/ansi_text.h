@@ -24,4 +24,8 @@ std::string Utf8WithoutControls(std::string_view utf8, int* replaced = nullptr);
 // The first `count` characters of UTF-8 text (all of it when shorter).
 std::string Utf8Prefix(std::string_view utf8, std::size_t count);
 
+// Text with the characters markup gives a meaning to ("&", "<", ">") as their entities, for
+// XML and for a notification body that takes markup.
+std::string EscapeMarkupText(std::string_view text);
+
 }  // namespace kiv
